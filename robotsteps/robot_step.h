@@ -1,0 +1,5 @@
+#pragma once
+// Placeholder: the timed robot step window, replaced by its owner.
+namespace robotsteps {
+int RobotStepMain(const char* name, int argc, char** argv);
+}

@@ -1,0 +1,3 @@
+#include "core/comdata.h"
+#include <gtest/gtest.h>
+TEST(Skeleton, ComDataConstructs) { kespa::TComData d; EXPECT_FALSE(d.Connected); }
