@@ -21,7 +21,8 @@ enum class FaultKind {
 struct CallRecord {
     std::string function;      // the vintrel.h name, e.g. "Vexo_Pha_Pset"
     int16_t unit;              // 0 for calls without a unit
-    std::vector<int64_t> args; // the arguments after the unit, in order
+    std::vector<int64_t> args; // the arguments after the unit, in order; for the
+                               // status calls the values they reported
     int64_t result;            // what the call returned (0 when it threw)
     int64_t timeMs;            // station clock (mca::Clock::nowMs) at the call
     bool threw;
@@ -56,6 +57,7 @@ public:
 
     // Simulated seconds per second of station-clock time.
     virtual void setSpeed(double factor) = 0;
+    virtual double speed() const = 0;
     virtual void setSeed(uint64_t seed) = 0;
 
     // State a test may look at.
@@ -65,8 +67,11 @@ public:
     virtual int32_t uld(int16_t unit) const = 0;
     virtual int32_t zero(int16_t unit) const = 0;
     virtual int32_t thresh(int16_t unit) const = 0;
-    // The unit's memory as counted so far (8192 channels).
+    // The unit's memory as counted so far (8192 channels, zeros beyond its
+    // memory size).
     virtual std::vector<int32_t> memory(int16_t unit) = 0;
+    // Channels of the current mode's memory (the last preset's channel count).
+    virtual int32_t memorySize(int16_t unit) const = 0;
 };
 
 } // namespace vintrel::sim
