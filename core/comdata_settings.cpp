@@ -1,14 +1,291 @@
-// Placeholder: replaced by its owner.
+// The unit's settings file KESPA<NN>.INF: one SpcStatusBlock of the settings
+// template. Read at start (created with the defaults when missing), written at
+// exit and after the settings dialogs. Also the link-wait choices and the
+// processor-based link wait used when no file exists yet.
+
 #include "core/comdata.h"
+#include "core/spc_status_block.h"
+#include "core/spc_status_defaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
 
 namespace kespa {
 
-QString TComData::InfPath(const QString&, int32_t) const { return {}; }
-int32_t TComData::ReadInf(const QString&, int32_t) { return 0; }
-int32_t TComData::WriteInf(const QString&, int32_t) { return 0; }
-int32_t TComData::NetTrafficIndex(int32_t) { return 0; }
-int32_t TComData::CpuLinkWait() const { return 50; }
-int32_t TComData::WaitOfCpuMhz(int32_t) { return 50; }
-void TComData::SanitizeSettings(SpcStatus&) {}
+namespace {
+
+const QString kErrorText = QStringLiteral("The error occurred!");
+
+// Shift-JIS lead bytes: the byte after one of these belongs to the same character.
+bool isSjisLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// A text field without a NUL gets one: it is cut at the last character
+// boundary that leaves room for the NUL, so no reader runs past the field.
+template <std::size_t N> void terminateText(char (&field)[N])
+{
+    if (std::memchr(field, 0, N))
+        return;
+    std::size_t end = 0;
+    while (end < N - 1) {
+        const std::size_t len = isSjisLead(uint8_t(field[end])) ? 2 : 1;
+        if (end + len > N - 1)
+            break;
+        end += len;
+    }
+    std::memset(field + end, 0, N - end);
+}
+
+// Serial-port code: the highest list index each of the five digits may name
+// (port 0-F, baud 0-C, data bits 0-3, parity 0-4, stop bits 0-2).
+constexpr int kPortDigitMax[5] = {15, 12, 3, 4, 2};
+
+bool portCodeValid(const char (&code)[16])
+{
+    for (int i = 0; i < 5; ++i) {
+        const char c = code[i];
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+        if (!hex || TComData::HexDigitValue(c) > kPortDigitMax[i])
+            return false;
+    }
+    return true;
+}
+
+// The first processor's description in /proc/cpuinfo form: "key<tabs>: value"
+// lines, one block per processor, blocks separated by an empty line.
+struct CpuInfo {
+    QString vendor;     // vendor_id
+    QString identifier; // model name
+    bool hasMhz = false;
+    int32_t mhz = 0;    // cpu MHz, truncated
+};
+
+CpuInfo readCpuInfo(const QString& path)
+{
+    CpuInfo info;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return info;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    bool haveVendor = false, haveModel = false;
+    bool any = false;
+    for (const QByteArray& raw : lines) {
+        if (raw.trimmed().isEmpty()) {
+            if (any)
+                break; // the end of the first processor's block
+            continue;
+        }
+        const int colon = raw.indexOf(':');
+        if (colon < 0)
+            continue;
+        any = true;
+        const QByteArray key = raw.left(colon).trimmed();
+        const QByteArray value = raw.mid(colon + 1).trimmed();
+        if (key == "vendor_id" && !haveVendor) {
+            info.vendor = QString::fromLatin1(value);
+            haveVendor = true;
+        } else if (key == "model name" && !haveModel) {
+            info.identifier = QString::fromLatin1(value);
+            haveModel = true;
+        } else if (key == "cpu MHz" && !info.hasMhz) {
+            bool ok = false;
+            const double mhz = value.toDouble(&ok); // C locale
+            if (ok && mhz >= 0 && mhz < 1e9) {
+                info.mhz = int32_t(mhz);
+                info.hasMhz = true;
+            }
+        }
+    }
+    return info;
+}
+
+} // namespace
+
+QString TComData::InfPath(const QString& name, int32_t unit) const
+{
+    return QDir(DataDir).filePath(name + QString::asprintf("%02d", int(unit)) + QStringLiteral(".INF"));
+}
+
+int32_t TComData::WriteInf(const QString& name, int32_t unit)
+{
+    const QString path = InfPath(name, unit);
+    // The block goes to a temporary file that replaces the old one only when
+    // it was written completely, so a failed write never leaves half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowMsg(kErrorText, QStringLiteral("Open Inf. File write"), 'E');
+        return -2;
+    }
+    const mca::SpcStatusBytes block = mca::encodeStatusBlock(Template);
+    const qint64 written = file.write(reinterpret_cast<const char*>(block.data()), qint64(block.size()));
+    if (written != qint64(block.size()) || !file.commit()) {
+        file.cancelWriting();
+        ShowMsg(kErrorText, QStringLiteral("Open Inf. File write"), 'E');
+        return -2;
+    }
+    return 0;
+}
+
+int32_t TComData::ReadInf(const QString& name, int32_t unit)
+{
+    const QString path = InfPath(name, unit);
+    if (!QFileInfo::exists(path)) {
+        // First start of this unit: store the defaults, and run with a link
+        // wait suited to this processor (it reaches the file at the next write).
+        WriteInf(name, unit);
+        Template.LinkWait = CpuLinkWait();
+        return 0;
+    }
+
+    const int fd = OpenRead(path);
+    if (fd < 0) {
+        ShowMsg(kErrorText, QStringLiteral("Open Inf. File load"), 'E');
+        WriteInf(name, unit);
+        return 0;
+    }
+    // Bytes the file does not have keep the template's current values.
+    mca::SpcStatusBytes block = mca::encodeStatusBlock(Template);
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < block.size()) {
+        const ssize_t n = ::read(fd, block.data() + got, block.size() - got);
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    if (failed) {
+        ShowMsg(kErrorText, QStringLiteral("Open Inf. File load"), 'E');
+        WriteInf(name, unit);
+        return 0;
+    }
+    Template = mca::decodeStatusBlock(block);
+    SanitizeSettings(Template);
+    return 0;
+}
+
+void TComData::SanitizeSettings(SpcStatus& s)
+{
+    namespace d = mca::defaults;
+
+    switch (s.PhaChannels) {
+    case 512: case 1024: case 2048: case 4096:
+    case 8192: // an MCS set-up stores its size here as well
+        break;
+    default:
+        s.PhaChannels = d::PhaChannels;
+    }
+    if (s.McsChannels < 512 || s.McsChannels > mca::kChannels || s.McsChannels % 256 != 0)
+        s.McsChannels = d::McsChannels;
+    if (s.PhaTimeUnit < 0 || s.PhaTimeUnit > 3)
+        s.PhaTimeUnit = d::PhaTimeUnit;
+    if (s.McsTimeUnit < -1 || s.McsTimeUnit > 7)
+        s.McsTimeUnit = d::McsTimeUnit;
+    if (s.MeasMode != 1 && s.MeasMode != 2)
+        s.MeasMode = d::MeasMode;
+    if (s.StopMode != 0 && s.StopMode != 1)
+        s.StopMode = d::StopMode;
+    if (s.McsMode < 0 || s.McsMode > 2)
+        s.McsMode = 0;
+    if (s.LogDecades < 1 || s.LogDecades > 11)
+        s.LogDecades = d::LogDecades;
+    if (s.CurRoi < 1 || s.CurRoi >= mca::kRoiCount)
+        s.CurRoi = d::CurRoi;
+    // The display timer's interval: nothing that would spin the UI thread.
+    if (s.RefreshInterval < 50 || s.RefreshInterval > 86400000)
+        s.RefreshInterval = d::RefreshInterval;
+    if (s.LinkWait <= 0)
+        s.LinkWait = d::LinkWait;
+    // 99 is the logarithmic axis, 0 to 17 a linear full scale (index - 17).
+    if (s.VertScaleCode != 99 && (s.VertScaleCode < 0 || s.VertScaleCode > 17))
+        s.VertScaleCode = d::VertScaleCode;
+
+    for (int i = 0; i < 10; ++i)
+        if (s.ColorIndex[i] < 0 || s.ColorIndex[i] > 16)
+            s.ColorIndex[i] = d::ColorIndex[i];
+    for (int n = 0; n < mca::kRoiCount; ++n) {
+        if (s.RoiColor[n] > 16)
+            s.RoiColor[n] = d::roiColor(n);
+        const uint16_t lo = s.RoiLow[n], hi = s.RoiHigh[n];
+        // A ROI with only its first edge set has a high channel of 0.
+        const bool ordered = lo <= hi || hi == 0;
+        if (lo >= mca::kChannels || hi >= mca::kChannels || !ordered) {
+            s.RoiLow[n] = 0;
+            s.RoiHigh[n] = 0;
+        }
+    }
+
+    if (!portCodeValid(s.PortCode)) {
+        std::memset(s.PortCode, 0, sizeof s.PortCode);
+        std::memcpy(s.PortCode, d::PortCode, sizeof d::PortCode);
+    } else if (!std::memchr(s.PortCode, 0, sizeof s.PortCode)) {
+        std::memset(s.PortCode + 5, 0, sizeof s.PortCode - 5);
+    }
+
+    terminateText(s.Identifier);
+    terminateText(s.EngUnit);
+    terminateText(s.Comment);
+}
+
+int32_t TComData::NetTrafficIndex(int32_t v)
+{
+    static const int32_t waits[7] = {4, 8, 16, 32, 50, 64, 80};
+    if (v >= 0 && v <= 6)
+        return waits[v];
+    for (int32_t i = 0; i < 7; ++i)
+        if (v == waits[i] + 100)
+            return i;
+    return 0;
+}
+
+int32_t TComData::WaitOfCpuMhz(int32_t mhz)
+{
+    if (mhz < 400)
+        return 80;
+    if (mhz < 700)
+        return 64;
+    if (mhz < 1000)
+        return 50;
+    if (mhz < 1800)
+        return 32;
+    if (mhz < 2000)
+        return 16;
+    if (mhz < 2400)
+        return 8;
+    return 4;
+}
+
+int32_t TComData::CpuLinkWait() const
+{
+    const CpuInfo cpu = readCpuInfo(CpuInfoPath);
+    const bool intel = cpu.vendor.contains(QLatin1String("Intel"));
+    const bool amd = cpu.vendor.contains(QLatin1String("AMD"));
+    const bool transmeta = cpu.vendor.contains(QLatin1String("TMx86"));
+
+    // First pass: the vendor and the clock rate decide.
+    if (!cpu.vendor.isEmpty() && cpu.hasMhz) {
+        if (intel || amd)
+            return WaitOfCpuMhz(cpu.mhz);
+        if (transmeta)
+            return WaitOfCpuMhz(int32_t(int64_t(cpu.mhz) * 5 / 6));
+    }
+    // Second pass: a known processor family without a usable clock rate.
+    if (!cpu.vendor.isEmpty() && !cpu.identifier.isEmpty()) {
+        if ((intel && cpu.identifier.contains(QLatin1String("Pentium(r) Processor"))) ||
+            (amd && cpu.identifier.contains(QLatin1String("AMC Athlon(tm)"))) || transmeta)
+            return 50;
+    }
+    return 50;
+}
 
 } // namespace kespa

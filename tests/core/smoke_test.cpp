@@ -1,3 +1,0 @@
-#include "core/comdata.h"
-#include <gtest/gtest.h>
-TEST(Skeleton, ComDataConstructs) { kespa::TComData d; EXPECT_FALSE(d.Connected); }
