@@ -69,8 +69,8 @@ protected:
 
 TEST_F(AsciiWriter, OneColumnWithHeaderAndChannelNumbers)
 {
-    ASSERT_EQ(d.WriteAsciiFile(path("spec.asc"), 0, 1, 1, 1, 0, 4096), 0);
-    const std::string text = readBytes(path("spec.asc"));
+    ASSERT_EQ(d.WriteAsciiFile(path("spectrum.asc"), 0, 1, 1, 1, 0, 4096), 0);
+    const std::string text = readBytes(path("spectrum.asc"));
     const auto lines = linesOf(text);
 
     ASSERT_EQ(lines.size(), 8u + 1u + 4096u);
@@ -79,7 +79,7 @@ TEST_F(AsciiWriter, OneColumnWithHeaderAndChannelNumbers)
     EXPECT_EQ(lines[0], "    -------<<  MADE IN VEXANE CORPORATION  >>-------");
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], std::string(57, ' ') + "Report,2005/03/07,09:05:04");
-    EXPECT_EQ(lines[3], "MCA Data File,spec.asc");
+    EXPECT_EQ(lines[3], "MCA Data File,spectrum.asc");
     EXPECT_EQ(lines[4], "Comment,Vexo:");
     EXPECT_EQ(lines[5], "Date,2004/12/01,08:30:00");
     EXPECT_EQ(lines[6], "Live Time,150,Real Time,200,Preset time,1000,Dead Time,25(%),Mode,PHA");
