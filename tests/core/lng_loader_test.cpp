@@ -312,6 +312,20 @@ TEST_F(LngLoader, BadMagicOrMissingFileWarnsOnceAndFillsTheTable)
     }
 }
 
+TEST_F(LngLoader, WarningGoesThroughTheDataModuleWhenThereIsOne)
+{
+    kespa::TComData data;
+    kespa::ComData = &data;
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    EXPECT_FALSE(load());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("???.LNG FILE"));
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Copy *.LNG from VEXO FD or CD-ROM"));
+    EXPECT_EQ(prompts.messages()[0].icon, mca::MsgIcon::Warning);
+    kespa::ComData = nullptr;
+}
+
 TEST_F(LngLoader, FileChoiceByPrecedence)
 {
     struct {
