@@ -1,10 +1,42 @@
 #pragma once
 // TMainForm: Kespa's main window. Its methods are spread over a few files by
-// concern (start-up and close, measurement, plot, labels).
+// concern:
+//   tmainform.cpp          construction and layout of the controls
+//   tmainform_menus.cpp    the main menu, the pop-up menus and their items
+//   tmainform_startup.cpp  first show, close, comment edit, application hint
+//   tmainform_measure.cpp  run control, connection, control states, polling
+//   tmainform_adc.cpp      the ADC panel and the threshold prompt
+//   tmainform_display.cpp  plot, labels and bars
+//   tmainform_pending.cpp  steps whose work other features of the window do
+//
+// Controls are public members named as the form names them; every one also
+// carries its name as objectName, so the language loader and tests find it.
 
+#include <QImage>
 #include <QMainWindow>
+#include <QSet>
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QStatusBar;
+class QTimer;
 
 namespace kespa {
+
+class TShape;
+class TSpcPaintBox;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -12,14 +44,380 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Start-up sequence of the first show (queued after the show event).
+    // ---- start-up and close (tmainform_startup.cpp) ------------------------
     void FormShow();
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
+    void Exit1Click();
+    void ShowAppHint(const QString& hint);
+    void SetAdcMenuVisible(int moduleType);
+    void LoadLanguage();
+    void edtCmntEnter();
+    void edtCmntExit();
+    void edtCmntKeyUp();
+    // Message n of the language file's message table (empty when missing).
+    QString Msg(int n) const;
+    // True once the start-up sequence of the first show has run.
+    bool started() const { return started_; }
+    // The unit number of a typed text, read as "%d"; 1 unless it is 1 to 17.
+    static int UnitNumberOf(const QString& text);
+
+    // ---- measurement control (tmainform_measure.cpp) -----------------------
+    void McaControl(int kind);
+    void ManualButtonClick();
+    void MCAStopP1Click();
+    void MCAClear1Click();
+    void memStartCntrlClick();
+    void btnOpStartMouseDown(const QPoint& pos);
+    void ClearModeCntrl();
+    void MCAClearQuick1Click();
+    void NetConnectClick();
+    void ConnectMca();
+    void UnconnectMca();
+    void SetControlState(int state);
+    void EnableControls(bool enable, int which);
+    void DataTimerTimer();
+    void IPAddress1Click();
+    void SetupMCA1Click();
+
+    // ---- ADC panel and threshold (tmainform_adc.cpp) -----------------------
+    void SetThreshold();
+    void menADCClick();
+    void btnADCCloseClick();
+    void ShowAdcSetup();
+    void ADCScrollChange(int tag);
+    // An accepted text of one of the four ADC edits, by the edit's Tag.
+    void ApplyAdcEdit(int tag, const QString& text);
+    void edtADCExit(int tag);
+
+    // ---- plot, labels and bars (tmainform_display.cpp) ----------------------
+    void DrawSpectrum();
+    void PlotSpectrum(int slot);
+    void DispInfoItem(int item);
+    void InitDispParam(int slot);
+    void SetDeadTimeBar(int percent);
+    void SetPresetBar(int elapsed);
+    void UpdateBars();
+    void ShowRoiRange();
+    void DispTimerTimer();
+    void FormResize();
+    // Copies the off-screen image to the paint box.
+    void CopyImage();
+
+    // ---- steps done by other features of the window (tmainform_pending.cpp) -
+    void FindExtPrograms();
+    void CheckCursorRange();
+    void SetRoiOnOffCheck(int flag);
+    void SetFrameCheck(int flag);
+    void SetRightButtonMode(char mode);
+    void ShowVScroll();
+    // True while the ROI trend window measures (no such window yet: false).
+    bool TrendMeasuring() const;
+    // The ROI trend window's run button follows the connection.
+    void SetTrendRunEnabled(bool enabled);
+    // The job window's channel-count label after an MCA set-up.
+    void SetJobChannelLabel(int channels);
+
+    // ---- menu items -----------------------------------------------------------
+    // Enables or disables an item, except items whose command is not built
+    // yet: those stay disabled whatever their callers ask.
+    void SetItemEnabled(QAction* item, bool enabled);
+    void SetItemEnabled(QMenu* menu, bool enabled);
+    bool IsPendingItem(const QObject* item) const { return pendingItems_.contains(item); }
+    // Releases a pending item when its command is bound (it is enabled then).
+    void ReleasePendingItem(QAction* item);
+
+    // Tag of a control or menu item (the dynamic property "Tag"; 0 when unset).
+    static int TagOf(const QObject* o);
+
+    // ---- window state -----------------------------------------------------------
+    bool commentFocused = false;
+    bool closingConfirmed = false;
+    bool adcPanelShown = false;
+    // Set by a resize: the next plot draws nothing.
+    bool skipNextPlot = false;
+    // The off-screen image that the paint box shows.
+    QImage Image1;
+    // Linear mapping helper of the plot: pixels per logarithmic decade.
+    double pxPerDecade = 0;
+    // The right-button Calc pop-up opens by itself on a right click (not in mode '3').
+    bool calcPopupAuto = true;
+    // State of the mouse drag on the spectrum and of the ROI group's auto sequence.
+    bool dragging = false;
+    // The displayed slot's channel count, the right bound of zooming.
+    int maxChannels = 0;
+    bool autoRoiSequence = false;
+
+    // ---- controls ---------------------------------------------------------------
+    // main menu
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* FIleF1 = nullptr;
+    QMenu* ReadSpectrum1 = nullptr;
+    QAction* BinaryFileRead1 = nullptr;
+    QAction* ASCIIFileRead = nullptr;
+    QMenu* WriteViewSpectrum1 = nullptr;
+    QAction* BinaryFileWrite1 = nullptr;
+    QAction* FileWriteASCI1 = nullptr;
+    QAction* ImageWrite1 = nullptr;
+    QAction* DisplayMCA1 = nullptr;
+    QAction* DisplayMEM1 = nullptr;
+    QAction* MCAtoMEM1 = nullptr;
+    QMenu* Printmen = nullptr;
+    QAction* Hard1 = nullptr;
+    QAction* PlotData1 = nullptr;
+    QAction* PlotData21 = nullptr;
+    QAction* DataCounts1 = nullptr;
+    QAction* RoiInfo1 = nullptr;
+    QAction* MCASetup1 = nullptr;
+    QMenu* Printer1 = nullptr;
+    QAction* PROIdata = nullptr;
+    QAction* CurrentROI = nullptr;
+    QMenu* Clipboard1 = nullptr;
+    QAction* AllROI1 = nullptr;
+    QAction* CurrentROI1 = nullptr;
+    QAction* PrinterSetup1 = nullptr;
+    QAction* Exit1 = nullptr;
+
+    QMenu* Edit1 = nullptr;
+    QAction* CopyBitmapData1 = nullptr;
+    QAction* CopyTextData1 = nullptr;
+    QAction* CopyDataFile1 = nullptr;
+    QAction* PasteDataFile1 = nullptr;
+
+    QMenu* ConfigC1 = nullptr;
+    QAction* IPAddress1 = nullptr;
+    QAction* SetupMCA1 = nullptr;
+    QAction* menADC = nullptr;
+    QAction* MCAClearQuick1 = nullptr;
+
+    QMenu* MeasureM1 = nullptr;
+    QMenu* MCAStart1 = nullptr;
+    QAction* StartMEMRTLTclear1 = nullptr; // Tag 0
+    QAction* MEMnoclear1 = nullptr;        // Tag 1
+    QAction* RTLTnoclear1 = nullptr;       // Tag 2
+    QAction* MEMRTLTnoclear1 = nullptr;    // Tag 3
+    QAction* MCAStopP1 = nullptr;
+    QAction* MCAClear1 = nullptr;
+    QAction* Jobcon1 = nullptr;
+    QAction* CursJump1 = nullptr;
+    QAction* Connect1 = nullptr;   // Tag 0
+    QAction* Unconnect1 = nullptr; // Tag 1
+    QAction* DispROIMCS1 = nullptr;
+
+    QMenu* CalcC1 = nullptr;
+    QAction* PeakFind1 = nullptr;
+    QMenu* EnergyCalib1 = nullptr;
+    QAction* AutoCalib1 = nullptr;
+    QMenu* ManualCalib2 = nullptr;
+    QAction* N2Point1 = nullptr;
+    QAction* N320Point1 = nullptr;
+    QAction* UserEngTable1 = nullptr;
+    QMenu* ANA1 = nullptr;
+    QAction* Ivrane1 = nullptr;
+    QAction* Gantro1 = nullptr;
+    QAction* ANAExec1 = nullptr;
+    QMenu* NaI1 = nullptr;
+    QAction* NaIExec1 = nullptr;
+    QAction* STRPExec1 = nullptr;
+    QAction* GFncExec1 = nullptr;
+    QAction* FWHM1 = nullptr;
+    QAction* PeakCh1 = nullptr;
+    QMenu* AdditionD1 = nullptr;
+    QAction* Constant1 = nullptr;
+    QAction* MCA1 = nullptr;
+    QAction* ReadFile1 = nullptr;
+    QMenu* Smoothing1 = nullptr;
+    QAction* N3Points1 = nullptr;
+    QAction* N5Points1 = nullptr;
+    QAction* N7Points1 = nullptr;
+    QAction* N9Points1 = nullptr;
+    QMenu* Overlap1 = nullptr;
+    QAction* MCA2 = nullptr;
+    QAction* MEM1 = nullptr;
+    QAction* ReadFile2 = nullptr;
+
+    QMenu* ROI1 = nullptr;
+    QAction* ROIONOFF1 = nullptr;
+    QAction* ROIAttr1 = nullptr;
+    QAction* ROIClear1 = nullptr;
+    QAction* ROIRead1 = nullptr;
+    QAction* ROIWrite1 = nullptr;
+
+    QMenu* Misc1 = nullptr;
+    QAction* ColorSet1 = nullptr;
+    QAction* FrameONOFF1 = nullptr;
+    QAction* RefInterval1 = nullptr;
+    QAction* RefBeepONOFF1 = nullptr;
+    QAction* Unit1 = nullptr;
+    QAction* ChangeStatus1 = nullptr;
+    QMenu* RightButtonFunc1 = nullptr;
+    QAction* ROISet1 = nullptr;
+    QMenu* Marker1 = nullptr;
+    QAction* SetMarker1 = nullptr;
+    QAction* ClearMarker1 = nullptr;
+    QAction* Spccursmove1 = nullptr;
+    QAction* CalcMenu = nullptr;
+    QAction* VerticalScrollOnOff1 = nullptr;
+
+    QMenu* Help1 = nullptr;
+    QAction* Help2 = nullptr;
+    QAction* About1 = nullptr;
+
+    // pop-up menus
+    QMenu* CalibPopup = nullptr;
+    QAction* AutoCalibA1 = nullptr;
+    QMenu* ManualCalib1 = nullptr;
+    QAction* TwoPoint = nullptr;
+    QAction* ManyPoint = nullptr;
+
+    QMenu* CalcPopupMenu = nullptr;
+    QAction* FWHM2 = nullptr;
+    QAction* PeackCh1 = nullptr;
+    QMenu* AdditionD2 = nullptr;
+    QAction* Constant2 = nullptr;
+    QAction* MCA3 = nullptr;
+    QAction* ReadFile3 = nullptr;
+    QMenu* Smoothing2 = nullptr;
+    QAction* N3Points2 = nullptr;
+    QAction* N5Points2 = nullptr;
+    QAction* N7Points2 = nullptr;
+    QAction* N9Points2 = nullptr;
+    QMenu* OverLap2 = nullptr;
+    QAction* MCA4 = nullptr;
+    QAction* MEM2 = nullptr;
+    QAction* ReadFile4 = nullptr;
+
+    QMenu* popmOpStart = nullptr;
+    QAction* MEMnoclear2 = nullptr;     // Tag 1
+    QAction* RTLTnoclear2 = nullptr;    // Tag 2
+    QAction* MEMRTLTnoclear2 = nullptr; // Tag 3
+    QAction* Cancel1 = nullptr;
+
+    // top panel
+    QFrame* Panel1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* RadioButton1 = nullptr; // WK, Tag 0
+    QRadioButton* RadioButton2 = nullptr; // 1, Tag 1
+    QRadioButton* RadioButton3 = nullptr; // 2, Tag 2 (hidden)
+    QRadioButton* RadioButton4 = nullptr; // 3, Tag 3 (hidden)
+    QRadioButton* RadioButton5 = nullptr; // 4, Tag 4 (hidden)
+    QRadioButton* RadioButton6 = nullptr; // Cal, Tag 5
+    QRadioButton* RadioButton7 = nullptr; // Mem, Tag 6
+    QRadioButton* RadioButton8 = nullptr; // All, Tag 17 (never enabled)
+    QListWidget* lstboxHint = nullptr;
+    QListWidget* lstboxMsg = nullptr;
+
+    QGroupBox* GroupBox4 = nullptr;
+    QLabel* Label6 = nullptr; // "Acq. mode"
+    QLabel* Label8 = nullptr;
+    QLabel* Label7 = nullptr; // "Mem. size"
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr; // "TUnit"
+    QLabel* lblTUnit = nullptr;
+    QLabel* Label11 = nullptr; // "Start :"
+    QLabel* lblStartTime = nullptr;
+    QLabel* Label12 = nullptr; // "PT:"
+    QFrame* Panel4 = nullptr;
+    TShape* Shape2 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label13 = nullptr; // "DT:"
+    QFrame* Panel3 = nullptr;
+    TShape* Shape1 = nullptr;
+    QLabel* lblDead = nullptr;
+    QLineEdit* edtCmnt = nullptr;
+
+    // spectrum area
+    QFrame* Panel8 = nullptr;
+    TSpcPaintBox* SPCPntBox = nullptr;
+    QFrame* pnlDispChn = nullptr;
+    QLabel* StrtChnLbl = nullptr;
+    QLabel* Label21 = nullptr; // "Curs :"
+    QLabel* ChnLbl = nullptr;
+    QLabel* Label24 = nullptr; // "["
+    QLabel* EgnLbl = nullptr;
+    QLabel* KEV = nullptr;
+    QLabel* Label25 = nullptr; // "]"
+    QLabel* CntLbl = nullptr;
+    QLabel* EndChnLbl = nullptr;
+    QListWidget* ListBox1 = nullptr;
+
+    // right-hand column
+    QFrame* Panel6 = nullptr;
+    QFrame* pnlVScroll = nullptr;
+    QScrollBar* scrbarYScrol = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QPushButton* Button15 = nullptr; // Start, Tag 3
+    QPushButton* Button16 = nullptr; // Stop, Tag 1
+    QPushButton* Button17 = nullptr; // Clear, Tag 2
+    QPushButton* btnOpStart = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    QPushButton* Button1 = nullptr;  // Line/Dot, Tag 0
+    QPushButton* Button2 = nullptr;  // Log/Linear, Tag 1
+    QPushButton* Button3 = nullptr;  // up, Tag 2
+    QPushButton* Button4 = nullptr;  // dn, Tag 3
+    QPushButton* Button18 = nullptr; // exp, Tag 4
+    QPushButton* Button19 = nullptr; // cmp, Tag 5
+    QGroupBox* grpROI = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* DispLchEdit = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* DispRchEdit = nullptr;
+    QLabel* Label2 = nullptr; // "Net="
+    QLabel* NETLbl = nullptr;
+    QLabel* Label3 = nullptr; // "Gross="
+    QLabel* GRSLbl = nullptr;
+    QCheckBox* AutoRoiCheck = nullptr;
+    QPushButton* Button5 = nullptr; // SET, Tag 0
+    QPushButton* Button6 = nullptr; // Clear, Tag 1
+    QGroupBox* ADCSetupGrp = nullptr;
+    QLabel* Label14 = nullptr; // "LLD"
+    QLabel* Label15 = nullptr; // "ULD"
+    QLabel* Label16 = nullptr; // "ZERO"
+    QLabel* Label18 = nullptr; // "STEP :"
+    QScrollBar* LLDScroll = nullptr;  // Tag 0
+    QScrollBar* ULDScroll = nullptr;  // Tag 1
+    QScrollBar* ZEROScroll = nullptr; // Tag 2
+    QLineEdit* edtLLD = nullptr;  // Tag 0
+    QLineEdit* edtULD = nullptr;  // Tag 1
+    QLineEdit* edtZERO = nullptr; // Tag 2
+    QLineEdit* edtStep = nullptr; // Tag 4
+    QPushButton* btnADCClose = nullptr;
+
+    QStatusBar* StatusBar1 = nullptr;
+
+    // timers
+    QTimer* DataTimer = nullptr;
+    QTimer* DispTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // construction (tmainform.cpp, tmainform_menus.cpp)
+    void BuildMenus();
+    void BuildPopups();
+    void BuildTopPanel();
+    void BuildSpectrumArea();
+    void BuildRightColumn();
+    void BindCommands();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, int tag = -1);
+    QMenu* AddSubmenu(QMenu* parent, const char* name, const QString& caption);
+    void MarkPending(const std::initializer_list<QAction*>& items);
+    // The comment edit keeps at most what the comment field holds.
+    void edtCmntEdited(const QString& text);
+
     bool shown_ = false;
+    bool started_ = false;
+    bool inFormShow_ = false;
+    bool activatePending_ = false;
+    bool hintHandlerAssigned_ = false;
+    bool inDataTimer_ = false;
+    QString lastCommentText_;
+    QSet<const QObject*> pendingItems_;
 };
 
 extern TMainForm* MainForm;

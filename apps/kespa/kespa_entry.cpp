@@ -2,6 +2,8 @@
 
 #include "core/comdata.h"
 #include "mainwindow/tmainform.h"
+#include "platform/seams/beep.h"
+#include "platform/seams/clock.h"
 #include "platform/seams/prompts.h"
 
 #include <QApplication>
@@ -9,32 +11,80 @@
 
 namespace kespa {
 
-int KespaMain(int argc, char** argv)
+namespace {
+
+// The application object. An exception that escapes an event handler is shown
+// like the class library's own handler shows it, and the program goes on.
+class KespaApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            mca::showPlain(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            mca::showPlain(QString());
+        }
+        return false;
+    }
+};
+
+// The long-lived objects live until the message loop has ended.
+void destroyLongLived()
 {
-    QApplication app(argc, argv);
+    delete MainForm;
+    MainForm = nullptr;
+    delete ComData;
+    ComData = nullptr;
+}
+
+} // namespace
+
+int KespaEntry(int argc, const std::function<int()>& messageLoop)
+{
     try {
         McaNoText = QStringLiteral("1");
+        // Without parameters the user names the unit; the parameters
+        // themselves are never read (any of them serves unit 1).
         if (argc < 2) {
-            auto answer = mca::Prompts::instance().input(
+            const std::optional<QString> answer = mca::Prompts::instance().input(
                 {QStringLiteral("MCA ** App Initialyze **"), QStringLiteral("MCA No."), McaNoText});
             if (!answer)
                 return 0;
             McaNoText = *answer;
         }
         QApplication::setApplicationName(QStringLiteral("KESPA"));
+
+        // The main window first: it is the main form, and its first show runs
+        // the rest of the start-up once every object below exists.
         MainForm = new TMainForm;
-        ComData = new TComData(&app);
+        ComData = new TComData;
+        // The job window, the energy calibration windows, the natural-channel
+        // table, the directory dialog and the ROI trend window follow here.
+
         MainForm->show();
-        int rc = app.exec();
-        delete MainForm;
-        (void)rc;
+        messageLoop();
+        destroyLongLived();
         return 0;
     } catch (const std::exception& e) {
         mca::showPlain(QString::fromLocal8Bit(e.what()));
     } catch (...) {
         mca::showPlain(QString());
     }
+    destroyLongLived();
     return 0;
+}
+
+int KespaMain(int argc, char** argv)
+{
+    KespaApplication app(argc, argv);
+    // The real boxes, clock and beep.
+    mca::Prompts::install(nullptr);
+    mca::Clock::install(nullptr);
+    mca::setBeepSound({});
+    return KespaEntry(argc, [&app] { return app.exec(); });
 }
 
 } // namespace kespa

@@ -1,7 +1,19 @@
 #pragma once
-// Kespa's program entry: unit-number prompt, application title, the
-// long-lived objects in their order, the message loop, the exception guard.
+// Kespa's program entry: the application object, the unit-number prompt, the
+// application title, the long-lived objects in their order, the message loop
+// and the exception guard.
+
+#include <functional>
 
 namespace kespa {
+
+// The program: creates the application object, installs the real seams and
+// runs KespaEntry with the application's message loop.
 int KespaMain(int argc, char** argv);
-}
+
+// The entry's work once the application object exists. argc counts the
+// command line (program name included); any parameter skips the unit-number
+// prompt. messageLoop runs until the main window has closed. Returns 0.
+int KespaEntry(int argc, const std::function<int()>& messageLoop);
+
+} // namespace kespa
