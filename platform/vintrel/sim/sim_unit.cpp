@@ -188,10 +188,14 @@ int16_t SimUnit::phaPreset(double now, int channels, int32_t preset, int16_t fac
     if (channels < kMinChannels || channels > kMemoryChannels || preset < 0 || factor < 1
         || (stopMode != 0 && stopMode != 1))
         return -1;
+    const double presetSeconds = double(preset) * factor;
+    if (mode_ == Mode::Pha && channels == phaChannels_ && presetSeconds == presetSeconds_
+        && stopOnLive_ == (stopMode == 1))
+        return 0; // the settings it already has (a station sends them again at every connection)
     settle(now);
     switchMode(Mode::Pha);
     phaChannels_ = channels;
-    presetSeconds_ = double(preset) * factor;
+    presetSeconds_ = presetSeconds;
     stopOnLive_ = stopMode == 1;
     rebuildRates();
     return 0;
@@ -203,13 +207,18 @@ int16_t SimUnit::mcsPreset(double now, int channels, int32_t sweepFactor, int32_
     if (channels < kMinChannels || channels > kMemoryChannels || sweeps < 0 || dwell < 1 || timeUnit < 0
         || timeUnit > 8 || mcsMode < 0 || mcsMode > 2)
         return -1;
+    const double dwellSeconds = dwell * kDwellUnitSeconds[timeUnit];
+    const int64_t sweepPreset = int64_t(sweeps) * std::max<int32_t>(1, sweepFactor);
+    if (mode_ == Mode::Mcs && channels == mcsChannels_ && dwellSeconds == dwellSeconds_
+        && sweepPreset == sweepPreset_ && mcsReplace_ == (mcsMode == 1))
+        return 0; // the settings it already has: a running sweep goes on
     settle(now);
     switchMode(Mode::Mcs);
     // The new settings begin a new sweep; the sweeps completed so far stay.
     foldMcsRun();
     mcsChannels_ = channels;
-    dwellSeconds_ = dwell * kDwellUnitSeconds[timeUnit];
-    sweepPreset_ = int64_t(sweeps) * std::max<int32_t>(1, sweepFactor);
+    dwellSeconds_ = dwellSeconds;
+    sweepPreset_ = sweepPreset;
     mcsReplace_ = mcsMode == 1;
     if (acquiring_) {
         beginMcsRun(now);

@@ -10,6 +10,7 @@
 
 #include "platform/seams/clock.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>

@@ -144,12 +144,13 @@ const std::vector<double>& SourceModel::channelRates(int channels)
         return it->second;
     std::vector<double> rates(static_cast<size_t>(channels), 0.0);
     const double width = kFullScaleKeV / channels;
+    // Channel i is centred on energy i * width, so E = width * channel holds
+    // exactly; channel 0 also takes what falls below zero (the noise edge).
     for (int i = 0; i < channels; ++i) {
-        const double e0 = i * width;
+        const double e0 = (i - 0.5) * width;
         const double e1 = e0 + width;
-        // Channel 0 also takes what falls below zero energy (the noise edge).
         const double lo = i == 0 ? -50.0 : e0;
-        rates[size_t(i)] = peakIntegral(lo, e1) + continuumIntegral(e0, e1);
+        rates[size_t(i)] = peakIntegral(lo, e1) + continuumIntegral(std::max(0.0, e0), e1);
     }
     return cache_.emplace(channels, std::move(rates)).first->second;
 }

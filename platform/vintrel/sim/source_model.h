@@ -34,7 +34,7 @@ public:
     // Full width at half maximum of a peak at energy e (keV): electronic noise
     // and a statistical term growing as the square root of the energy.
     static double fwhmKeV(double e);
-    // Channel of energy e at a memory size (channel centre at i + 0.5).
+    // Channel of energy e at a memory size (channel i is centred on i * 2048 / channels keV).
     static double channelOf(double e, int channels) { return e / kFullScaleKeV * channels; }
 
     // Expected rate (counts per second of live time) in each channel of a
