@@ -1,7 +1,6 @@
 #include "mainwindow/spectrum_renderer.h"
 
 #include "mainwindow/display_state.h"
-#include "mainwindow/gdi_raster.h"
 #include "mainwindow/info_items.h"
 #include "platform/seams/beep.h"
 
@@ -31,17 +30,71 @@ int toPixel(double v)
 
 int toInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
 
+// Consecutive vertical steps in one column and colour, drawn as one line with
+// exactly the pixels the single lines would paint. Each step goes from the
+// previous step's end and paints its start but not its end, so every row
+// strictly between the lowest and highest point reached is painted (the walk
+// crosses it on its way between them); an extreme is painted only when a
+// step started from it.
+struct StepColumn {
+    bool active = false;
+    int x = 0;
+    QRgb color = 0;
+    int lo = 0, hi = 0;
+    bool loPainted = false, hiPainted = false;
+
+    void step(PixelCanvas& r, int cx, int from, int to, QRgb c)
+    {
+        if (active && (cx != x || c != color))
+            flush(r);
+        if (!active) {
+            active = true;
+            x = cx;
+            color = c;
+            lo = hi = from;
+            loPainted = hiPainted = false;
+        }
+        if (from == to)
+            return;
+        if (from == lo)
+            loPainted = true;
+        if (from == hi)
+            hiPainted = true;
+        if (to < lo) {
+            lo = to;
+            loPainted = false;
+        } else if (to > hi) {
+            hi = to;
+            hiPainted = false;
+        }
+    }
+
+    void flush(PixelCanvas& r)
+    {
+        if (!active)
+            return;
+        active = false;
+        const int top = loPainted ? lo : lo + 1;
+        const int bottom = hiPainted ? hi : hi - 1;
+        if (top <= bottom)
+            r.fillRect(x, top, x + 1, bottom + 1, color);
+    }
+};
+
 } // namespace
 
-SpectrumRenderer::SpectrumRenderer(TComData& data)
-    : d_(data), cacheX_(std::size_t(kCacheSlots) * kCacheSize, 0),
-      cacheY_(std::size_t(kCacheSlots) * kCacheSize, 0)
+SpectrumRenderer::SpectrumRenderer(TComData& data, QImage* target)
+    : d_(data), image_(target ? *target : ownImage_), canvas_(image_), cacheX_(std::size_t(kCacheSlots) * kCacheSize, 0),
+      cacheY_(std::size_t(kCacheSlots) * kCacheSize, 0), logTable_(kLogTableSize, kUnmapped)
 {
     QFont f;
     f.setPixelSize(11);
     setFont(f);
-    image_ = QImage(QSize(1, 1), QImage::Format_RGB32);
-    image_.fill(Qt::black);
+    if (image_.isNull() || image_.format() != QImage::Format_RGB32) {
+        image_ = QImage(QSize(std::max(image_.width(), 1), std::max(image_.height(), 1)), QImage::Format_RGB32);
+        image_.fill(Qt::black);
+    }
+    canvas_.reset();
 }
 
 void SpectrumRenderer::setFont(const QFont& font)
@@ -94,7 +147,25 @@ int SpectrumRenderer::mapY(int slot, int32_t count, int plotOffset) const
         return geo_.yCountOne;
     if (count <= 0)
         return h;
-    // log10 keeps exact decades exact (ln c / ln 10 falls a hair short at 1000).
+    return logY(count);
+}
+
+int SpectrumRenderer::logY(int32_t count) const
+{
+    // log10 keeps exact decades exact (ln c / ln 10 falls a hair short at
+    // 1000). The mappings of small counts are kept for the geometry in force.
+    const int h = image_.height();
+    if (logTableHeight_ != h || logTablePxPerDecade_ != geo_.pxPerDecade) {
+        std::fill(logTable_.begin(), logTable_.end(), kUnmapped);
+        logTableHeight_ = h;
+        logTablePxPerDecade_ = geo_.pxPerDecade;
+    }
+    if (unsigned(count) < unsigned(kLogTableSize)) {
+        int32_t& y = logTable_[std::size_t(count)];
+        if (y == kUnmapped)
+            y = h - toPixel(std::log10(double(count)) * geo_.pxPerDecade);
+        return y;
+    }
     return h - toPixel(std::log10(double(count)) * geo_.pxPerDecade);
 }
 
@@ -120,8 +191,7 @@ void SpectrumRenderer::recomputeGeometry()
 {
     d_.DisplayChanged = false;
     const QColor bg = backgroundColor();
-    if (hooks_.setPanelColors)
-        hooks_.setPanelColors(bg);
+    callHook(hooks_.setPanelColors, bg);
 
     const int w = image_.width(), h = image_.height();
     const DispParams& p = d_.Disp[DisplayedSlot(d_)];
@@ -138,8 +208,7 @@ void SpectrumRenderer::recomputeGeometry()
     // Also known before the first logarithmic scale is drawn.
     geo_.yCountOne = countOneY(LogDecades(d_));
 
-    if (hooks_.showRoiRange)
-        hooks_.showRoiRange();
+    callHook(hooks_.showRoiRange);
     SetDispColors();
     item(0);
     DrawFullScaleText();
@@ -154,8 +223,7 @@ void SpectrumRenderer::recomputeGeometry()
 
 void SpectrumRenderer::item(int n)
 {
-    if (hooks_.infoItem)
-        hooks_.infoItem(n);
+    callHook(hooks_.infoItem, n);
 }
 
 // --- the full redraw ---------------------------------------------------------------
@@ -168,9 +236,10 @@ void SpectrumRenderer::DispTimerTick()
 
 void SpectrumRenderer::DrawSpectrum()
 {
-    if (hooks_.checkJobLock)
-        hooks_.checkJobLock();
-    image_.fill(backgroundColor().rgb());
+    callHook(hooks_.checkJobLock);
+    // Everything up to the texts is drawn in one pass over the image.
+    PixelCanvas::Scope scope(canvas_);
+    canvas_.fill(backgroundColor().rgb());
 
     const int cur = DisplayedSlot(d_);
     if (d_.Disp[cur].Linear == 1)
@@ -201,12 +270,10 @@ void SpectrumRenderer::DrawSpectrum()
 
     if (d_.Template.RefreshBeep == '1')
         mca::messageBeep(0);
-    if (hooks_.copyToPaintBox)
-        hooks_.copyToPaintBox();
-    if (hooks_.deferredBitmapAction)
-        hooks_.deferredBitmapAction();
-    if (d_.Connected && hooks_.updateBars)
-        hooks_.updateBars();
+    callHook(hooks_.copyToPaintBox);
+    callHook(hooks_.deferredBitmapAction);
+    if (d_.Connected)
+        callHook(hooks_.updateBars);
 }
 
 // --- the spectrum ------------------------------------------------------------------
@@ -242,10 +309,24 @@ void SpectrumRenderer::PlotSpectrum(int slot)
     int32_t* cx = cacheX_.data() + std::size_t(slot) * kCacheSize;
     int32_t* cy = cacheY_.data() + std::size_t(slot) * kCacheSize;
 
-    GdiRaster r(image_);
-    // The last logarithmic mapping, reused while neighbouring counts repeat.
-    int32_t lastCount = INT32_MIN;
-    int lastY = 0;
+    PixelCanvas::Scope scope(canvas_);
+    PixelCanvas& r = canvas_;
+
+    // Line mode keeps each channel's point for the chPerPixel cache entries
+    // from it on; later channels overwrite their own entries, so only the
+    // last plotted channel's tail survives, and that is written at the end.
+    const int cacheRun = lines ? std::max(1, int(std::ceil(perPixel))) : 1;
+    int lastPlotted = -1;
+    auto finishCache = [&] {
+        if (lastPlotted < 0)
+            return;
+        for (int k = lastPlotted + 1; k < kCacheSize && k < lastPlotted + cacheRun; ++k) {
+            cx[k] = cx[lastPlotted];
+            cy[k] = cy[lastPlotted];
+        }
+    };
+    // The vertical steps of consecutive channels in one column, as one line.
+    StepColumn column;
 
     for (int i = 0; i < n; ++i) {
         const int x = toPixel(i * xs + 1.0);
@@ -261,27 +342,23 @@ void SpectrumRenderer::PlotSpectrum(int slot)
         } else {
             if (linear) {
                 y = toInt(int64_t(h) - 1 - (int64_t(c) - offset) * h / fs);
-            } else if (c == lastCount) {
-                y = lastY;
             } else {
-                y = c == 1 ? geo_.yCountOne
-                           : (c == 0 ? h : h - toPixel(std::log10(double(c)) * geo_.pxPerDecade));
-                lastCount = c;
-                lastY = y;
+                y = c == 1 ? geo_.yCountOne : (c == 0 ? h : logY(c));
             }
             if (y < yTop) {
                 y = yTop;
                 // Only the linear scale can step up; at its top (index 34) and
                 // on the logarithmic scale the point stays clamped to the top.
                 if (linear && d_.Template.AutoScale == 1 && LinearIndex(d_) < 34) {
+                    column.flush(r);
+                    finishCache();
                     d_.LinScaleIndex = LinearIndex(d_) + 1;
                     d_.DisplayChanged = true;
                     d_.VertFullScale = LinearTableValue(d_);
                     DispParams& grow = d_.Disp[slot];
                     grow.FullScale = int32_t(d_.VertFullScale);
                     grow.FullScaleReal = float(d_.VertFullScale);
-                    if (hooks_.setScrollRange)
-                        hooks_.setScrollRange();
+                    callHook(hooks_.setScrollRange);
                     return;
                 }
             } else if (y > yBottom) {
@@ -296,22 +373,23 @@ void SpectrumRenderer::PlotSpectrum(int slot)
                 r.setPixel(x + 3, y + 1, col);
                 r.setPixel(x + 3, y + 2, col);
             }
-            cx[i] = x;
-            cy[i] = y;
+        } else if (i == 0) {
+            r.setPixel(x + 2, y + 1, col);
         } else {
-            if (i == 0) {
-                r.setPixel(x + 2, y + 1, col);
-            } else {
-                const int px = cx[i - 1], py = cy[i - 1];
+            // Step from the previous point: across at its height, then up or down.
+            const int px = cx[i - 1], py = cy[i - 1];
+            if (x != px) {
+                column.flush(r);
                 r.hline(px + 2, x + 2, py + 1, col);
-                r.vline(x + 2, py + 1, y + 1, col);
             }
-            for (int k = i; k < kCacheSize && k < i + perPixel; ++k) {
-                cx[k] = x;
-                cy[k] = y;
-            }
+            column.step(r, x + 2, py + 1, y + 1, col);
         }
+        cx[i] = x;
+        cy[i] = y;
+        lastPlotted = i;
     }
+    column.flush(r);
+    finishCache();
 }
 
 void SpectrumRenderer::ClearPlotCache(int slot)
@@ -322,15 +400,15 @@ void SpectrumRenderer::ClearPlotCache(int slot)
     }
     d_.DisplayChanged = true;
     PlotSpectrum(DisplayedSlot(d_));
-    if (hooks_.copyToPaintBox)
-        hooks_.copyToPaintBox();
+    callHook(hooks_.copyToPaintBox);
 }
 
 // --- scales ---------------------------------------------------------------------------
 
 void SpectrumRenderer::DrawLinearScale(int divisions)
 {
-    GdiRaster r(image_);
+    PixelCanvas::Scope scope(canvas_);
+    PixelCanvas& r = canvas_;
     const int w = image_.width(), h = image_.height();
     const QRgb frame = frameColor().rgb();
     r.hline(0, w, h - 1, frame);
@@ -352,7 +430,8 @@ void SpectrumRenderer::DrawLinearScale(int divisions)
 void SpectrumRenderer::DrawLogScale(int decades)
 {
     decades = std::clamp(decades, 1, 11);
-    GdiRaster r(image_);
+    PixelCanvas::Scope scope(canvas_);
+    PixelCanvas& r = canvas_;
     const int w = image_.width(), h = image_.height();
     const QRgb frame = frameColor().rgb();
     r.hline(0, w, h - 1, frame);
@@ -384,7 +463,8 @@ void SpectrumRenderer::DrawRoi(int slot)
     const double xs = geo_.xScale;
     const bool wide = xs * 2 > 2;
     const int w = image_.width(), h = image_.height();
-    GdiRaster r(image_);
+    PixelCanvas::Scope scope(canvas_);
+    PixelCanvas& r = canvas_;
 
     // Channels that can land on the image: x = trunc((j - start) xs + 1) >= 0
     // and x + 2 < W.
@@ -451,13 +531,15 @@ void SpectrumRenderer::DrawCurrentRoi()
     if (y < geo_.yTop)
         y = geo_.yTop;
     const QRgb col = backgroundColor().rgb() != cl::Black ? cl::Gray : cl::Silver;
-    GdiRaster r(image_);
+    PixelCanvas::Scope scope(canvas_);
+    PixelCanvas& r = canvas_;
     r.vline(x + 2, std::min(y, geo_.yBottom), image_.height() - 3, col);
 }
 
 void SpectrumRenderer::drawMark(int x, int y, QRgb color)
 {
-    GdiRaster r(image_);
+    PixelCanvas::Scope scope(canvas_);
+    PixelCanvas& r = canvas_;
     if (y - kMarkLength < geo_.yTop) {
         r.vline(x, geo_.yTop, geo_.yTop + kMarkLength, color);
         prevMarkY = geo_.yTop + kMarkLength;
@@ -473,10 +555,8 @@ void SpectrumRenderer::DrawCursor()
     const DispParams& p = d_.Disp[cur];
     const int x = toPixel(double(int64_t(p.CursorCh) - p.StartCh) * geo_.xScale);
     const int y = clampY(mapY(cur, GetCount(cur, p.CursorCh)));
-    {
-        GdiRaster r(image_);
-        r.vline(prevCursorX + 3, prevMarkY, prevMarkY - kMarkLength, backgroundColor().rgb());
-    }
+    PixelCanvas::Scope scope(canvas_);
+    canvas_.vline(prevCursorX + 3, prevMarkY, prevMarkY - kMarkLength, backgroundColor().rgb());
     prevCursorX = x;
     drawMark(x + 3, y, cursorColor().rgb());
 }
@@ -496,9 +576,11 @@ void SpectrumRenderer::DrawMarker(int channel)
 void SpectrumRenderer::SetDispColors()
 {
     const QColor bg = backgroundColor();
-    if (hooks_.setDispColors)
-        hooks_.setDispColors(bg, IsDarkColor(bg));
-    image_.fill(bg.rgb());
+    callHook(hooks_.setDispColors, bg, IsDarkColor(bg));
+    {
+        PixelCanvas::Scope scope(canvas_);
+        canvas_.fill(bg.rgb());
+    }
     DrawTimes();
 }
 
@@ -511,6 +593,7 @@ void SpectrumRenderer::drawTexts(const Text* texts, int count)
 {
     if (image_.isNull() || count == 0)
         return;
+    canvas_.flush(); // the pixels drawn so far lie under the texts
     const QColor bg = backgroundColor();
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -558,10 +641,12 @@ void SpectrumRenderer::DrawTimes()
 
 void SpectrumRenderer::Resize(const QSize& size, bool closingConfirmed)
 {
-    const QSize s(std::max(size.width(), 1), std::max(size.height(), 1));
-    if (s != image_.size()) {
+    canvas_.flush();
+    const QSize s(std::clamp(size.width(), 1, kMaxImageSide), std::clamp(size.height(), 1, kMaxImageSide));
+    if (s != image_.size() || image_.format() != QImage::Format_RGB32) {
         image_ = QImage(s, QImage::Format_RGB32);
         image_.setDevicePixelRatio(1);
+        canvas_.reset();
     }
     image_.fill(backgroundColor().rgb());
     if (!closingConfirmed)

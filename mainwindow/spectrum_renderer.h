@@ -9,7 +9,7 @@
 // CurSlot) and keeps the geometry, the point cache and the previous cursor
 // position itself.
 //
-// Pixels are counted as on the old GDI canvas (see gdi_raster.h): a line's
+// Pixels are counted as on the old GDI canvas (see pixel_canvas.h): a line's
 // end point is not painted, a filled rectangle excludes its right and bottom
 // edge, texts paint an opaque background in the background colour.
 //
@@ -29,14 +29,17 @@
 // and DrawTimes.
 
 #include "core/comdata.h"
+#include "mainwindow/pixel_canvas.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <array>
+#include <climits>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace kespa {
@@ -90,8 +93,11 @@ public:
 
     static constexpr int kCacheSlots = 8;
     static constexpr int kCacheSize = mca::kChannels;
+    static constexpr int kMaxImageSide = 16384;
 
-    explicit SpectrumRenderer(TComData& data);
+    // Draws into its own image, or into `target` (the window's Image1, which
+    // must outlive the renderer). Change the size through Resize.
+    explicit SpectrumRenderer(TComData& data, QImage* target = nullptr);
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     Hooks& hooks() { return hooks_; }
@@ -100,9 +106,9 @@ public:
     const QImage& image() const { return image_; }
     QImage& image() { return image_; }
 
-    // FormResize: the image takes the paint box's size (filled with the
-    // background); unless closingConfirmed, DisplayChanged is set; the next
-    // PlotSpectrum draws nothing.
+    // FormResize: the image takes the paint box's size (1 to kMaxImageSide
+    // pixels a side, filled with the background); unless closingConfirmed,
+    // DisplayChanged is set; the next PlotSpectrum draws nothing.
     void Resize(const QSize& size, bool closingConfirmed = false);
 
     // The full redraw of every display tick, in this order: job lock, fill,
@@ -179,6 +185,7 @@ public:
 private:
     void recomputeGeometry();
     int countOneY(int decades) const;
+    int logY(int32_t count) const; // the logarithmic y of a count >= 2
     struct Text {
         int x, y;
         QString text;
@@ -189,15 +196,30 @@ private:
     void drawTexts(const Text* texts, int count);
     void drawMark(int x, int y, QRgb color);
     void item(int n);
+    // Calls a window hook, if set, on a complete image.
+    template <class Hook, class... Args> void callHook(const Hook& hook, Args&&... args)
+    {
+        if (hook) {
+            canvas_.flush();
+            hook(std::forward<Args>(args)...);
+        }
+    }
 
     TComData& d_;
     Hooks hooks_;
-    QImage image_;
+    QImage ownImage_;
+    QImage& image_;
+    PixelCanvas canvas_;
     Geometry geo_;
     int timesLeft_ = -1;
     QFont font_;
     std::vector<int32_t> cacheX_, cacheY_; // kCacheSlots x kCacheSize each
     int fontAscent_ = 0, fontHeight_ = 0, blanksWidth_ = 0;
+    static constexpr int kLogTableSize = 1 << 16;
+    static constexpr int32_t kUnmapped = INT32_MIN;
+    mutable std::vector<int32_t> logTable_;
+    mutable int logTableHeight_ = -1;
+    mutable double logTablePxPerDecade_ = 0;
 };
 
 } // namespace kespa

@@ -324,3 +324,28 @@ TEST(RendererJobLock, ServesPrintRequestsOnlyWhileConnectedAndRunning)
     EXPECT_EQ(d.PrintRequest, 0);
     EXPECT_EQ(kespa::TakeJobLockAction(d).print, 0);
 }
+
+TEST(RendererSize, DrawsIntoTheWindowsImageEvenWhenItIsReplaced)
+{
+    Scene s(259, 206);
+    QImage target(100, 80, QImage::Format_RGB32);
+    SpectrumRenderer r(s.d(), &target);
+    r.Resize(QSize(259, 206));
+    EXPECT_EQ(target.size(), QSize(259, 206));
+    r.skipNextPlot = false;
+    s.counts()[40] = 10;
+    r.PlotSpectrum(1);
+    EXPECT_EQ(target.pixel(43, 173), 0xFF00FF00);
+
+    // Replaced behind the renderer's back (not through Resize): still drawn, clipped to the new size.
+    target = QImage(60, 206, QImage::Format_RGB32);
+    target.fill(kBlack);
+    r.PlotSpectrum(1);
+    EXPECT_EQ(target.pixel(43, 173), 0xFF00FF00);
+    const QImage shown = target; // a copy the paint box holds keeps its pixels
+    s.counts()[40] = 0;
+    s.d().DisplayChanged = true; // the plot repaints the background first
+    r.PlotSpectrum(1);
+    EXPECT_EQ(target.pixel(43, 173), kBlack);
+    EXPECT_EQ(shown.pixel(43, 173), 0xFF00FF00);
+}

@@ -105,9 +105,10 @@ struct Scene {
     }
 };
 
-// A plausible gamma spectrum at `kevPerChannel`: an exponential continuum with
-// Compton shoulders and Gaussian photopeaks (Am-241, Cs-137, Co-60, K-40),
-// with Poisson noise from a fixed seed.
+// A plausible germanium-detector spectrum at `kevPerChannel`: an exponential
+// continuum with Compton shoulders and Gaussian photopeaks (Am-241, Cs-137,
+// Co-60, K-40; FWHM sqrt(0.8 + 0.002 E) keV), a lower-discriminator edge near
+// 10 keV, with Poisson noise from a fixed seed.
 inline void FillGammaSpectrum(int32_t* counts, int channels, double kevPerChannel, double liveSeconds = 600,
                               unsigned seed = 7)
 {
@@ -119,20 +120,19 @@ inline void FillGammaSpectrum(int32_t* counts, int channels, double kevPerChanne
     const double scale = liveSeconds / 600.0;
     for (int ch = 0; ch < channels; ++ch) {
         const double e = (ch + 0.5) * kevPerChannel;
-        double mean = 0;
-        if (e > 20)
-            mean += 1800 * std::exp(-e / 180.0) + 60 * std::exp(-e / 900.0);
+        double mean = 1800 * std::exp(-e / 180.0) + 60 * std::exp(-e / 900.0);
         for (const Line& l : lines) {
             // Compton continuum up to the edge, then the photopeak.
             const double edge = l.kev * (1 - 1 / (1 + 2 * l.kev / 511.0));
             if (e < edge)
                 mean += l.intensity * 0.004 * (0.6 + 0.4 * e / edge);
-            const double fwhm = 0.9 + 0.033 * std::sqrt(l.kev * 1000) * 0.07;
+            const double fwhm = std::sqrt(0.8 + 0.002 * l.kev);
             const double sigma = fwhm / 2.3548;
             const double z = (e - l.kev) / sigma;
             mean += l.intensity * kevPerChannel / (sigma * 2.5066) * std::exp(-0.5 * z * z);
         }
-        mean *= scale;
+        // The lower discriminator cuts the noise edge off near 10 keV.
+        mean *= scale / (1 + std::exp(-(e - 12.0) / 1.5));
         counts[ch] = mean > 0 ? int32_t(std::poisson_distribution<int>(mean)(rng)) : 0;
     }
 }
