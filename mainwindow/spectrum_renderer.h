@@ -23,10 +23,21 @@
 //   then clamped to yTop..yBottom.
 //
 // The window-side effects of the drawing routines go through Hooks; any hook
-// left empty is skipped. TMainForm's DrawSpectrum, PlotSpectrum,
-// DispTimerTimer, ClearPlotCache, FormResize and SPCPntBoxPaint are thin
-// calls into this class; its DispInfoItem(2) and (5) call DrawFullScaleText
-// and DrawTimes.
+// left empty is skipped, and every hook sees a complete image. The window's
+// methods are thin calls:
+//   renderer = SpectrumRenderer(*ComData, &Image1), hooks set once
+//   DrawSpectrum()       -> DrawSpectrum()
+//   PlotSpectrum(s)      -> PlotSpectrum(s)
+//   DispTimerTimer()     -> DispTimerTick()
+//   ClearPlotCache(s)    -> ClearPlotCache(s)
+//   FormResize()         -> Resize(PaintBoxSizeFor(...), closingConfirmed)
+//   DispInfoItem(2), (5) -> DrawFullScaleText(), DrawTimes(); the other items
+//                           set labels from info_items.h (the infoItem hook is
+//                           DispInfoItem itself and only gets label items)
+//   CheckJobLock()       -> TakeJobLockAction (job_lock.h), then the controls
+//   CalcRoiArea(r, g)    -> CalcRoiArea(*ComData, r, g) (roi_area.h)
+//   IsDarkColor(c)       -> IsDarkColor(c) (display_state.h)
+//   SetDeadTimeBar, SetPresetBar, UpdateBars, InitDispParam -> info_items.h
 
 #include "core/comdata.h"
 #include "mainwindow/pixel_canvas.h"
@@ -54,6 +65,15 @@ struct MarkerSet {
     std::array<MarkerEntry, 16> entries{};
     int16_t count = 0;
 };
+
+// FormCanResize: the window is never narrower or lower than this.
+constexpr int kMinFormWidth = 287, kMinFormHeight = 239;
+
+// FormResize's paint-box size: width = window width - (paint-box left + the
+// right-hand column Panel6 + 10); height = trunc(window height - (top of the
+// top panel + 2 x its height + 2.5 x the status bar's height)); at least 1.
+QSize PaintBoxSizeFor(int windowWidth, int windowHeight, int paintBoxLeft, int rightColumnWidth,
+                      int topPanelTop, int topPanelHeight, int statusBarHeight);
 
 class SpectrumRenderer {
 public:
