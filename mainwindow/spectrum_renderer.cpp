@@ -84,14 +84,16 @@ struct StepColumn {
 } // namespace
 
 SpectrumRenderer::SpectrumRenderer(TComData& data, QImage* target)
-    : d_(data), image_(target ? *target : ownImage_), canvas_(image_), cacheX_(std::size_t(kCacheSlots) * kCacheSize, 0),
-      cacheY_(std::size_t(kCacheSlots) * kCacheSize, 0), logTable_(kLogTableSize, kUnmapped)
+    : d_(data), image_(target ? *target : ownImage_), canvas_(image_),
+      cacheX_(std::size_t(kCacheSlots) * kCacheSize, 0), cacheY_(std::size_t(kCacheSlots) * kCacheSize, 0),
+      logTable_(kLogTableSize, kUnmapped)
 {
     QFont f;
     f.setPixelSize(11);
     setFont(f);
     if (image_.isNull() || image_.format() != QImage::Format_RGB32) {
-        image_ = QImage(QSize(std::max(image_.width(), 1), std::max(image_.height(), 1)), QImage::Format_RGB32);
+        const QSize size(std::max(image_.width(), 1), std::max(image_.height(), 1));
+        image_ = QImage(size, QImage::Format_RGB32);
         image_.fill(Qt::black);
     }
     canvas_.reset();
