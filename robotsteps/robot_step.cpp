@@ -1,5 +1,6 @@
 #include "robotsteps/robot_step.h"
 
+#include "platform/seams/guarded_application.h"
 #include "platform/seams/prompts.h"
 #include "robotsteps/robot_step_config.h"
 #include "robotsteps/robot_step_form.h"
@@ -8,33 +9,6 @@
 #include <exception>
 
 namespace robotsteps {
-
-namespace {
-
-void showException(const std::exception* e)
-{
-    mca::showPlain(e ? QString::fromLocal8Bit(e->what()) : QStringLiteral("Unknown error."));
-}
-
-// An exception thrown by an event handler is shown and the program goes on,
-// as the window's timer keeps it moving towards its end.
-class StepApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            showException(&e);
-        } catch (...) {
-            showException(nullptr);
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int RunRobotStep(QStringView name)
 {
@@ -49,16 +23,16 @@ int RunRobotStep(QStringView name)
         Form1.show();
         QApplication::exec();
     } catch (const std::exception& e) {
-        showException(&e);
+        mca::showPlain(mca::exceptionText(&e));
     } catch (...) {
-        showException(nullptr);
+        mca::showPlain(mca::exceptionText(nullptr));
     }
     return 0;
 }
 
 int RobotStepMain(const char* name, int argc, char** argv)
 {
-    StepApplication app(argc, argv);
+    mca::GuardedApplication app(argc, argv);
     return RunRobotStep(QString::fromLatin1(name));
 }
 

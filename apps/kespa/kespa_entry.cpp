@@ -4,6 +4,7 @@
 #include "mainwindow/tmainform.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/clock.h"
+#include "platform/seams/guarded_application.h"
 #include "platform/seams/prompts.h"
 
 #include <QApplication>
@@ -12,24 +13,6 @@
 namespace kespa {
 
 namespace {
-
-// The application object. An exception that escapes an event handler is shown
-// like the class library's own handler shows it, and the program goes on.
-class KespaApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            mca::showPlain(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            mca::showPlain(QString());
-        }
-        return false;
-    }
-};
 
 // The long-lived objects live until the message loop has ended.
 void destroyLongLived()
@@ -69,9 +52,9 @@ int KespaEntry(int argc, const std::function<int()>& messageLoop)
         destroyLongLived();
         return 0;
     } catch (const std::exception& e) {
-        mca::showPlain(QString::fromLocal8Bit(e.what()));
+        mca::showPlain(mca::exceptionText(&e));
     } catch (...) {
-        mca::showPlain(QString());
+        mca::showPlain(mca::exceptionText(nullptr));
     }
     destroyLongLived();
     return 0;
@@ -79,7 +62,7 @@ int KespaEntry(int argc, const std::function<int()>& messageLoop)
 
 int KespaMain(int argc, char** argv)
 {
-    KespaApplication app(argc, argv);
+    mca::GuardedApplication app(argc, argv);
     // The real boxes, clock and beep.
     mca::Prompts::install(nullptr);
     mca::Clock::install(nullptr);
