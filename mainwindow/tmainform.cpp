@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -119,6 +120,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
     BindCommands();
 
+    FormCanResize();
     resize(605, 424);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area = screen->availableGeometry();
@@ -257,6 +259,17 @@ void TMainForm::BuildSpectrumArea()
     Label25 = label(pnlDispChn, "Label25", QStringLiteral("]"));
     CntLbl = label(pnlDispChn, "CntLbl", QStringLiteral("0 Cnt"));
     EndChnLbl = label(pnlDispChn, "EndChnLbl", QStringLiteral("4095"));
+    // The cursor's channel, energy and count keep their widths, so the group
+    // stays in place while the count grows; the times drawn into the image
+    // start at the count label's right edge.
+    {
+        const QFontMetrics fm(pnlDispChn->font());
+        ChnLbl->setFixedWidth(fm.horizontalAdvance(QStringLiteral("00000")));
+        EgnLbl->setFixedWidth(fm.horizontalAdvance(QStringLiteral("-000000.00")));
+        CntLbl->setFixedWidth(fm.horizontalAdvance(QStringLiteral("0000000000 Cnt")));
+        for (QLabel* l : {ChnLbl, EgnLbl, CntLbl})
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     StrtChnLbl->setCursor(Qt::PointingHandCursor);
     EndChnLbl->setCursor(Qt::PointingHandCursor);
     EndChnLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

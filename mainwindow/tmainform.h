@@ -12,10 +12,16 @@
 // Controls are public members named as the form names them; every one also
 // carries its name as objectName, so the language loader and tests find it.
 
+#include "mainwindow/spectrum_renderer.h"
+
+#include <QColor>
 #include <QImage>
 #include <QMainWindow>
 #include <QSet>
 #include <QString>
+
+#include <cstdint>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -91,18 +97,38 @@ public:
     void edtADCExit(int tag);
 
     // ---- plot, labels and bars (tmainform_display.cpp) ----------------------
+    // The drawing itself is done by `renderer` into Image1; these are the
+    // window's entry points and the window-side effects of the drawing.
     void DrawSpectrum();
     void PlotSpectrum(int slot);
+    void DrawRoi(int slot);
+    void DrawCurrentRoi();
+    void DrawCursor();
+    void DrawMarker(int channel);
     void DispInfoItem(int item);
     void InitDispParam(int slot);
     void SetDeadTimeBar(int percent);
-    void SetPresetBar(int elapsed);
+    void SetPresetBar(int64_t elapsed);
     void UpdateBars();
     void ShowRoiRange();
+    void SetDispColors();
+    static bool IsDarkColor(const QColor& color);
+    void ClearPlotCache(int slot);
+    int32_t GetCount(int slot, int channel) const;
+    void CheckJobLock();
+    float CalcRoiArea(int roi, float& gross) const;
+    void SetScrollRange();
     void DispTimerTimer();
+    void FormCanResize();
     void FormResize();
+    void SPCPntBoxPaint();
     // Copies the off-screen image to the paint box.
     void CopyImage();
+    // The plot engine; made on first use, once the data module exists.
+    SpectrumRenderer* Renderer();
+    // The job sequencer's print requests, served by the job lock.
+    void JobHardCopy();
+    void PrintRoiJob(int roi);
 
     // ---- steps done by other features of the window (tmainform_pending.cpp) -
     void FindExtPrograms();
@@ -134,10 +160,12 @@ public:
     bool commentFocused = false;
     bool closingConfirmed = false;
     bool adcPanelShown = false;
-    // Set by a resize: the next plot draws nothing.
-    bool skipNextPlot = false;
-    // The off-screen image that the paint box shows.
+    // The off-screen image that the paint box shows; `renderer` draws into it.
     QImage Image1;
+    std::unique_ptr<SpectrumRenderer> renderer;
+    // True while a ROI channel edit is being typed in: ShowRoiRange then
+    // leaves the edits alone.
+    bool RoiEditActive = false;
     // Linear mapping helper of the plot: pixels per logarithmic decade.
     double pxPerDecade = 0;
     // The right-button Calc pop-up opens by itself on a right click (not in mode '3').

@@ -1,21 +1,28 @@
-// What the window shows of a spectrum: the full redraw of the off-screen image,
-// the plot of one slot, the information labels, the dead-time and preset bars
-// and the display window of each slot. The spectrum drawing itself belongs to
-// the plot engine; until it is bound here the redraw paints the background and
-// the times, and the labels show what the data module holds.
+// What the window shows of a spectrum: the full redraw of the off-screen image
+// on every display tick, the plot of one slot, the information labels, the
+// dead-time and preset bars, the display window of each slot, the job lock and
+// the size rules of the spectrum area. The drawing is the plot engine's
+// (SpectrumRenderer, drawing into Image1); the texts, widths and colours come
+// from info_items.h. What is left here puts them on the window's controls.
 
 #include "mainwindow/tmainform.h"
 
 #include "core/comdata.h"
+#include "mainwindow/display_state.h"
+#include "mainwindow/info_items.h"
+#include "mainwindow/job_lock.h"
+#include "mainwindow/roi_area.h"
 #include "mainwindow/shape_widget.h"
 #include "mainwindow/spc_paint_box.h"
-#include "platform/seams/codepage.h"
 
 #include <QAction>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
+#include <QListWidget>
+#include <QMenu>
+#include <QPalette>
 
 #include <algorithm>
 
@@ -23,248 +30,333 @@ namespace kespa {
 
 namespace {
 
-int slotOf(int slot) { return std::clamp(slot, 0, 7); }
-
-// Slots read from a file, calculated or in memory use the second colour group.
-bool memColourGroup(int slot) { return slot == 0 || slot == 5 || slot == 6; }
-
-QColor tableColour(int index)
+void setTextColor(QWidget* w, const QColor& c, QPalette::ColorRole role = QPalette::WindowText)
 {
-    if (!ComData || index < 0 || index >= 17)
-        return Qt::black;
-    return ComData->Colors[index];
+    QPalette p = w->palette();
+    if (p.color(role) == c)
+        return;
+    p.setColor(role, c);
+    w->setPalette(p);
 }
 
-QColor backgroundColour()
+void setBackground(QWidget* w, const QColor& c, QPalette::ColorRole role = QPalette::Window)
 {
-    const int slot = slotOf(ComData->CurSlot);
-    return tableColour(ComData->Status[slot].ColorIndex[memColourGroup(slot) ? 6 : 1]);
+    QPalette p = w->palette();
+    if (p.color(role) == c)
+        return;
+    p.setColor(role, c);
+    w->setPalette(p);
 }
 
-bool darkColour(const QColor& c)
+void setTextIfChanged(QLabel* l, const QString& t)
 {
-    return qGray(c.rgb()) < 128;
+    if (l->text() != t)
+        l->setText(t);
 }
 
-QString dateText(const SpcStatus& s)
+} // namespace
+
+// --- the plot engine ------------------------------------------------------------------
+
+SpectrumRenderer* TMainForm::Renderer()
 {
-    return QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d", s.StartDate[0], s.StartDate[1], s.StartDate[2],
-                             s.StartDate[4], s.StartDate[5], s.StartDate[6]);
+    if (renderer || !ComData)
+        return renderer.get();
+    // The image starts at the paint box's size; later sizes come through FormResize.
+    const QSize size = SPCPntBox->size().expandedTo(QSize(1, 1));
+    Image1 = QImage(size, QImage::Format_RGB32);
+    Image1.setDevicePixelRatio(1);
+    Image1.fill(Qt::black);
+    renderer = std::make_unique<SpectrumRenderer>(*ComData, &Image1);
+
+    SpectrumRenderer::Hooks h;
+    h.checkJobLock = [this] { CheckJobLock(); };
+    h.setPanelColors = [this](const QColor& bg) {
+        for (QWidget* w : {static_cast<QWidget*>(Panel8), static_cast<QWidget*>(pnlDispChn),
+                           static_cast<QWidget*>(ListBox1)})
+            setBackground(w, bg);
+        setBackground(ListBox1, bg, QPalette::Base);
+    };
+    h.showRoiRange = [this] { ShowRoiRange(); };
+    h.setDispColors = [this](const QColor& bg, bool dark) {
+        setBackground(SPCPntBox, bg);
+        const QColor ink = dark ? QColor(cl::White) : QColor(cl::Black);
+        for (QLabel* l : {StrtChnLbl, Label21, ChnLbl, Label24, EgnLbl, KEV, Label25, CntLbl, EndChnLbl})
+            setTextColor(l, ink);
+    };
+    h.infoItem = [this](int item) { DispInfoItem(item); };
+    h.setScrollRange = [this] { SetScrollRange(); };
+    h.copyToPaintBox = [this] { CopyImage(); };
+    // Copy Bitmap Data's deferred action belongs to the clipboard commands,
+    // which are not bound yet; nothing is ever pending here.
+    h.deferredBitmapAction = [] {};
+    h.updateBars = [this] { UpdateBars(); };
+    renderer->setHooks(std::move(h));
+    return renderer.get();
 }
 
-int timeUnitFactor(int unit)
+namespace {
+
+// The times drawn into the image start where the cursor count's label ends.
+int timesLeftOf(const QLabel* cntLbl, const QWidget* paintBox)
 {
-    switch (unit) {
-    case 1: return 10;
-    case 2: return 100;
-    case 3: return 255;
-    default: return 1;
-    }
+    const QPoint right = cntLbl->mapTo(paintBox->window(), QPoint(cntLbl->width(), 0));
+    const int x = paintBox->mapFrom(paintBox->window(), right).x();
+    // Before the window is laid out the label has no place yet.
+    return x >= 0 && x < paintBox->width() ? x : -1;
 }
 
 } // namespace
 
 void TMainForm::DrawSpectrum()
 {
-    TComData& cd = *ComData;
-    if (Image1.isNull())
-        return;
-    Image1.fill(backgroundColour());
-    PlotSpectrum(slotOf(cd.CurSlot));
-    DispInfoItem(1);
-    DispInfoItem(5);
-    CopyImage();
-    if (cd.Connected)
-        UpdateBars();
+    if (SpectrumRenderer* r = Renderer()) {
+        r->setTimesLeft(timesLeftOf(CntLbl, SPCPntBox));
+        r->DrawSpectrum();
+    }
 }
 
-void TMainForm::PlotSpectrum(int /*slot*/)
+void TMainForm::PlotSpectrum(int slot)
 {
-    TComData& cd = *ComData;
-    if (cd.DisplayChanged) {
-        cd.DisplayChanged = false;
-        for (int item : {0, 2, 4, 5, 7, 8, 9, 1})
-            DispInfoItem(item);
+    if (SpectrumRenderer* r = Renderer()) {
+        r->setTimesLeft(timesLeftOf(CntLbl, SPCPntBox));
+        r->PlotSpectrum(slot);
     }
-    skipNextPlot = false;
 }
+
+void TMainForm::DrawRoi(int slot)
+{
+    if (SpectrumRenderer* r = Renderer())
+        r->DrawRoi(slot);
+}
+
+void TMainForm::DrawCurrentRoi()
+{
+    if (SpectrumRenderer* r = Renderer())
+        r->DrawCurrentRoi();
+}
+
+void TMainForm::DrawCursor()
+{
+    if (SpectrumRenderer* r = Renderer())
+        r->DrawCursor();
+}
+
+void TMainForm::DrawMarker(int channel)
+{
+    if (SpectrumRenderer* r = Renderer())
+        r->DrawMarker(channel);
+}
+
+void TMainForm::ClearPlotCache(int slot)
+{
+    if (SpectrumRenderer* r = Renderer())
+        r->ClearPlotCache(slot);
+}
+
+int32_t TMainForm::GetCount(int slot, int channel) const
+{
+    return ComData ? SlotCount(*ComData, slot, channel) : 0;
+}
+
+void TMainForm::SetDispColors()
+{
+    if (SpectrumRenderer* r = Renderer())
+        r->SetDispColors();
+}
+
+bool TMainForm::IsDarkColor(const QColor& color) { return kespa::IsDarkColor(color); }
+
+void TMainForm::DispTimerTimer()
+{
+    if (SpectrumRenderer* r = Renderer()) {
+        r->setTimesLeft(timesLeftOf(CntLbl, SPCPntBox));
+        r->DispTimerTick();
+    }
+}
+
+void TMainForm::CopyImage()
+{
+    // The paint box's next paint copies the whole image in one drawImage.
+    SPCPntBox->update();
+}
+
+void TMainForm::SPCPntBoxPaint() { CopyImage(); }
+
+// --- the job lock ---------------------------------------------------------------------
+
+void TMainForm::CheckJobLock()
+{
+    const JobLockAction a = TakeJobLockAction(*ComData);
+    if (!a.apply)
+        return;
+    const bool enable = !a.locked;
+    GroupBox1->setEnabled(enable);
+    GroupBox2->setEnabled(enable);
+    SetItemEnabled(ConfigC1, enable);
+    SetItemEnabled(MeasureM1, enable);
+    SetItemEnabled(ReadSpectrum1, enable);
+    SetItemEnabled(WriteViewSpectrum1, enable);
+    SetItemEnabled(DisplayMEM1, enable);
+    SetItemEnabled(MCAtoMEM1, enable);
+    if (a.print == 1)
+        JobHardCopy();
+    else if (a.print == 2)
+        PrintRoiJob(a.printRoi);
+}
+
+// The printed reports are not built yet; a job's print request is taken and
+// dropped.
+void TMainForm::JobHardCopy() {}
+
+void TMainForm::PrintRoiJob(int) {}
+
+// --- labels ---------------------------------------------------------------------------
 
 void TMainForm::DispInfoItem(int item)
 {
-    TComData& cd = *ComData;
-    const int slot = slotOf(cd.CurSlot);
-    const SpcStatus& s = cd.Status[slot];
-    const DispParams& d = cd.Disp[slot];
+    if (!ComData)
+        return;
+    const TComData& cd = *ComData;
     switch (item) {
-    case 0:
-        StrtChnLbl->setText(QString::number(d.StartCh));
-        EndChnLbl->setText(QString::number(d.StartCh + d.ChCount - 1));
-        break;
-    case 1: {
-        const int ch = std::clamp(d.CursorCh, 0, mca::kChannels - 1);
-        ChnLbl->setText(QString::number(d.CursorCh));
-        CntLbl->setText(QString::number(cd.Slots[slot][ch]) + QStringLiteral(" Cnt"));
-        const double e = double(s.EngCoefA) * ch * ch + double(s.EngCoefB) * ch + double(s.EngCoefC);
-        EgnLbl->setText(QString::asprintf("%8.2f", e));
+    case 0: {
+        const ChannelRangeTexts t = ChannelRangeItem(cd);
+        setTextIfChanged(StrtChnLbl, t.start);
+        setTextIfChanged(EndChnLbl, t.end);
         break;
     }
-    case 4:
-        KEV->setText(mca::fieldText(cd.Template.EngUnit));
+    case 1: {
+        const CursorTexts t = CursorItem(cd);
+        setTextIfChanged(ChnLbl, t.channel);
+        setTextIfChanged(CntLbl, t.count);
+        setTextIfChanged(EgnLbl, t.energy);
         break;
-    case 5: {
-        if (Image1.isNull())
-            break;
-        QPainter p(&Image1);
-        const bool dark = darkColour(backgroundColour());
-        const QColor normal = dark ? Qt::white : Qt::black;
-        const QColor preset = dark ? QColor(0xFF, 0xFF, 0x00) : QColor(0x80, 0x00, 0x00);
-        const bool liveIsPreset = s.StopMode != 0;
-        const int x0 = std::max(0, Image1.width() - 120);
-        p.fillRect(x0, 4, 120, 30, backgroundColour());
-        p.setPen(liveIsPreset ? preset : normal);
-        p.drawText(x0, 16, s.MeasMode == 1 ? QStringLiteral("LT:") : QStringLiteral("Swp:"));
-        p.drawText(x0 + 28, 16, QString::asprintf("%8ld", long(s.LiveTime)));
-        if (s.MeasMode == 1) {
-            p.setPen(liveIsPreset ? normal : preset);
-            p.drawText(x0, 28, QStringLiteral("RT:"));
-            p.drawText(x0 + 28, 28, QString::asprintf("%8ld", long(s.RealTime)));
+    }
+    case 2:
+        if (SpectrumRenderer* r = Renderer())
+            r->DrawFullScaleText();
+        break;
+    case 4:
+        setTextIfChanged(KEV, EnergyUnitText(cd));
+        break;
+    case 5:
+        if (SpectrumRenderer* r = Renderer()) {
+            r->setTimesLeft(timesLeftOf(CntLbl, SPCPntBox));
+            r->DrawTimes();
         }
+        break;
+    case 6: {
+        const RoiAreaTexts t = RoiAreaItem(cd);
+        setTextIfChanged(NETLbl, t.net);
+        setTextIfChanged(GRSLbl, t.gross);
         break;
     }
     case 7:
-        if (s.MeasMode == 1)
-            Label8->setText(QStringLiteral("PHA"));
-        else if (s.McsMode >= 0 && s.McsMode <= 2)
-            Label8->setText(QStringList{QStringLiteral("MCSS"), QStringLiteral("MCSR"), QStringLiteral("RMCS")}
-                                .at(s.McsMode));
+        if (const std::optional<QString> t = AcqModeText(cd))
+            setTextIfChanged(Label8, *t);
         break;
-    case 8:
-        if (s.MeasMode == 1) {
-            Label9->setText(QString::number(s.PhaChannels));
-            static const char* const pha[] = {"1s", "10s", "100s", "255s", "10ms", "", "1sec"};
-            lblTUnit->setText(s.PhaTimeUnit >= 0 && s.PhaTimeUnit <= 6 ? QString::fromLatin1(pha[s.PhaTimeUnit])
-                                                                         : QString());
-        } else {
-            Label9->setText(QString::number(s.McsChannels));
-            static const char* const mcs[] = {"1us", "10us", "100us", "1ms", "10ms", "100ms", "1s", "10s", "EXT."};
-            const int i = s.McsTimeUnit + 1;
-            lblTUnit->setText(i >= 0 && i <= 8 ? QString::fromLatin1(mcs[i]) : QString());
-        }
-        break;
-    case 9: {
-        const long long preset = s.MeasMode == 1 ? (long long)s.PresetTime * timeUnitFactor(s.PhaTimeUnit)
-                                                 : (long long)s.PresetSweeps * s.SweepFactor;
-        Label17->setText(QString::number(preset));
+    case 8: {
+        const MemSizeTexts t = MemSizeItem(cd);
+        setTextIfChanged(Label9, t.channels);
+        setTextIfChanged(lblTUnit, t.timeUnit);
         break;
     }
+    case 9:
+        // The ROI trend window does not exist yet, so it never measures.
+        setTextIfChanged(Label17, PresetText(cd));
+        break;
     case 10:
-        lblStartTime->setText(dateText(s));
+        setTextIfChanged(lblStartTime, StartTimeText(cd, DisplayedSlot(cd)));
         break;
     case 11:
-        lblStartTime->setText(dateText(cd.Status[1]));
+        setTextIfChanged(lblStartTime, StartTimeText(cd, 1));
         break;
     default:
         break;
     }
 }
 
-void TMainForm::InitDispParam(int slot)
-{
-    TComData& cd = *ComData;
-    const SpcStatus& s = cd.Status[slotOf(slot)];
-    const int n = s.MeasMode == 1 ? s.PhaChannels : s.McsChannels;
-    cd.DisplayChanged = true;
-    const int linIndex = std::clamp(cd.LinScaleIndex, 0, 34);
-    for (int k = 0; k <= 6; ++k) {
-        DispParams& d = cd.Disp[k];
-        d.CursorCh = n / 2;
-        d.StartCh = 0;
-        d.ChCount = std::min(n, mca::kChannels);
-        d.Linear = cd.Template.VertScaleCode == 99 ? 0 : 1;
-        d.FullScale = int32_t(cd.ScaleTable[linIndex]);
-        d.FullScaleReal = float(cd.ScaleTable[linIndex]);
-        d.ScrollStep = 5;
-    }
-    cd.CurCursor = n / 2;
-    CheckCursorRange();
-}
-
-void TMainForm::SetDeadTimeBar(int percent)
-{
-    TComData& cd = *ComData;
-    const SpcStatus& s = cd.Status[slotOf(cd.CurSlot)];
-    if (s.AcqState == 1 && s.MeasMode == 1 && percent > 0) {
-        const int p = std::clamp(percent, 0, 100);
-        Shape1->resize(std::max(0, int(p * 0.01 * Panel3->width()) - 1), Shape1->height());
-        lblDead->setText(QString::number(p) + QStringLiteral("%"));
-        return;
-    }
-    Shape1->resize(1, Shape1->height());
-    lblDead->setText(QStringLiteral("0%"));
-}
-
-void TMainForm::SetPresetBar(int elapsed)
-{
-    TComData& cd = *ComData;
-    bool ok = false;
-    const long long preset = Label17->text().toLongLong(&ok);
-    const int width = ok && preset > 0 ? int(double(Panel4->width()) / double(preset) * elapsed) : 0;
-    Shape2->resize(std::clamp(width - 1, 0, Panel4->width()), Shape2->height());
-    const bool running = cd.CurSlot == 1 && cd.Connected && cd.Status[1].AcqState == 1;
-    QPalette pal = Label17->palette();
-    pal.setColor(QPalette::WindowText, running ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x00, 0x00));
-    Label17->setPalette(pal);
-    const QColor bar = running ? QColor(0x00, 0xFF, 0x00) : QColor(0x00, 0x80, 0x00);
-    Shape2->setBrushColor(bar);
-    Shape2->setPenColor(bar);
-}
-
-void TMainForm::UpdateBars()
-{
-    TComData& cd = *ComData;
-    SetDeadTimeBar(cd.DeadPercent);
-    const int slot = slotOf(cd.CurSlot);
-    const SpcStatus& s = cd.Status[slot];
-    int elapsed;
-    if (s.MeasMode == 1) {
-        elapsed = cd.Slots[slot][s.StopMode == 0 ? 1 : 0];
-    } else {
-        elapsed = s.LiveTime;
-        if (elapsed == 0)
-            return;
-    }
-    SetPresetBar(elapsed);
-}
-
 void TMainForm::ShowRoiRange()
 {
-    TComData& cd = *ComData;
-    const SpcStatus& s = cd.Status[slotOf(cd.CurSlot)];
+    if (RoiEditActive || !ComData)
+        return;
+    const TComData& cd = *ComData;
+    const int slot = DisplayedSlot(cd);
+    const SpcStatus& s = cd.Status[slot];
     const int r = std::clamp<int>(s.CurRoi, 0, mca::kRoiCount - 1);
+    const QColor k = RoiColor(cd, slot, r);
+    const std::optional<QColor> ink = RoiEditFontColor(k);
+    for (QLineEdit* e : {DispLchEdit, DispRchEdit}) {
+        if (ink)
+            setTextColor(e, *ink, QPalette::Text);
+        setBackground(e, k, QPalette::Base);
+    }
     DispLchEdit->setText(QString::number(s.RoiLow[r]));
     DispRchEdit->setText(QString::number(s.RoiHigh[r]));
 }
 
-void TMainForm::DispTimerTimer()
+float TMainForm::CalcRoiArea(int roi, float& gross) const
 {
-    DispInfoItem(5);
-    DrawSpectrum();
+    gross = 0;
+    return ComData ? kespa::CalcRoiArea(*ComData, roi, gross) : 0.0f;
 }
+
+// --- bars -----------------------------------------------------------------------------
+
+void TMainForm::SetDeadTimeBar(int percent)
+{
+    const DeadTimeBar bar = DeadTimeBarOf(*ComData, percent, Panel3->width(), TrendMeasuring());
+    Shape1->resize(std::max(bar.shapeWidth, 0), Shape1->height());
+    setTextIfChanged(lblDead, bar.text);
+}
+
+void TMainForm::SetPresetBar(int64_t elapsed)
+{
+    const PresetBar bar = PresetBarOf(*ComData, elapsed, Label17->text(), Panel4->width());
+    Shape2->resize(std::max(bar.shapeWidth, 0), Shape2->height());
+    setTextColor(Label17, bar.fontColor);
+    Shape2->setBrushColor(bar.shapeColor);
+    Shape2->setPenColor(bar.shapeColor);
+}
+
+void TMainForm::UpdateBars()
+{
+    SetDeadTimeBar(ComData->DeadPercent);
+    if (const std::optional<int64_t> elapsed = PresetBarElapsed(*ComData))
+        SetPresetBar(*elapsed);
+}
+
+// --- display window and scale ---------------------------------------------------------
+
+void TMainForm::InitDispParam(int slot)
+{
+    kespa::InitDispParam(*ComData, slot);
+    CheckCursorRange();
+}
+
+void TMainForm::SetScrollRange()
+{
+    // The vertical scroll bar comes with the display navigation; until then
+    // only its logarithmic rule applies: no vertical offset on a log scale.
+    TComData& cd = *ComData;
+    if (cd.Disp[DisplayedSlot(cd)].Linear != 1) {
+        cd.Disp[0].VertOffset = 0;
+        cd.Disp[1].VertOffset = 0;
+    }
+}
+
+// --- size -----------------------------------------------------------------------------
+
+void TMainForm::FormCanResize() { setMinimumSize(kMinFormWidth, kMinFormHeight); }
 
 void TMainForm::FormResize()
 {
-    const QSize size = SPCPntBox->size();
-    if (size.isEmpty())
-        return;
-    Image1 = QImage(size, QImage::Format_RGB32);
-    Image1.setDevicePixelRatio(1);
-    Image1.fill(ComData ? backgroundColour() : QColor(Qt::black));
-    if (ComData && !closingConfirmed)
-        ComData->DisplayChanged = true;
-    skipNextPlot = true;
+    // The layout gives the spectrum area what the window's size leaves beside
+    // the right-hand column and between the top panel, the channel bar and
+    // the status bar; the image takes the paint box's size from there.
+    if (SpectrumRenderer* r = Renderer())
+        r->Resize(SPCPntBox->size(), closingConfirmed);
     closingConfirmed = false;
 }
-
-void TMainForm::CopyImage() { SPCPntBox->update(); }
 
 } // namespace kespa
