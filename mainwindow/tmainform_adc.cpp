@@ -6,6 +6,7 @@
 #include "mainwindow/tmainform.h"
 
 #include "core/comdata.h"
+#include "core/scan_number.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/prompts.h"
 
@@ -22,33 +23,6 @@
 namespace kespa {
 
 namespace {
-
-// The number at the start of a text, read as "%d" reads it (blanks, an
-// optional sign, digits); std::nullopt when there is none. Values beyond the
-// int range are held at its ends.
-std::optional<int> scanInt(const QString& text)
-{
-    const QByteArray b = text.toLatin1();
-    int i = 0;
-    while (i < b.size() && std::isspace(static_cast<unsigned char>(b[i])))
-        ++i;
-    bool negative = false;
-    if (i < b.size() && (b[i] == '+' || b[i] == '-'))
-        negative = b[i++] == '-';
-    long long v = 0;
-    int digits = 0;
-    while (i < b.size() && std::isdigit(static_cast<unsigned char>(b[i]))) {
-        if (v < 10000000000LL)
-            v = v * 10 + (b[i] - '0');
-        ++digits;
-        ++i;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    if (negative)
-        v = -v;
-    return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
 
 // The template's and slot 1's field for the bar or edit of a Tag.
 int16_t SpcStatus::*adcField(int tag)
@@ -117,7 +91,7 @@ void TMainForm::ADCScrollChange(int tag)
 
 void TMainForm::ApplyAdcEdit(int tag, const QString& text)
 {
-    const std::optional<int> typed = scanInt(text);
+    const std::optional<int> typed = mca::scanInt(text);
     if (!typed)
         return;
     TComData& cd = *ComData;

@@ -5,6 +5,7 @@
 #include "mainwindow/tmainform.h"
 
 #include "core/comdata.h"
+#include "core/scan_number.h"
 #include "core/lng_file.h"
 #include "core/tfrmselmca.h"
 #include "mainwindow/spc_paint_box.h"
@@ -44,26 +45,10 @@ void clearStartDate(SpcStatus& s) { std::memset(s.StartDate, 0, sizeof s.StartDa
 
 int TMainForm::UnitNumberOf(const QString& text)
 {
-    // Read as "%d" reads: blanks, an optional sign, then digits up to the
-    // first other character.
-    const QByteArray b = text.toLatin1();
-    int i = 0;
-    while (i < b.size() && std::isspace(static_cast<unsigned char>(b[i])))
-        ++i;
-    bool negative = false;
-    if (i < b.size() && (b[i] == '+' || b[i] == '-'))
-        negative = b[i++] == '-';
-    long long value = 0;
-    int digits = 0;
-    while (i < b.size() && std::isdigit(static_cast<unsigned char>(b[i]))) {
-        if (value < 1000000)
-            value = value * 10 + (b[i] - '0');
-        ++digits;
-        ++i;
-    }
-    if (digits == 0 || negative || value < 1 || value > 17)
+    const std::optional<int> value = mca::scanInt(text);
+    if (!value || *value < 1 || *value > 17)
         return 1;
-    return int(value);
+    return *value;
 }
 
 void TMainForm::showEvent(QShowEvent* event)
