@@ -77,7 +77,14 @@ INSTANTIATE_TEST_SUITE_P(Lang, ShippedLanguageFile, ::testing::Values("YOLTAUSA.
 
 TEST(ShippedLanguageFiles, EnglishIsAsciiWithTheMenuCaptions)
 {
-    const QByteArray content = shipped("YOLTAUSA.LNG");
+    // Plain ASCII, except the triangles of the scale buttons, which are
+    // Shift-JIS like every text the loader reads.
+    QByteArray content = shipped("YOLTAUSA.LNG");
+    const QByteArray up = mca::toSjis(QString::fromUtf8(u8"\u25B3 &up;"));
+    const QByteArray down = mca::toSjis(QString::fromUtf8(u8"\u25BD &dn;"));
+    ASSERT_EQ(content.count(up), 1);
+    ASSERT_EQ(content.count(down), 1);
+    content.replace(up, "").replace(down, "");
     for (char c : content)
         ASSERT_EQ(static_cast<unsigned char>(c) & 0x80, 0) << "non-ASCII byte in the English file";
 
@@ -92,6 +99,10 @@ TEST(ShippedLanguageFiles, EnglishIsAsciiWithTheMenuCaptions)
     setup->setObjectName(QStringLiteral("ConfigC1"));
     auto* button = new QPushButton(&root);
     button->setObjectName(QStringLiteral("Button15"));
+    auto* scaleUp = new QPushButton(&root);
+    scaleUp->setObjectName(QStringLiteral("Button3"));
+    auto* scaleDown = new QPushButton(&root);
+    scaleDown->setObjectName(QStringLiteral("Button4"));
     QListWidget msg, hint;
     ASSERT_TRUE(kespa::LoadLanguageFile(&root, dir.path(), &msg, &hint));
 
@@ -99,6 +110,8 @@ TEST(ShippedLanguageFiles, EnglishIsAsciiWithTheMenuCaptions)
     EXPECT_EQ(start->text(), QStringLiteral("MCA &Start"));
     EXPECT_EQ(setup->title(), QStringLiteral("Setup(&p)"));
     EXPECT_EQ(button->text(), QStringLiteral("St&art"));
+    EXPECT_EQ(scaleUp->text(), QString::fromUtf8(u8"\u25B3 &up"));
+    EXPECT_EQ(scaleDown->text(), QString::fromUtf8(u8"\u25BD &dn"));
     EXPECT_EQ(imageWrite->text(), QStringLiteral("ImageWrite")); // line 4 is "File &Write"
     EXPECT_EQ(kespa::MessageText(&msg, 76), QStringLiteral("All ROI"));
     EXPECT_EQ(kespa::MessageText(&msg, 77), QStringLiteral("Current ROI"));
