@@ -23,25 +23,6 @@ namespace {
 
 const QString kErrorText = QStringLiteral("The error occurred!");
 
-// Shift-JIS lead bytes: the byte after one of these belongs to the same character.
-bool isSjisLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// A text field without a NUL gets one: it is cut at the last character
-// boundary that leaves room for the NUL, so no reader runs past the field.
-template <std::size_t N> void terminateText(char (&field)[N])
-{
-    if (std::memchr(field, 0, N))
-        return;
-    std::size_t end = 0;
-    while (end < N - 1) {
-        const std::size_t len = isSjisLead(uint8_t(field[end])) ? 2 : 1;
-        if (end + len > N - 1)
-            break;
-        end += len;
-    }
-    std::memset(field + end, 0, N - end);
-}
-
 // Serial-port code: the highest list index each of the five digits may name
 // (port 0-F, baud 0-C, data bits 0-3, parity 0-4, stop bits 0-2).
 constexpr int kPortDigitMax[5] = {15, 12, 3, 4, 2};
@@ -178,14 +159,13 @@ void TComData::SanitizeSettings(SpcStatus& s)
 {
     namespace d = mca::defaults;
 
-    switch (s.PhaChannels) {
-    case 512: case 1024: case 2048: case 4096:
-    case 8192: // an MCS set-up stores its size here as well
-        break;
-    default:
+    // The status dialog offers 64 to 8192 channels for slot 1, and an MCS
+    // set-up stores its size in PhaChannels as well.
+    const auto isMemorySize = [](uint16_t n) { return n >= 64 && n <= mca::kChannels && (n & (n - 1)) == 0; };
+    if (!isMemorySize(s.PhaChannels))
         s.PhaChannels = d::PhaChannels;
-    }
-    if (s.McsChannels < 512 || s.McsChannels > mca::kChannels || s.McsChannels % 256 != 0)
+    if (!isMemorySize(s.McsChannels) &&
+        (s.McsChannels < 512 || s.McsChannels > mca::kChannels || s.McsChannels % 256 != 0))
         s.McsChannels = d::McsChannels;
     if (s.PhaTimeUnit < 0 || s.PhaTimeUnit > 3)
         s.PhaTimeUnit = d::PhaTimeUnit;
@@ -231,10 +211,8 @@ void TComData::SanitizeSettings(SpcStatus& s)
     } else if (!std::memchr(s.PortCode, 0, sizeof s.PortCode)) {
         std::memset(s.PortCode + 5, 0, sizeof s.PortCode - 5);
     }
-
-    terminateText(s.Identifier);
-    terminateText(s.EngUnit);
-    terminateText(s.Comment);
+    // Texts without a NUL are kept as they stand: every reader takes such a
+    // text as ending at its field's end (mca::fieldText).
 }
 
 int32_t TComData::NetTrafficIndex(int32_t v)

@@ -210,12 +210,29 @@ TEST_F(SettingsFile, HostileValuesFallBackToTheirDefaults)
     EXPECT_EQ(t.RoiHigh[4], 0);
     EXPECT_EQ(t.RoiLow[50], 0); // 65535 everywhere else
     EXPECT_EQ(0, std::memcmp(t.PortCode, "0A300\0\0\0\0\0\0\0\0\0\0\0", 16));
-    // Texts end inside their fields; Shift-JIS pairs are not split.
-    EXPECT_TRUE(std::memchr(t.Identifier, 0, sizeof t.Identifier));
-    EXPECT_TRUE(std::memchr(t.EngUnit, 0, sizeof t.EngUnit));
-    EXPECT_TRUE(std::memchr(t.Comment, 0, sizeof t.Comment));
-    EXPECT_EQ(uint8_t(t.Comment[62]), 0xFF);
-    EXPECT_EQ(t.Comment[63], '\0');
+    // Texts without a NUL keep every byte; they end at their field's end.
+    EXPECT_EQ(mca::fieldBytes(t.Identifier, sizeof t.Identifier), QByteArray(50, char(0xFF)));
+    EXPECT_EQ(mca::fieldBytes(t.EngUnit, sizeof t.EngUnit), QByteArray(8, char(0xFF)));
+    EXPECT_EQ(mca::fieldBytes(t.Comment, sizeof t.Comment), QByteArray(64, char(0xFF)));
+}
+
+TEST_F(SettingsFile, TextsWithoutANulAreKeptWhole)
+{
+    QByteArray b = defaultBlock();
+    std::memcpy(b.data() + off::Identifier, QByteArray(50, 'V').constData(), 50);
+    std::memcpy(b.data() + off::EngUnit, "MeV/chan", 8);
+    const QByteArray comment = mca::toSjis(QString::fromUtf8(u8"Cs-137 \u6a19\u6e96\u7dda\u6e90")).leftJustified(64, 'x');
+    ASSERT_EQ(comment.size(), 64);
+    std::memcpy(b.data() + off::Comment, comment.constData(), 64);
+    writeAll(inf(), b);
+
+    d->ReadInf(QStringLiteral("KESPA"), 3);
+    EXPECT_EQ(mca::fieldText(d->Template.Identifier), QString(50, u'V'));
+    EXPECT_EQ(mca::fieldText(d->Template.EngUnit), QStringLiteral("MeV/chan"));
+    EXPECT_EQ(mca::fieldBytes(d->Template.Comment, sizeof d->Template.Comment), comment);
+    // Written back unchanged.
+    ASSERT_EQ(d->WriteInf(QStringLiteral("KESPA"), 3), 0);
+    EXPECT_EQ(readAll(inf()), b);
 }
 
 TEST(SanitizeSettings, ValuesTheProgramWritesStayValid)
@@ -244,16 +261,25 @@ TEST(SanitizeSettings, ValuesTheProgramWritesStayValid)
     const mca::SpcStatusBytes before = mca::encodeStatusBlock(s);
     TComData::SanitizeSettings(s);
     EXPECT_EQ(mca::encodeStatusBlock(s), before);
-}
 
-TEST(SanitizeSettings, TextWithoutNulIsCutOnACharacterBoundary)
-{
-    mca::SpcStatus s{};
-    // "keV" field filled with a Shift-JIS pair straddling the last byte.
-    const char bytes[8] = {'a', 'b', 'c', 'd', 'e', 'f', char(0x83), char(0x41)};
-    std::memcpy(s.EngUnit, bytes, 8);
-    TComData::SanitizeSettings(s);
-    EXPECT_EQ(0, std::memcmp(s.EngUnit, "abcdef\0\0", 8));
+    // Every memory size the status dialog offers for slot 1 (64 to 8192),
+    // in either mode, survives a restart.
+    for (uint16_t n : {64, 128, 256, 512, 1024, 2048, 4096, 8192}) {
+        mca::SpcStatus sized = d->Template;
+        sized.PhaChannels = n;
+        sized.McsChannels = n;
+        TComData::SanitizeSettings(sized);
+        EXPECT_EQ(sized.PhaChannels, n);
+        EXPECT_EQ(sized.McsChannels, n);
+    }
+    for (uint16_t n : {0, 32, 100, 300, 8448, 16384}) {
+        mca::SpcStatus sized = d->Template;
+        sized.PhaChannels = n;
+        sized.McsChannels = n;
+        TComData::SanitizeSettings(sized);
+        EXPECT_EQ(sized.PhaChannels, 4096) << n;
+        EXPECT_EQ(sized.McsChannels, 4096) << n;
+    }
 }
 
 TEST_F(SettingsFile, UnreadableFileIsReplacedAfterANotice)
