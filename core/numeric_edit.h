@@ -25,7 +25,7 @@
 // Change check (textChanged): only while the edit is marked as typed and no
 // check is in progress, so text put in by program code or by the context
 // menu's paste is not examined (a window checks such text when it takes the
-// value, see valueOrKeep / clampedValue):
+// value, see readInteger / clampedValue):
 //  - an empty text is accepted as it is;
 //  - a text that does not have the accepted form (Form) is replaced by the last
 //    good text, with the caret moved back by the difference in length, so it

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <type_traits>
@@ -363,8 +364,11 @@ void TfrmMCASetup::FormCloseQuery()
         s.*field = static_cast<std::remove_reference_t<decltype(s.*field)>>(value);
         t.*field = s.*field;
     };
+    // An edit without a number keeps the stored value, limited to the same
+    // range: the time unit may have changed under it (a preset of 20000 with
+    // the 255sec unit would overrun the unit's preset counter).
     auto clamped = [](const QLineEdit* e, long long low, long long high, long long stored) {
-        return mca::NumericEdit::clampedValue(e->text(), low, high, stored);
+        return mca::NumericEdit::clampedValue(e->text(), low, high, std::clamp(stored, low, high));
     };
     auto indexOr = [](int index, int stored) { return index >= 0 ? index : stored; };
 

@@ -24,7 +24,8 @@
 // Escape, the window's close - as Cancel (OKFlag 0); FormCloseQuery runs at
 // each close and stores only with OKFlag 1. At OK every value is limited to
 // its range whatever the edit holds, typed or pasted; an edit that holds no
-// number, or a list with nothing selected, keeps the stored value:
+// number keeps the stored value, limited to the same range, and a list with
+// nothing selected keeps the stored value:
 //   PresetTime 1..65535 (1..16711 with the 255sec unit), DwellTime 1..9,
 //   PresetSweeps 1..65535, SweepFactor 1..255, Lld up to 4095 (below 0 gives 1),
 //   Uld 0..4095, Zero 0..511.

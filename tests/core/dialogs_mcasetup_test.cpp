@@ -356,6 +356,37 @@ TEST_F(McaSetupTest, OkNeverStoresAValueOutsideItsRange)
     }
 }
 
+// An emptied edit keeps the stored value only as far as it fits the range in
+// force at OK: a preset that was right for the 1sec unit is cut down when the
+// 255sec unit is chosen, and a stored value outside its range is brought in.
+TEST_F(McaSetupTest, EmptiedEditKeepsTheStoredValueWithinTheRange)
+{
+    slot1().PresetTime = 20000;
+    {
+        TfrmMCASetup dlg;
+        showActive(dlg);
+        dlg.TUnitComb->setCurrentIndex(3); // 255sec
+        typeInto(dlg, dlg.PresetMask, "\b");
+        ASSERT_EQ(dlg.PresetMask->text(), QString());
+        dlg.OKBtn->click();
+        EXPECT_EQ(slot1().PhaTimeUnit, 3);
+        EXPECT_EQ(slot1().PresetTime, 16711);
+        EXPECT_EQ(data.Template.PresetTime, 16711);
+    }
+    dialogtest::fillAcquisitionDefaults(slot1());
+    slot1().MeasMode = 2;
+    slot1().DwellTime = 0;
+    slot1().PresetSweeps = 0;
+    {
+        TfrmMCASetup dlg;
+        dlg.DowelMask->clear();
+        dlg.PSweepMask->clear();
+        dlg.OKBtn->click();
+        EXPECT_EQ(slot1().DwellTime, 1);
+        EXPECT_EQ(slot1().PresetSweeps, 1);
+    }
+}
+
 TEST_F(McaSetupTest, PastedTextIsLimitedAtOk)
 {
     TfrmMCASetup dlg;
