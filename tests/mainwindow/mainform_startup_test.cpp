@@ -4,6 +4,7 @@
 #include "tests/mainwindow/mainform_fixture.h"
 
 #include "core/lng_file.h"
+#include "mainwindow/spc_paint_box.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/codepage.h"
 
@@ -153,6 +154,41 @@ TEST_F(MainFormTest, QuickClearOfAnyOtherStoredByteBecomesOne)
     start();
     EXPECT_FALSE(form->MCAClearQuick1->isChecked());
     EXPECT_EQ(cd->Template.ConfirmClear, '1');
+}
+
+// The vertical scale's start values: six decades for the logarithmic code 99,
+// else the stored code; a stored code of 0 gives no scale to divide by.
+TEST_F(MainFormTest, VerticalScaleStartValuesFromTheStoredCode)
+{
+    for (int code : {99, 5, 0}) {
+        SCOPED_TRACE(code);
+        writeSettings([code](kespa::SpcStatus& s) { s.VertScaleCode = int16_t(code); });
+        delete kespa::MainForm;
+        kespa::MainForm = form = new kespa::TMainForm;
+        start();
+        const int h = form->SPCPntBox->height();
+        const double expected = code == 99 ? (h - 2) / 6.0 : code == 0 ? 0.0 : (h - 2) / double(code);
+        EXPECT_DOUBLE_EQ(form->pxPerDecade, expected);
+        EXPECT_EQ(cd->LinScaleIndex, 17);
+    }
+}
+
+// A unit that was acquiring at the last exit keeps its start time.
+TEST_F(MainFormTest, AutoConnectKeepsTheStartDateOfARunningAcquisition)
+{
+    writeSettings([](kespa::SpcStatus& s) {
+        s.ConnectFlag = '1';
+        s.AcqState = 1;
+        s.StartDate[0] = 2004;
+        s.StartDate[1] = 6;
+        s.StartDate[6] = 30;
+    });
+    start();
+    ASSERT_TRUE(cd->Connected);
+    EXPECT_EQ(cd->Status[1].StartDate[0], 2004);
+    EXPECT_EQ(cd->Status[1].StartDate[6], 30);
+    EXPECT_TRUE(form->lblStartTime->text().startsWith(QStringLiteral("2004/06/")))
+        << form->lblStartTime->text().toStdString();
 }
 
 TEST_F(MainFormTest, ModuleTypesWithoutAdcHideTheAdcItem)
