@@ -119,6 +119,22 @@ TEST(RendererMapping, AutoScaleStepsUpAndEndsThePlotThenRedrawsOnTheNewScale)
     s.r().PlotSpectrum(1);
     EXPECT_EQ(s.d().LinScaleIndex, 19);
     EXPECT_EQ(s.d().Disp[1].FullScale, 200);
+
+    // One step per redraw along the 1-2-5 table until the count fits: 300
+    // needs 500, and 700 two redraws more (500 -> 1K), then it stays.
+    s.counts()[10] = 300;
+    s.r().PlotSpectrum(1);
+    EXPECT_EQ(s.d().LinScaleIndex, 20);
+    EXPECT_EQ(s.d().Disp[1].FullScale, 500);
+    s.r().PlotSpectrum(1);
+    EXPECT_EQ(s.d().LinScaleIndex, 20);
+    s.counts()[10] = 700;
+    s.r().PlotSpectrum(1);
+    EXPECT_EQ(s.d().LinScaleIndex, 21);
+    EXPECT_EQ(s.d().Disp[1].FullScale, 1000);
+    s.r().PlotSpectrum(1);
+    EXPECT_EQ(s.d().LinScaleIndex, 21);
+    EXPECT_EQ(scrollRanges, 4);
 }
 
 TEST(RendererMapping, AtTheTopScaleThePointIsClampedAndThePlotGoesOn)

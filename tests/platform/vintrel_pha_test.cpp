@@ -169,15 +169,19 @@ TEST_F(VintrelTest, SpectrumShowsTheSourceLinesAtTheirEnergies)
 
 TEST_F(VintrelTest, PeakStaysAtItsEnergyAtOtherMemorySizes)
 {
-    for (const uint16_t channels : {1024, 2048}) {
+    for (const uint16_t channels : {512, 1024, 2048, 4096, 8192}) {
         sim().reset();
         presetPha(1, channels, 0, 1, 1);
         ASSERT_EQ(Vexo_Pha_Start(1), 0);
         advanceSeconds(1800, 60000);
         const std::vector<int32_t> s = sim().memory(1);
-        const double expected = 661.66 / 2048.0 * channels;
-        const int c = int(std::lround(expected));
-        EXPECT_NEAR(centroid(s, c - 8, c + 8), expected, 0.5) << channels;
+        // 2048 keV full scale at every memory size.
+        for (double kev : {59.54, 661.66, 1173.23, 1332.49, 1460.82}) {
+            const double expected = kev / 2048.0 * channels;
+            const int c = int(std::lround(expected));
+            const int hw = std::max(3, int(channels / 512));
+            EXPECT_NEAR(centroid(s, c - hw, c + hw), expected, 0.5) << channels << " channels, " << kev << " keV";
+        }
     }
 }
 
