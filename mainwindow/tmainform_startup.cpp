@@ -107,7 +107,7 @@ void TMainForm::FormShow()
     // 14. The calculation library's version, for the About box.
     {
         char version[128] = {};
-        Marnok_Ver(version, int32_t(sizeof version));
+        Marnok_Ver(version);
         version[sizeof version - 1] = '\0';
         cd.CalcLibVerText = QString::fromLatin1(version);
     }

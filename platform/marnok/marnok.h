@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// Copies the library's version text (NUL-terminated, at most size - 1 bytes) into buf.
-int16_t Marnok_Ver(char* buf, int32_t size);
+// Fills buf (128 bytes) with the library's NUL-terminated version text.
+void Marnok_Ver(char* buf);
 
 // Areas of the channels low..high (both included) of an 8192-channel spectrum:
 //   gross    the sum of the counts (summed in 64-bit integers);
