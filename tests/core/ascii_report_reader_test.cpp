@@ -4,6 +4,7 @@
 #include "platform/seams/clock.h"
 #include "platform/seams/codepage.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,9 +55,7 @@ protected:
     QString path(const char* name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
     QString file(const char* name, const QByteArray& content) const
     {
-        QFile f(path(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
+        EXPECT_TRUE(testsupport::writeFileBytes(path(name), content));
         return path(name);
     }
     void expectUntouched()

@@ -5,6 +5,7 @@
 #include "core/lng_file.h"
 #include "platform/seams/codepage.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/test_files.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -117,9 +118,7 @@ protected:
 
     void write(const char* name, const QByteArray& content)
     {
-        QFile f(QDir(dir.path()).filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        ASSERT_TRUE(testsupport::writeFileBytes(QDir(dir.path()).filePath(QString::fromLatin1(name)), content));
     }
     bool load() { return LoadLanguageFile(&w.root, dir.path(), &msg, &hint); }
     void expectAllMissing()

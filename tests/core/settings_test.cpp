@@ -4,6 +4,7 @@
 #include "core/spc_status_block.h"
 #include "platform/seams/codepage.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,18 +18,9 @@ namespace off = mca::block;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readAll(const QString& path) { return testsupport::readFileBytes(path); }
 
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+void writeAll(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(testsupport::writeFileBytes(path, bytes)); }
 
 void put16(QByteArray& b, std::size_t at, int v)
 {
