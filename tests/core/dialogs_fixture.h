@@ -4,12 +4,23 @@
 #include "core/comdata.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace dialogtest {
+
+// The texts of a list, in order.
+inline QStringList itemsOf(const QComboBox* c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
 
 inline void fillAcquisitionDefaults(mca::SpcStatus& s)
 {

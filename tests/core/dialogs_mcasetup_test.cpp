@@ -16,17 +16,10 @@
 #include <QTest>
 
 using kespa::TfrmMCASetup;
+using dialogtest::itemsOf;
 using testsupport::control;
 
 namespace {
-
-QStringList itemsOf(const QComboBox* c)
-{
-    QStringList l;
-    for (int i = 0; i < c->count(); ++i)
-        l << c->itemText(i);
-    return l;
-}
 
 // A user's click on a radio button, on its indicator.
 void clickItem(mca::RadioGroup* group, int index)

@@ -10,17 +10,10 @@
 #include <QTest>
 
 using kespa::TSetIPDlg;
+using dialogtest::itemsOf;
 using testsupport::control;
 
 namespace {
-
-QStringList itemsOf(const QComboBox* c)
-{
-    QStringList l;
-    for (int i = 0; i < c->count(); ++i)
-        l << c->itemText(i);
-    return l;
-}
 
 TEST(SetIpDialog, ListsAndDesignedSelections)
 {
