@@ -93,6 +93,16 @@ int32_t readStatus(TComData& d, int32_t full, bool& faulted)
     return faulted ? 0 : result;
 }
 
+// A memory clear sent to the unit takes effect here: the live buffers are
+// zeroed once, at the next clear point of the cycle.
+void applyPendingClear(TComData& d, int32_t n)
+{
+    if (d.ClearPending) {
+        device::zeroLiveBuffers(d, n);
+        d.ClearPending = false;
+    }
+}
+
 // In PHA the displayed spectrum carries live and real time in channels 0 and
 // 1, written after the library's zero-gain pass. False when the call threw.
 bool finishPha(TComData& d)
@@ -136,10 +146,7 @@ int32_t TComData::ReadBlock()
     if (BlockNo == 0) {
         copyChannels(Slots[9], Slots[1], s, n);
         copyChannels(Slots[9], Slots[8], s, n);
-        if (ClearPending) {
-            device::zeroLiveBuffers(*this, n);
-            ClearPending = false;
-        }
+        applyPendingClear(*this, n);
         result = readStatus(*this, 1, faulted);
         if (faulted)
             return 0;
@@ -155,10 +162,7 @@ int32_t TComData::ReadBlock()
         const int32_t c = sparse::nextStep();
         switch (pointOf(BlockNo)) {
         case Point::ClearStatusSparse:
-            if (ClearPending) {
-                device::zeroLiveBuffers(*this, n);
-                ClearPending = false;
-            }
+            applyPendingClear(*this, n);
             result = readStatus(*this, 1, faulted);
             if (faulted)
                 return 0;
