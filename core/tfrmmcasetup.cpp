@@ -1,6 +1,7 @@
 #include "core/tfrmmcasetup.h"
 
 #include "core/comdata.h"
+#include "core/named_control.h"
 #include "core/dialog_size.h"
 #include "core/numeric_edit.h"
 #include "core/radio_group.h"
@@ -24,13 +25,6 @@ namespace kespa {
 namespace {
 
 constexpr int kFourthUnit = 3; // index of "255sec" in the PHA list
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, int maxLength, const QString& hint)
 {
@@ -82,10 +76,10 @@ TfrmMCASetup::TfrmMCASetup(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Mca Setup"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-    Label1 = makeLabel(this, "Label1", QStringLiteral("MCA No."));
-    Label2 = makeLabel(this, "Label2", QStringLiteral("0"));
-    Label3 = makeLabel(this, "Label3", QStringLiteral("COM Port"));
-    PortLbl = makeLabel(this, "PortLbl", QStringLiteral("0"));
+    Label1 = mca::namedLabel(this, "Label1", QStringLiteral("MCA No."));
+    Label2 = mca::namedLabel(this, "Label2", QStringLiteral("0"));
+    Label3 = mca::namedLabel(this, "Label3", QStringLiteral("COM Port"));
+    PortLbl = mca::namedLabel(this, "PortLbl", QStringLiteral("0"));
 
     MCAModeGrp = new mca::RadioGroup(QStringLiteral("MCA Mode"), {QStringLiteral("1.PHA"), QStringLiteral("2.MCS")}, this);
     MCAModeGrp->setObjectName(QStringLiteral("MCAModeGrp"));
@@ -96,23 +90,23 @@ TfrmMCASetup::TfrmMCASetup(QWidget* owner) : QDialog(owner)
     SetupModeGrp->hide();
     connect(MCAModeGrp, &mca::RadioGroup::clicked, this, &TfrmMCASetup::MCAModeGrpClick);
 
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Memory Size"));
+    Label4 = mca::namedLabel(this, "Label4", QStringLiteral("Memory Size"));
     MemSizCmb = makeList(this, "MemSizCmb");
-    Label5 = makeLabel(this, "Label5", QStringLiteral("Time Unit"));
+    Label5 = mca::namedLabel(this, "Label5", QStringLiteral("Time Unit"));
     TUnitComb = makeList(this, "TUnitComb");
-    Label6 = makeLabel(this, "Label6", QStringLiteral("Preset Time"));
+    Label6 = mca::namedLabel(this, "Label6", QStringLiteral("Preset Time"));
     PresetMask = makeEdit(this, "PresetMask", 5, QStringLiteral("1-65535"));
-    Label10 = makeLabel(this, "Label10", QStringLiteral("Dwell Time"));
+    Label10 = mca::namedLabel(this, "Label10", QStringLiteral("Dwell Time"));
     DowelMask = makeEdit(this, "DowelMask", 1, QStringLiteral("1-9"));
-    Label11 = makeLabel(this, "Label11", QStringLiteral("Preset Sweeps"));
+    Label11 = mca::namedLabel(this, "Label11", QStringLiteral("Preset Sweeps"));
     PSweepMask = makeEdit(this, "PSweepMask", 5, QStringLiteral("1-65535"));
-    Label12 = makeLabel(this, "Label12", QStringLiteral("Sweep Factor"));
+    Label12 = mca::namedLabel(this, "Label12", QStringLiteral("Sweep Factor"));
     edtSweepS = makeEdit(this, "edtSweepS", 3, QStringLiteral("1-255"));
-    lblLLD = makeLabel(this, "lblLLD", QStringLiteral("LLD :"));
+    lblLLD = mca::namedLabel(this, "lblLLD", QStringLiteral("LLD :"));
     edtLLD = makeEdit(this, "edtLLD", 5, QString());
-    lblULD = makeLabel(this, "lblULD", QStringLiteral("ULD :"));
+    lblULD = mca::namedLabel(this, "lblULD", QStringLiteral("ULD :"));
     edtULD = makeEdit(this, "edtULD", 5, QString());
-    lblZERO = makeLabel(this, "lblZERO", QStringLiteral("ZERO :"));
+    lblZERO = mca::namedLabel(this, "lblZERO", QStringLiteral("ZERO :"));
     edtZERO = makeEdit(this, "edtZERO", 5, QString());
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);

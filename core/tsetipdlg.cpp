@@ -1,6 +1,7 @@
 #include "core/tsetipdlg.h"
 
 #include "core/dialog_size.h"
+#include "core/named_control.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,13 +22,6 @@ QComboBox* makeList(QWidget* parent, const char* name, const QStringList& items,
     c->addItems(items);
     c->setCurrentIndex(static_cast<int>(items.indexOf(selected)));
     return c;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 
 } // namespace
@@ -56,12 +50,12 @@ TSetIPDlg::TSetIPDlg(QWidget* owner) : QDialog(owner)
     cmbNetTrafic->setToolTip(QStringLiteral("Net work error of time"));
     cmbNetTrafic->setStatusTip(QStringLiteral("Net work error of time"));
 
-    Label1 = makeLabel(this, "Label1", QStringLiteral("I/O port address"));
-    Label2 = makeLabel(this, "Label2", QStringLiteral("Baudrate :"));
-    Label3 = makeLabel(this, "Label3", QStringLiteral("DataBit :"));
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Parity :"));
-    Label5 = makeLabel(this, "Label5", QStringLiteral("StopBits:"));
-    Label6 = makeLabel(this, "Label6", QStringLiteral("Timeout :"));
+    Label1 = mca::namedLabel(this, "Label1", QStringLiteral("I/O port address"));
+    Label2 = mca::namedLabel(this, "Label2", QStringLiteral("Baudrate :"));
+    Label3 = mca::namedLabel(this, "Label3", QStringLiteral("DataBit :"));
+    Label4 = mca::namedLabel(this, "Label4", QStringLiteral("Parity :"));
+    Label5 = mca::namedLabel(this, "Label5", QStringLiteral("StopBits:"));
+    Label6 = mca::namedLabel(this, "Label6", QStringLiteral("Timeout :"));
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));

@@ -6,6 +6,7 @@
 
 #include "mainwindow/tmainform.h"
 
+#include "core/named_control.h"
 #include "core/numeric_edit.h"
 #include "mainwindow/shape_widget.h"
 #include "mainwindow/spc_paint_box.h"
@@ -41,16 +42,7 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-template <class W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    return named(new QLabel(text, parent), name);
-}
+using mca::named;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, int tag = -1)
 {
@@ -184,16 +176,16 @@ void TMainForm::BuildTopPanel()
     auto* g4 = new QGridLayout(GroupBox4);
     compact(g4, 4, 2);
     g4->setHorizontalSpacing(4);
-    Label6 = label(GroupBox4, "Label6", tr("Acq. mode"));
-    Label8 = label(GroupBox4, "Label8", QStringLiteral("PHA"));
-    Label7 = label(GroupBox4, "Label7", tr("Mem. size"));
-    Label9 = label(GroupBox4, "Label9", QStringLiteral("4096"));
-    Label10 = label(GroupBox4, "Label10", tr("TUnit"));
-    lblTUnit = label(GroupBox4, "lblTUnit", QStringLiteral("1000s"));
-    Label11 = label(GroupBox4, "Label11", tr("Start :"));
-    lblStartTime = label(GroupBox4, "lblStartTime", QStringLiteral("0000/00/00 00:00:00"));
-    Label12 = label(GroupBox4, "Label12", tr("PT:"));
-    Label13 = label(GroupBox4, "Label13", tr("DT:"));
+    Label6 = mca::namedLabel(GroupBox4, "Label6", tr("Acq. mode"));
+    Label8 = mca::namedLabel(GroupBox4, "Label8", QStringLiteral("PHA"));
+    Label7 = mca::namedLabel(GroupBox4, "Label7", tr("Mem. size"));
+    Label9 = mca::namedLabel(GroupBox4, "Label9", QStringLiteral("4096"));
+    Label10 = mca::namedLabel(GroupBox4, "Label10", tr("TUnit"));
+    lblTUnit = mca::namedLabel(GroupBox4, "lblTUnit", QStringLiteral("1000s"));
+    Label11 = mca::namedLabel(GroupBox4, "Label11", tr("Start :"));
+    lblStartTime = mca::namedLabel(GroupBox4, "lblStartTime", QStringLiteral("0000/00/00 00:00:00"));
+    Label12 = mca::namedLabel(GroupBox4, "Label12", tr("PT:"));
+    Label13 = mca::namedLabel(GroupBox4, "Label13", tr("DT:"));
 
     // Preset and dead-time bars: a coloured shape under a label in a sunken panel.
     auto bar = [this](const char* panelName, const char* shapeName, const char* labelName, const QColor& c,
@@ -250,15 +242,15 @@ void TMainForm::BuildSpectrumArea()
     pnlDispChn->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(pnlDispChn);
     compact(bar, 4, 4);
-    StrtChnLbl = label(pnlDispChn, "StrtChnLbl", QStringLiteral("0"));
-    Label21 = label(pnlDispChn, "Label21", tr("Curs :"));
-    ChnLbl = label(pnlDispChn, "ChnLbl", QStringLiteral("2048"));
-    Label24 = label(pnlDispChn, "Label24", QStringLiteral("["));
-    EgnLbl = label(pnlDispChn, "EgnLbl", QStringLiteral("0.00"));
-    KEV = label(pnlDispChn, "KEV", QStringLiteral("keV"));
-    Label25 = label(pnlDispChn, "Label25", QStringLiteral("]"));
-    CntLbl = label(pnlDispChn, "CntLbl", QStringLiteral("0 Cnt"));
-    EndChnLbl = label(pnlDispChn, "EndChnLbl", QStringLiteral("4095"));
+    StrtChnLbl = mca::namedLabel(pnlDispChn, "StrtChnLbl", QStringLiteral("0"));
+    Label21 = mca::namedLabel(pnlDispChn, "Label21", tr("Curs :"));
+    ChnLbl = mca::namedLabel(pnlDispChn, "ChnLbl", QStringLiteral("2048"));
+    Label24 = mca::namedLabel(pnlDispChn, "Label24", QStringLiteral("["));
+    EgnLbl = mca::namedLabel(pnlDispChn, "EgnLbl", QStringLiteral("0.00"));
+    KEV = mca::namedLabel(pnlDispChn, "KEV", QStringLiteral("keV"));
+    Label25 = mca::namedLabel(pnlDispChn, "Label25", QStringLiteral("]"));
+    CntLbl = mca::namedLabel(pnlDispChn, "CntLbl", QStringLiteral("0 Cnt"));
+    EndChnLbl = mca::namedLabel(pnlDispChn, "EndChnLbl", QStringLiteral("4095"));
     // The cursor's channel, energy and count keep their widths, so the group
     // stays in place while the count grows; the times drawn into the image
     // start at the count label's right edge.
@@ -350,20 +342,20 @@ void TMainForm::BuildRightColumn()
         ComboBox1->addItem(QString::number(i));
     ComboBox1->setToolTip(tr("Select ROI number"));
     ComboBox1->setStatusTip(tr("Select ROI number"));
-    Label5 = label(grpROI, "Label5", tr("L:"));
+    Label5 = mca::namedLabel(grpROI, "Label5", tr("L:"));
     DispLchEdit = named(new QLineEdit(grpROI), "DispLchEdit");
     DispLchEdit->setMaxLength(5);
     DispLchEdit->setToolTip(tr("ROI# Low Channel"));
     DispLchEdit->setStatusTip(tr("Can input channel"));
-    Label4 = label(grpROI, "Label4", tr("H:"));
+    Label4 = mca::namedLabel(grpROI, "Label4", tr("H:"));
     DispRchEdit = named(new QLineEdit(grpROI), "DispRchEdit");
     DispRchEdit->setMaxLength(5);
     DispRchEdit->setToolTip(tr("ROI# high channel"));
     DispRchEdit->setStatusTip(tr("Can input channel"));
-    Label2 = label(grpROI, "Label2", tr("Net="));
-    NETLbl = label(grpROI, "NETLbl", QStringLiteral("0"));
-    Label3 = label(grpROI, "Label3", tr("Gross="));
-    GRSLbl = label(grpROI, "GRSLbl", QStringLiteral("0"));
+    Label2 = mca::namedLabel(grpROI, "Label2", tr("Net="));
+    NETLbl = mca::namedLabel(grpROI, "NETLbl", QStringLiteral("0"));
+    Label3 = mca::namedLabel(grpROI, "Label3", tr("Gross="));
+    GRSLbl = mca::namedLabel(grpROI, "GRSLbl", QStringLiteral("0"));
     NETLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     GRSLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     AutoRoiCheck = named(new QCheckBox(tr("Auto sequence"), grpROI), "AutoRoiCheck");
@@ -394,7 +386,7 @@ void TMainForm::BuildRightColumn()
     compact(ga, 3, 2);
     auto adcRow = [&](int r, const char* labelName, const QString& text, const char* scrollName,
                       const char* editName, int tag, QLabel*& lbl, QScrollBar*& scroll, QLineEdit*& edit) {
-        lbl = label(ADCSetupGrp, labelName, text);
+        lbl = mca::namedLabel(ADCSetupGrp, labelName, text);
         scroll = named(new QScrollBar(Qt::Horizontal, ADCSetupGrp), scrollName);
         scroll->setProperty("Tag", tag);
         edit = named(new QLineEdit(ADCSetupGrp), editName);
@@ -410,7 +402,7 @@ void TMainForm::BuildRightColumn()
     LLDScroll->setRange(0, 4095);
     ULDScroll->setRange(0, 4095);
     ZEROScroll->setRange(0, 511);
-    Label18 = label(ADCSetupGrp, "Label18", tr("STEP :"));
+    Label18 = mca::namedLabel(ADCSetupGrp, "Label18", tr("STEP :"));
     edtStep = named(new QLineEdit(ADCSetupGrp), "edtStep");
     edtStep->setProperty("Tag", 4);
     edtStep->setMaxLength(3);
