@@ -26,6 +26,10 @@ namespace {
 
 constexpr int kFourthUnit = 3; // index of "255sec" in the PHA list
 
+// The highest preset for a PHA time unit: with 255 s per unit the preset
+// times 1000 must stay within 16711680.
+int presetHigh(int timeUnitIndex) { return timeUnitIndex == kFourthUnit ? 16711 : 65535; }
+
 QLineEdit* makeEdit(QWidget* parent, const char* name, int maxLength, const QString& hint)
 {
     auto* e = new QLineEdit(parent);
@@ -189,7 +193,7 @@ void TfrmMCASetup::setupNumericEdits()
     using mca::NumericEdit;
     auto* preset = new NumericEdit(PresetMask);
     preset->setLimits([this] {
-        return std::optional(NumericEdit::Limits::between(1, TUnitComb->currentIndex() == kFourthUnit ? 16711 : 65535));
+        return std::optional(NumericEdit::Limits::between(1, presetHigh(TUnitComb->currentIndex())));
     });
     auto* sweepFactor = new NumericEdit(edtSweepS);
     sweepFactor->setLimits([this]() -> std::optional<NumericEdit::Limits> {
@@ -372,8 +376,7 @@ void TfrmMCASetup::FormCloseQuery()
         put(&SpcStatus::StopMode, indexOr(StopModeGrp->itemIndex(), s.StopMode));
         put(&SpcStatus::PhaChannels, sizeToStore(MemSizCmb, s.PhaChannels));
         put(&SpcStatus::PhaTimeUnit, indexOr(TUnitComb->currentIndex(), s.PhaTimeUnit));
-        const int high = TUnitComb->currentIndex() == kFourthUnit ? 16711 : 65535;
-        put(&SpcStatus::PresetTime, clamped(PresetMask, 1, high, s.PresetTime));
+        put(&SpcStatus::PresetTime, clamped(PresetMask, 1, presetHigh(TUnitComb->currentIndex()), s.PresetTime));
     } else {
         put(&SpcStatus::McsMode, indexOr(SetupModeGrp->itemIndex(), s.McsMode));
         const uint16_t size = sizeToStore(MemSizCmb, s.McsChannels);
