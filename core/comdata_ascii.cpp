@@ -3,6 +3,7 @@
 // channel per line or ten per line. Other stations and Kespamon read these
 // files, so the layout is kept to the byte, odd corners included.
 #include "core/comdata.h"
+#include "core/ascii_report.h"
 
 #include "platform/seams/clock.h"
 #include "platform/seams/codepage.h"
@@ -37,22 +38,9 @@ void appendf(QByteArray& out, const char* format, ...)
         out.append(buf, std::min<int>(n, int(sizeof buf) - 1));
 }
 
-int32_t deadTimePercent(const TComData& d, int slot)
-{
-    const SpcStatus& s = d.Status[slot];
-    float dead = 0.0f;
-    if (slot == 1)
-        dead = float(d.DeadPercent);
-    else if (s.RealTime != 0)
-        dead = float(int64_t(s.RealTime) - int64_t(s.LiveTime)) * 100.0f / float(s.RealTime);
-    dead = std::clamp(dead, 0.0f, 100.0f);
-    return int32_t(dead);
-}
-
-void appendHeader(QByteArray& out, const TComData& d, const QString& name, int slot, bool writeRange,
+void appendHeader(QByteArray& out, const SpcStatus& s, int32_t deadPercent, const QString& name, bool writeRange,
                   int32_t start, int32_t end)
 {
-    const SpcStatus& s = d.Status[slot];
     const QDateTime now = mca::Clock::instance().localNow();
 
     out += "    -------<<  MADE IN VEXANE CORPORATION  >>-------\n";
@@ -69,7 +57,7 @@ void appendHeader(QByteArray& out, const TComData& d, const QString& name, int s
     appendf(out, "Date,%02d/%02d/%02d,%02d:%02d:%02d\n", s.StartDate[0], s.StartDate[1], s.StartDate[2],
             s.StartDate[4], s.StartDate[5], s.StartDate[6]);
     appendf(out, "Live Time,%ld,Real Time,%ld,Preset time,%ld,Dead Time,%d(%%),", long(s.LiveTime),
-            long(s.RealTime), long(s.PresetTime), deadTimePercent(d, slot));
+            long(s.RealTime), long(s.PresetTime), int(deadPercent));
     if (s.MeasMode == 1) {
         out += "Mode,PHA\n";
     } else if (s.MeasMode == 2) {
@@ -85,19 +73,19 @@ void appendHeader(QByteArray& out, const TComData& d, const QString& name, int s
         appendf(out, "Spectrum Data,Start ch,%d,End ch,%d\n", int(start), int(end - 1));
 }
 
-void appendOneColumn(QByteArray& out, const SpcSlot& counts, bool channelNumbers, int32_t start, int32_t end)
+void appendOneColumn(QByteArray& out, const int32_t* counts, bool channelNumbers, int32_t start, int32_t end)
 {
     if (channelNumbers)
         out += "  chn  ,  data\n";
     for (int32_t c = start; c < end; ++c) {
         if (channelNumbers)
-            appendf(out, "%4d,%8ld\n", int(c), long(counts[size_t(c)]));
+            appendf(out, "%4d,%8ld\n", int(c), long(counts[c]));
         else
-            appendf(out, "%8ld\n", long(counts[size_t(c)]));
+            appendf(out, "%8ld\n", long(counts[c]));
     }
 }
 
-void appendTenPerLine(QByteArray& out, const SpcSlot& counts, bool channelNumbers, int32_t start, int32_t end)
+void appendTenPerLine(QByteArray& out, const int32_t* counts, bool channelNumbers, int32_t start, int32_t end)
 {
     if (channelNumbers) {
         out += "  chn  ,";
@@ -116,7 +104,7 @@ void appendTenPerLine(QByteArray& out, const SpcSlot& counts, bool channelNumber
             if (col > 0)
                 out += ",";
             if (c >= start && c < end)
-                appendf(out, "%9ld", long(counts[size_t(c)]));
+                appendf(out, "%9ld", long(counts[c]));
             else
                 out += "           "; // eleven blanks, wider than a count
         }
@@ -171,24 +159,37 @@ int32_t refuseFormat()
 
 } // namespace
 
-int32_t TComData::WriteAsciiFile(const QString& name, int32_t slot, int32_t header, int32_t oneColumn,
-                                 int32_t channelNumbers, int32_t start, int32_t end)
+} // namespace kespa
+
+namespace mca {
+
+int32_t reportDeadPercent(const SpcStatus& s)
 {
-    if (slot < 0 || slot > 7)
-        return -1;
+    float dead = 0.0f;
+    if (s.RealTime != 0)
+        dead = float(int64_t(s.RealTime) - int64_t(s.LiveTime)) * 100.0f / float(s.RealTime);
+    dead = std::clamp(dead, 0.0f, 100.0f);
+    return int32_t(dead);
+}
+
+int32_t writeAsciiReport(const QString& name, const SpcStatus& status, const int32_t* counts,
+                         int32_t deadPercent, int32_t header, int32_t oneColumn, int32_t channelNumbers,
+                         int32_t start, int32_t end)
+{
+    using namespace kespa;
     // The range line is written only for a range given from channel 0 up;
-    // the channels written never leave the slot.
+    // the channels written never leave the spectrum.
     const bool writeRange = start >= 0 && end >= 0;
-    start = std::clamp<int32_t>(start, 0, mca::kChannels);
-    end = std::clamp<int32_t>(end, 0, mca::kChannels);
+    start = std::clamp<int32_t>(start, 0, kChannels);
+    end = std::clamp<int32_t>(end, 0, kChannels);
 
     QByteArray out;
     if (header == 1)
-        appendHeader(out, *this, name, slot, writeRange, start, end);
+        appendHeader(out, status, deadPercent, name, writeRange, start, end);
     if (oneColumn != 0)
-        appendOneColumn(out, Slots[slot], channelNumbers == 1, start, end);
+        appendOneColumn(out, counts, channelNumbers == 1, start, end);
     else
-        appendTenPerLine(out, Slots[slot], channelNumbers == 1, start, end);
+        appendTenPerLine(out, counts, channelNumbers == 1, start, end);
 
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
@@ -198,6 +199,21 @@ int32_t TComData::WriteAsciiFile(const QString& name, int32_t slot, int32_t head
         return -1;
     }
     return file.commit() ? 0 : -1;
+}
+
+} // namespace mca
+
+namespace kespa {
+
+int32_t TComData::WriteAsciiFile(const QString& name, int32_t slot, int32_t header, int32_t oneColumn,
+                                 int32_t channelNumbers, int32_t start, int32_t end)
+{
+    if (slot < 0 || slot > 7)
+        return -1;
+    // The live slot shows the device's own dead time.
+    const int32_t dead = slot == 1 ? std::clamp<int32_t>(DeadPercent, 0, 100) : mca::reportDeadPercent(Status[slot]);
+    return mca::writeAsciiReport(name, Status[slot], Slots[slot].data(), dead, header, oneColumn, channelNumbers,
+                                 start, end);
 }
 
 int32_t TComData::ReadAsciiFile(const QString& name, int32_t slot)

@@ -5,6 +5,7 @@
 
 #include "core/comdata.h"
 #include "core/spc_status_block.h"
+#include "core/settings_sanitize.h"
 #include "core/spc_status_defaults.h"
 
 #include <QDir>
@@ -22,21 +23,6 @@ namespace kespa {
 namespace {
 
 const QString kErrorText = QStringLiteral("The error occurred!");
-
-// Serial-port code: the highest list index each of the five digits may name
-// (port 0-F, baud 0-C, data bits 0-3, parity 0-4, stop bits 0-2).
-constexpr int kPortDigitMax[5] = {15, 12, 3, 4, 2};
-
-bool portCodeValid(const char (&code)[16])
-{
-    for (int i = 0; i < 5; ++i) {
-        const char c = code[i];
-        const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-        if (!hex || TComData::HexDigitValue(c) > kPortDigitMax[i])
-            return false;
-    }
-    return true;
-}
 
 // The first processor's description in /proc/cpuinfo form: "key<tabs>: value"
 // lines, one block per processor, blocks separated by an empty line.
@@ -157,62 +143,9 @@ int32_t TComData::ReadInf(const QString& name, int32_t unit)
 
 void TComData::SanitizeSettings(SpcStatus& s)
 {
-    namespace d = mca::defaults;
-
-    // The status dialog offers 64 to 8192 channels for slot 1, and an MCS
-    // set-up stores its size in PhaChannels as well.
-    const auto isMemorySize = [](uint16_t n) { return n >= 64 && n <= mca::kChannels && (n & (n - 1)) == 0; };
-    if (!isMemorySize(s.PhaChannels))
-        s.PhaChannels = d::PhaChannels;
-    if (!isMemorySize(s.McsChannels) &&
-        (s.McsChannels < 512 || s.McsChannels > mca::kChannels || s.McsChannels % 256 != 0))
-        s.McsChannels = d::McsChannels;
-    if (s.PhaTimeUnit < 0 || s.PhaTimeUnit > 3)
-        s.PhaTimeUnit = d::PhaTimeUnit;
-    if (s.McsTimeUnit < -1 || s.McsTimeUnit > 7)
-        s.McsTimeUnit = d::McsTimeUnit;
-    if (s.MeasMode != 1 && s.MeasMode != 2)
-        s.MeasMode = d::MeasMode;
-    if (s.StopMode != 0 && s.StopMode != 1)
-        s.StopMode = d::StopMode;
-    if (s.McsMode < 0 || s.McsMode > 2)
-        s.McsMode = 0;
-    if (s.LogDecades < 1 || s.LogDecades > 11)
-        s.LogDecades = d::LogDecades;
-    if (s.CurRoi < 1 || s.CurRoi >= mca::kRoiCount)
-        s.CurRoi = d::CurRoi;
-    // The display timer's interval: nothing that would spin the UI thread.
-    if (s.RefreshInterval < 50 || s.RefreshInterval > 86400000)
-        s.RefreshInterval = d::RefreshInterval;
-    if (s.LinkWait <= 0)
-        s.LinkWait = d::LinkWait;
-    // 99 is the logarithmic axis, 0 to 17 a linear full scale (index - 17).
-    if (s.VertScaleCode != 99 && (s.VertScaleCode < 0 || s.VertScaleCode > 17))
-        s.VertScaleCode = d::VertScaleCode;
-
-    for (int i = 0; i < 10; ++i)
-        if (s.ColorIndex[i] < 0 || s.ColorIndex[i] > 16)
-            s.ColorIndex[i] = d::ColorIndex[i];
-    for (int n = 0; n < mca::kRoiCount; ++n) {
-        if (s.RoiColor[n] > 16)
-            s.RoiColor[n] = d::roiColor(n);
-        const uint16_t lo = s.RoiLow[n], hi = s.RoiHigh[n];
-        // A ROI with only its first edge set has a high channel of 0.
-        const bool ordered = lo <= hi || hi == 0;
-        if (lo >= mca::kChannels || hi >= mca::kChannels || !ordered) {
-            s.RoiLow[n] = 0;
-            s.RoiHigh[n] = 0;
-        }
-    }
-
-    if (!portCodeValid(s.PortCode)) {
-        std::memset(s.PortCode, 0, sizeof s.PortCode);
-        std::memcpy(s.PortCode, d::PortCode, sizeof d::PortCode);
-    } else if (!std::memchr(s.PortCode, 0, sizeof s.PortCode)) {
-        std::memset(s.PortCode + 5, 0, sizeof s.PortCode - 5);
-    }
-    // Texts without a NUL are kept as they stand: every reader takes such a
-    // text as ending at its field's end (mca::fieldText).
+    SpcStatus fallback{};
+    mca::defaults::applyTemplateDefaults(fallback);
+    mca::sanitizeSettings(s, fallback);
 }
 
 int32_t TComData::NetTrafficIndex(int32_t v)
