@@ -1,0 +1,59 @@
+// The language file loader: any file gives the main window its captions and
+// hints and the message table, or the "Check *.LNG file !" texts.
+#include "fuzz/fuzz_support.h"
+
+#include "core/comdata.h"
+#include "core/lng_file.h"
+#include "mainwindow/tmainform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+QTemporaryDir& workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
+void fuzzsupport::writeSeeds(const QString& dir)
+{
+    // The shipped files are the project's own language files.
+    for (const char* name : {"YOLTAUSA.LNG", "YOLTAJPN.LNG"}) {
+        QFile f(QDir(sourceDir() + QStringLiteral("/lang")).filePath(QString::fromLatin1(name)));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", name);
+            std::exit(1);
+        }
+        writeSeed(dir, QString::fromLatin1(name), f.readAll());
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    static kespa::TComData* comData = [] {
+        kespa::ComData = new kespa::TComData;
+        return kespa::ComData;
+    }();
+    static kespa::TMainForm* form = [] {
+        kespa::MainForm = new kespa::TMainForm;
+        return kespa::MainForm;
+    }();
+    (void)comData;
+    {
+        QFile f(QDir(workDir().path()).filePath(QStringLiteral("YOLTAUSA.LNG")));
+        if (!f.open(QIODevice::WriteOnly))
+            return 0;
+        f.write(reinterpret_cast<const char*>(bytes), qint64(size));
+    }
+    QListWidget messages, hints;
+    kespa::LoadLanguageFile(form, workDir().path(), &messages, &hints);
+    for (int n = 0; n < kespa::kLngTableLines + 2; ++n)
+        (void)kespa::MessageText(&messages, n);
+    return 0;
+}
