@@ -137,6 +137,7 @@ public:
     void ShowMsg(const QString& text, const QString& caption, char kind);
 
     // --- ASCII spectrum report (comdata_ascii.cpp) ----------------------------
+    // Both return 0 when done and -1 when the file was not written or read.
     int32_t WriteAsciiFile(const QString& name, int32_t slot, int32_t header, int32_t oneColumn,
                            int32_t channelNumbers, int32_t start, int32_t end);
     int32_t ReadAsciiFile(const QString& name, int32_t slot);

@@ -193,7 +193,7 @@ int32_t writeAsciiReport(const QString& name, const SpcStatus& status, const int
 
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
-        return 0;
+        return -1; // the spectrum was not written: the caller must say so
     if (file.write(out) != out.size()) {
         file.cancelWriting();
         return -1;
@@ -295,14 +295,15 @@ int32_t TComData::ReadAsciiFile(const QString& name, int32_t slot)
             break;
         }
     }
-    // Line 8: the end channel + 1 is the channel count.
+    // Line 8: the end channel + 1 is the channel count. An end channel the
+    // slot does not have (a saturated huge number included) is refused.
     int32_t channels = 0;
     {
         const QByteArrayList f = lines[7].split(',');
         int64_t endCh = -1;
-        if (f.size() < 5 || !readLong(f[4], endCh) || endCh < 0)
+        if (f.size() < 5 || !readLong(f[4], endCh) || endCh < 0 || endCh >= mca::kChannels)
             return refuseFormat();
-        channels = int32_t(std::min<int64_t>(endCh + 1, mca::kChannels));
+        channels = int32_t(endCh) + 1;
     }
     if (status.MeasMode == 1)
         status.PhaChannels = uint16_t(channels);

@@ -167,6 +167,10 @@ TEST_F(AsciiReader, HostileHeadersAreRefused)
     } cases[] = {
         {"negative end channel", header("Spectrum Data,Start ch,0,End ch,-5") + dataLines(0, 4, 1)},
         {"end channel not a number", header("Spectrum Data,Start ch,0,End ch,lots") + dataLines(0, 4, 1)},
+        {"end channel past the slot", header("Spectrum Data,Start ch,0,End ch,8192") + dataLines(0, 8200, 1)},
+        {"end channel 99999", header("Spectrum Data,Start ch,0,End ch,99999") + dataLines(0, 8200, 1)},
+        {"end channel at the 64-bit limit", header("Spectrum Data,Start ch,0,End ch,9223372036854775807") + dataLines(0, 4, 1)},
+        {"end channel beyond 64 bits", header("Spectrum Data,Start ch,0,End ch,99999999999999999999999") + dataLines(0, 4, 1)},
         {"range line without end", header("Spectrum Data,Start ch,0") + dataLines(0, 4, 1)},
         {"header cut off", header("Spectrum Data,Start ch,0,End ch,3").left(120)},
         {"empty file", QByteArray()},
@@ -183,10 +187,10 @@ TEST_F(AsciiReader, HostileHeadersAreRefused)
     }
 }
 
-TEST_F(AsciiReader, AbsurdEndChannelStaysInsideTheSlot)
+TEST_F(AsciiReader, EndChannel8191FillsTheSlotAndNoMore)
 {
-    // The header claims 100000 channels; the file holds 8200 data lines.
-    const QString p = file("huge.asc", header("Spectrum Data,Start ch,0,End ch,99999") + dataLines(0, 8200, 1));
+    // The last channel of the slot; the file holds more data lines than that.
+    const QString p = file("full.asc", header("Spectrum Data,Start ch,0,End ch,8191") + dataLines(0, 8200, 1));
     d.Slots[1][0] = 4242; // the slot after slot 0 must not be reached
     ASSERT_EQ(d.ReadAsciiFile(p, 0), 0);
     EXPECT_EQ(d.Status[0].PhaChannels, mca::kChannels);

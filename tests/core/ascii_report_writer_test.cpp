@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -230,11 +231,18 @@ TEST_F(AsciiWriter, ExistingFileIsReplacedWhole)
     EXPECT_EQ(readBytes(path("old.asc")), "       0\n");
 }
 
-TEST_F(AsciiWriter, FileThatCannotBeCreatedGivesZero)
+TEST_F(AsciiWriter, FileThatCannotBeCreatedIsAFailure)
 {
-    const QString bad = QDir(dir.path()).filePath(QStringLiteral("no/such/dir/x.asc"));
-    EXPECT_EQ(d.WriteAsciiFile(bad, 0, 1, 1, 1, 0, 10), 0);
-    EXPECT_FALSE(QFile::exists(bad));
+    // A caller must learn that the spectrum was not written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    const QString cases[] = {
+        QDir(dir.path()).filePath(QStringLiteral("no/such/dir/x.asc")), // missing directory
+        QDir(dir.path()).filePath(QStringLiteral("taken")),             // a directory of that name
+    };
+    for (const QString& bad : cases) {
+        EXPECT_LT(d.WriteAsciiFile(bad, 0, 1, 1, 1, 0, 10), 0) << qPrintable(bad);
+        EXPECT_FALSE(QFileInfo(bad).isFile()) << qPrintable(bad);
+    }
 }
 
 } // namespace
