@@ -1,0 +1,53 @@
+#pragma once
+// TFrmNaturalCh: the natural-channel window, made at program start and shown
+// without being modal. It lists eleven channels around a centre channel with
+// their counts ("%10ld") and, with the overlap column, the overlap
+// spectrum's counts. Shown is 1 from show until close.
+//
+// ShowChannels (counts, overlap counts or null, centre, first shown channel,
+// shown channel count): the listed channels are c - 5 .. c + 5 where c is the
+// centre, at least 5, and for a centre within five channels of the last shown
+// channel, the last shown channel - 5; so a window of at least eleven shown
+// channels lists only shown channels. A channel outside the spectrum lists
+// no count.
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QTableWidget;
+class QShowEvent;
+class QCloseEvent;
+
+namespace kespa {
+
+class TFrmNaturalCh : public QWidget {
+    Q_OBJECT
+public:
+    using Counts = std::array<int32_t, 8192>;
+
+    explicit TFrmNaturalCh(QWidget* owner = nullptr);
+
+    uint8_t Shown = 0;
+
+    void FormShow();
+    void FormCloseQuery();
+    void ShowChannels(const Counts& counts, const Counts* overlap, int centre, int first, int count);
+
+    // The first listed channel after ShowChannels.
+    int firstListed() const { return firstListed_; }
+
+    QTableWidget* StringGrid;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setCell(int row, int column, const QString& text);
+    int firstListed_ = 0;
+};
+
+extern TFrmNaturalCh* FrmNaturalCh;
+
+} // namespace kespa
