@@ -1,0 +1,68 @@
+#include "apps/kespamon/kespamon_entry.h"
+
+#include "controller/comdata.h"
+#include "controller/tfrmmain.h"
+#include "controller/tfrmnetcheck.h"
+#include "platform/seams/beep.h"
+#include "platform/seams/clock.h"
+#include "platform/seams/guarded_application.h"
+#include "platform/seams/prompts.h"
+
+#include <QApplication>
+#include <exception>
+
+namespace kespamon {
+
+namespace {
+
+void destroyLongLived()
+{
+    delete frmNetCheck;
+    frmNetCheck = nullptr;
+    delete frmMain;
+    frmMain = nullptr;
+    delete ComData;
+    ComData = nullptr;
+}
+
+} // namespace
+
+int KespamonEntry(const std::function<int()>& messageLoop)
+{
+    try {
+        QApplication::setApplicationName(QStringLiteral("KESPAMON"));
+        // The controller window first (the main window), then the data module;
+        // the status panel, the job window and the one-unit viewer follow the
+        // data module, then the natural-channel window, the notice and the
+        // output-option dialog.
+        frmMain = new TfrmMain;
+        ComData = new TComData;
+        frmMain->control().setData(ComData);
+        frmNetCheck = new TfrmNetCheck(frmMain);
+
+        frmMain->show();
+        messageLoop();
+        destroyLongLived();
+        return 0;
+    } catch (const std::exception& e) {
+        mca::showPlain(mca::exceptionText(&e));
+    } catch (...) {
+        mca::showPlain(mca::exceptionText(nullptr));
+    }
+    // An exception from an early step may leave the hourglass up.
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    destroyLongLived();
+    return 0;
+}
+
+int KespamonMain(int argc, char** argv)
+{
+    mca::GuardedApplication app(argc, argv);
+    mca::Prompts::install(nullptr);
+    mca::Clock::install(nullptr);
+    mca::setBeepSound({});
+    return KespamonEntry([&app] { return app.exec(); });
+}
+
+} // namespace kespamon

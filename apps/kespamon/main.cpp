@@ -1,0 +1,3 @@
+#include "apps/kespamon/kespamon_entry.h"
+
+int main(int argc, char** argv) { return kespamon::KespamonMain(argc, argv); }
