@@ -60,6 +60,7 @@ public:
     uint8_t JobRunning = 0;
     int32_t PrintRequest = 0;
     int32_t PrintRoi = 0;
+    int32_t JobWaitSeconds = 0; // seconds left of a job WAIT, or -1 (kept from one job to the next)
     char JobCommandNames[22][12] = {};
     JobEntry JobTable[mca::kJobRows];
     SpcStatus Template{};
