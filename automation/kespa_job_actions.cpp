@@ -1,6 +1,7 @@
 #include "automation/kespa_job_actions.h"
 
 #include "automation/job_file_names.h"
+#include "automation/tfrmsetdir.h"
 #include "mainwindow/spc_file.h"
 #include "platform/seams/clock.h"
 
@@ -16,22 +17,22 @@ namespace kespa {
 
 KespaJobActions::KespaJobActions(TComData& data, Hooks hooks) : data_(data), hooks_(std::move(hooks))
 {
-    if (!hooks_.freeBytes)
-        hooks_.freeBytes = &KespaJobActions::diskFreeBytes;
+    if (!hooks_.hasFreeSpace)
+        hooks_.hasFreeSpace = [](const QString& path, qint64 bytes) {
+            return frmSetDir ? frmSetDir->HasFreeSpace(path, bytes) : diskHasFreeSpace(path, bytes);
+        };
 }
 
-qint64 KespaJobActions::diskFreeBytes(const QString& directory)
+bool KespaJobActions::diskHasFreeSpace(const QString& path, qint64 bytes)
 {
-    // The nearest existing directory tells the disk (a WRITE may name one
-    // that is still to be made).
-    QDir dir(directory);
+    QDir dir(QFileInfo(path).absolutePath());
     while (!dir.exists() && !dir.isRoot())
         if (!dir.cdUp())
             break;
     const QStorageInfo info(dir.absolutePath());
     if (!info.isValid() || !info.isReady())
-        return -1;
-    return info.bytesAvailable();
+        return true;
+    return info.bytesAvailable() >= bytes;
 }
 
 bool KespaJobActions::acquire(int32_t n)
@@ -94,9 +95,8 @@ mca::JobRowResult KespaJobActions::write(const QString& param, const mca::JobLoo
     // reader expects.
     const int n = std::clamp(mca::spcChannelsOf(s), 0, mca::kChannels);
     const qint64 needed = 4 * qint64(n) + 1024;
-    const qint64 free = hooks_.freeBytes(QFileInfo(names.name).absolutePath());
-    if (free >= 0 && free < needed) {
-        r.status = QStringLiteral("%1 not written: %2 bytes free on the disk, %3 needed").arg(shown).arg(free).arg(needed);
+    if (!hooks_.hasFreeSpace(names.name, needed)) {
+        r.status = QStringLiteral("%1 not written: less than %2 bytes free on the disk").arg(shown).arg(needed);
         return r;
     }
 

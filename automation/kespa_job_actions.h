@@ -23,8 +23,9 @@ public:
         std::function<void(int item)> dispInfoItem;                // the main window's information item
         std::function<void()> drawSpectrum;
         std::function<bool(const QString& path)> saveImageFile;
-        // Free bytes on the disk of a directory; -1 when it cannot be told.
-        std::function<qint64(const QString& directory)> freeBytes;
+        // Whether the disk that will hold `path` has `bytes` free (the
+        // directory dialog's question; without one, the disk is asked here).
+        std::function<bool(const QString& path, qint64 bytes)> hasFreeSpace;
     };
 
     explicit KespaJobActions(TComData& data, Hooks hooks = {});
@@ -46,9 +47,10 @@ public:
 
     Hooks& hooks() { return hooks_; }
 
-    // Free bytes on the disk that holds `directory` (QStorageInfo), -1 when
-    // the disk cannot be told.
-    static qint64 diskFreeBytes(const QString& directory);
+    // Whether the disk that holds `path` (or its nearest existing directory)
+    // has `bytes` free; true when the disk cannot be told, so the write is
+    // tried and reports its own failure.
+    static bool diskHasFreeSpace(const QString& path, qint64 bytes);
 
 private:
     TComData& data_;

@@ -481,18 +481,22 @@ TEST_F(JobEngineTest, RowsThatWouldHoldTheJobUntilStopEndIt)
 TEST_F(JobEngineTest, WriteSaysWhatWasNotWrittenAndTheJobGoesOn)
 {
     connect();
-    qint64 free = 100;
-    actions.hooks().freeBytes = [&](const QString&) { return free; };
+    bool enough = false;
+    std::vector<std::pair<QString, qint64>> asked;
+    actions.hooks().hasFreeSpace = [&](const QString& path, qint64 bytes) {
+        asked.push_back({path, bytes});
+        return enough;
+    };
     job({{"WRITE", "FULL.DAT"}, {"WRITE", "/proc/no/such/X.DAT"}, {"WRITE", "R.asc"}, {"WRITE", ""}, {"END", ""}});
     start();
     ticks(1);
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath("FULL.DAT")));
     EXPECT_TRUE(view.statusText.contains(QStringLiteral("17408"))) << view.statusText.toStdString();
     EXPECT_TRUE(deviceCalls().empty()) << "nothing is read for a file that is not written";
-    free = -1; // unknown: the write is tried
+    EXPECT_EQ(asked, (std::vector<std::pair<QString, qint64>>{{QDir(dir.path()).filePath("FULL.DAT"), 17408}}));
+    enough = true;
     ticks(1);
     EXPECT_TRUE(view.statusText.contains(QStringLiteral("could not be written")));
-    free = 1 << 30;
     ticks(1);
     const QByteArray report = testsupport::readFileBytes(QDir(dir.path()).filePath("R.asc"));
     EXPECT_TRUE(report.startsWith("    -------<<  MADE IN VEXANE CORPORATION  >>-------"));
