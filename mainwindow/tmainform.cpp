@@ -111,6 +111,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     DispTimer->setInterval(800);
 
     BindCommands();
+    BindViewCommands();
 
     FormCanResize();
     resize(605, 424);

@@ -130,6 +130,50 @@ public:
     void JobHardCopy();
     void PrintRoiJob(int roi);
 
+    // ---- display navigation (tmainform_navigation.cpp) -----------------------
+    // The window, scale and cursor rules are display_navigation.h's; these
+    // apply them to the displayed slot and redraw what changed.
+    void SelectSPCButton(int tag);
+    void SelectSpectrum(int slot);
+    void SetRoiCaption();
+    void PlotCntrlButton();
+    void PlotCntrlKey(int kind);
+    void ZoomIn();
+    void ZoomOut();
+    void AutoLogScale();
+    void VerticalScrollOnOff1Click();
+    void scrbarYScrolChange(int position);
+    void SetDispStartCh(int channel);
+    void SetDispEndCh(int channel);
+    void SPCPntBoxMouseDown(Qt::MouseButton button, const QPoint& pos);
+    void SPCPntBoxMouseMove(const QPoint& pos);
+    void SPCPntBoxMouseUp(Qt::MouseButton button, const QPoint& pos);
+    void ClearMarks();
+    void Button5MouseUp() {}
+    void Button6MouseUp() {}
+    // Positions of the vertical scroll bar (set by SetScrollRange).
+    int scrollMax = 0;
+
+    // ---- display settings commands (tmainform_viewsettings.cpp) --------------
+    void ColorSet1Click();
+    void RefInterval1Click();
+    void ChangeStatus1Click();
+    void FrameONOFF1Click();
+    void ROIONOFF1Click();
+    void ToggleRoiDisp();
+    void RefBeepONOFF1Click();
+    void ROISet1Click();
+    void SetMarker1Click();
+    void Spccursmove1Click();
+    void CalcMenuClick();
+    void ClearMarker1Click();
+    void DisplayMCA1Click();
+    void DisplayMEM1Click();
+    void MCAtoMEM1Click();
+    void CursJump1Click();
+    void CursJumpDialog();
+    void DispROIMCS1Click();
+
     // ---- steps done by other features of the window (tmainform_pending.cpp) -
     void FindExtPrograms();
     void CheckCursorRange();
@@ -143,6 +187,14 @@ public:
     void SetTrendRunEnabled(bool enabled);
     // The job window's channel-count label after an MCA set-up.
     void SetJobChannelLabel(int channels);
+    // ROI steps of the navigation (the ROI commands fill them in): the ROI set
+    // by the right button, the ROI under a dragged cursor becoming current,
+    // and the paint box's hint for the file in WK.
+    void SetRoi();
+    void SelectRoiAtCursor();
+    void SetSpcHint();
+    // The ROI trend window takes the ROI tables and colours again.
+    void TrendTakeRoiTables();
 
     // ---- menu items -----------------------------------------------------------
     // Enables or disables an item, except items whose command is not built
@@ -432,6 +484,7 @@ private:
     void BuildSpectrumArea();
     void BuildRightColumn();
     void BindCommands();
+    void BindViewCommands(); // navigation and display settings
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, int tag = -1);
     QMenu* AddSubmenu(QMenu* parent, const char* name, const QString& caption);
     void MarkPending(const std::initializer_list<QAction*>& items);

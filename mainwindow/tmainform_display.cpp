@@ -334,17 +334,6 @@ void TMainForm::InitDispParam(int slot)
     CheckCursorRange();
 }
 
-void TMainForm::SetScrollRange()
-{
-    // The vertical scroll bar comes with the display navigation; until then
-    // only its logarithmic rule applies: no vertical offset on a log scale.
-    TComData& cd = *ComData;
-    if (cd.Disp[DisplayedSlot(cd)].Linear != 1) {
-        cd.Disp[0].VertOffset = 0;
-        cd.Disp[1].VertOffset = 0;
-    }
-}
-
 // --- size -----------------------------------------------------------------------------
 
 void TMainForm::FormCanResize() { setMinimumSize(kMinFormWidth, kMinFormHeight); }

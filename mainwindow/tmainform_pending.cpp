@@ -1,6 +1,6 @@
 // Steps that the start-up and the measurement control call whose work belongs
 // to other features of the window: the sibling-program search, the view
-// settings' menu checks, the vertical scroll panel, the cursor range, and the
+// settings' menu checks, the ROI steps of the navigation, and the
 // ROI trend and job windows, which do not exist yet. Each keeps its place in
 // the calling sequence; its feature fills it in.
 
@@ -22,17 +22,6 @@ void TMainForm::FindExtPrograms()
     // The sibling programs' items stay disabled until their search is built.
 }
 
-void TMainForm::CheckCursorRange()
-{
-    TComData& cd = *ComData;
-    const int slot = std::clamp(cd.CurSlot, 0, 7);
-    const SpcStatus& s = cd.Status[slot];
-    DispParams& d = cd.Disp[slot];
-    maxChannels = std::min<int>(s.MeasMode == 1 ? s.PhaChannels : s.McsChannels, mca::kChannels);
-    if (d.CursorCh < d.StartCh || d.CursorCh > d.StartCh + d.ChCount)
-        d.CursorCh = d.StartCh + d.ChCount / 2;
-}
-
 void TMainForm::SetRoiOnOffCheck(int flag) { ROIONOFF1->setChecked(flag == 1); }
 
 void TMainForm::SetFrameCheck(int flag) { FrameONOFF1->setChecked(flag == 1); }
@@ -48,25 +37,21 @@ void TMainForm::SetRightButtonMode(char mode)
     calcPopupAuto = mode != '3';
 }
 
-void TMainForm::ShowVScroll()
-{
-    TComData& cd = *ComData;
-    const bool shown = cd.Template.VertScroll == '1';
-    VerticalScrollOnOff1->setChecked(shown);
-    pnlVScroll->setVisible(shown);
-    Panel6->setFixedWidth(shown ? 137 : 117);
-    const int slot = std::clamp(cd.CurSlot, 0, 7);
-    scrbarYScrol->setEnabled(shown && cd.Disp[slot].Linear == 1);
-    if (!shown) {
-        cd.Disp[0].VertOffset = 0;
-        cd.Disp[1].VertOffset = 0;
-    }
-}
-
 bool TMainForm::TrendMeasuring() const { return false; }
 
 void TMainForm::SetTrendRunEnabled(bool) {}
 
 void TMainForm::SetJobChannelLabel(int) {}
+
+// The ROI commands are not bound yet: the right button's ROI set, the
+// current ROI following a dragged cursor and the WK file's hint do nothing.
+void TMainForm::SetRoi() {}
+
+void TMainForm::SelectRoiAtCursor() {}
+
+void TMainForm::SetSpcHint() {}
+
+// No ROI trend window yet, so nothing takes the tables.
+void TMainForm::TrendTakeRoiTables() {}
 
 } // namespace kespa

@@ -261,15 +261,16 @@ TEST_F(MainFormDisplayTest, JobLockHoldsTheRunControlsWhileAJobRunsOnAConnectedU
     form->DispTimerTimer();
     EXPECT_TRUE(locked());
     EXPECT_EQ(cd->PrintRequest, 0) << "the job's print request is taken at the tick";
-    // Items whose commands are not built stay disabled whatever the lock says.
     EXPECT_FALSE(form->DisplayMEM1->isEnabled());
+    EXPECT_FALSE(form->MCAtoMEM1->isEnabled());
     form->DispTimerTimer();
     EXPECT_TRUE(locked());
 
     cd->JobRunning = 0;
     form->DispTimerTimer();
     EXPECT_TRUE(unlocked());
-    EXPECT_FALSE(form->DisplayMEM1->isEnabled());
+    EXPECT_TRUE(form->DisplayMEM1->isEnabled());
+    EXPECT_TRUE(form->MCAtoMEM1->isEnabled());
 
     // Without a connection the redraw leaves the controls as they are.
     form->Unconnect1->trigger();
