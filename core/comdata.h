@@ -146,8 +146,14 @@ public:
     // Channels of slot 1's cycle: PHA always 4096, MCS its McsChannels.
     int32_t CycleChannels() const;
 
+    // Faults in a row after which the recovery stops reconnecting and leaves
+    // the unit disconnected; a good polling step ends the row.
+    static constexpr int kFaultsInARow = 3;
+
 private:
     int reconnectDepth_ = 0; // guards the reconnection against nesting
+    int faultRun_ = 0;       // faults since the last good polling step
+    bool recovering_ = false; // the reconnection of HandleDeviceError is running
 };
 
 extern TComData* ComData;

@@ -149,6 +149,11 @@ int32_t TComData::Connect()
     // the link instead of starting another connection from inside this one.
     DepthGuard inside(reconnectDepth_);
 
+    // A connection asked for by the user starts a new count of faults; the
+    // recovery's own reconnection keeps counting.
+    if (!recovering_)
+        faultRun_ = 0;
+
     const QString previousVersion = DeviceLibVerText;
     DeviceLibVerText = QStringLiteral("VINTREL:");
 
@@ -166,7 +171,8 @@ int32_t TComData::Connect()
 
         QString version = previousVersion;
         if (r == 0) {
-            ErrorCount = 0;
+            if (!recovering_)
+                ErrorCount = 0;
             char buf[256] = {};
             Vintrel_Dll_Ver(buf);
             buf[255] = '\0';
@@ -359,10 +365,16 @@ void TComData::HandleDeviceError()
         return;
     dropLink(*this);
     ++ErrorCount;
+    ++faultRun_;
     // One reconnection per fault: a fault inside a connection attempt (its
-    // own setup calls) leaves the unit closed, and the windows show it.
-    if (reconnectDepth_ == 0)
+    // own setup calls) leaves the unit closed, and the windows show it. A unit
+    // that faults again after every reconnection is left closed too, instead
+    // of being reopened on every polling tick.
+    if (reconnectDepth_ == 0 && faultRun_ < kFaultsInARow) {
+        recovering_ = true;
         Connect();
+        recovering_ = false;
+    }
 }
 
 } // namespace kespa

@@ -184,6 +184,8 @@ int32_t TComData::ReadBlock()
 
     if (pha && !finishPha(*this))
         return 0;
+    // The unit answered a whole step: a run of faults is over.
+    faultRun_ = 0;
     return result;
 }
 

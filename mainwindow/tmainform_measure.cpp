@@ -214,10 +214,12 @@ void TMainForm::DataTimerTimer()
     const int32_t result = cd.ReadBlock();
     if (cd.ErrorBeep && (result == -1 || result == -2))
         StatusBar1->showMessage(QStringLiteral("data read"));
-    // A device fault whose reconnection failed leaves the link closed.
+    // A device fault whose reconnection failed, or a unit that faulted again
+    // after each reconnection, leaves the link closed.
     if (!cd.Connected) {
         DataTimer->stop();
         SetControlState(4);
+        StatusBar1->showMessage(QStringLiteral("Tarvex stopped answering: Unconnect Tarvex"));
     }
 }
 

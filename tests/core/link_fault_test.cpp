@@ -13,6 +13,7 @@ struct FaultCase {
     const char* function;
     bool mcs;
     bool usedByConnect; // a persistent fault here also breaks the reconnection
+    bool polled = false; // called by every polling step after a reconnection
 };
 
 std::ostream& operator<<(std::ostream& os, const FaultCase& c)
@@ -89,12 +90,12 @@ TEST_P(DeviceFault, OneExceptionClosesAndReconnectsOnce)
     EXPECT_EQ(opens(), 1);
     EXPECT_EQ(sim().callCount("Vexo_Pexolda_Close"), 1);
     EXPECT_TRUE(d.Connected);
-    EXPECT_EQ(d.ErrorCount, 0); // counted, then reset by the successful open
+    EXPECT_EQ(d.ErrorCount, 1); // the recovery's own reopen keeps the count
     expectConsistentLinkState();
     // The unit answers as before.
     sim().clearCalls();
     d.BlockNo = 0;
-    EXPECT_GE(d.ReadBlock(), -2);
+    EXPECT_EQ(d.ReadBlock(), 0);
     EXPECT_EQ(sim().callCount("Vexo_PHA_Read"), 1);
 }
 
@@ -106,10 +107,16 @@ TEST_P(DeviceFault, PersistentExceptionNeverLoops)
     EXPECT_GE(threwCount(), 1);
     EXPECT_LE(opens(), threwCount());
     expectConsistentLinkState();
+    EXPECT_EQ(d.ErrorCount, threwCount()) << "every fault is counted";
     if (GetParam().usedByConnect) {
         EXPECT_FALSE(d.Connected);
-        EXPECT_EQ(d.ErrorCount, 1);
         EXPECT_EQ(opens(), 1); // the one reconnection attempt; nothing after it
+    } else if (GetParam().polled) {
+        // Every reconnection is followed by the next fault: given up after the
+        // third, with two reconnections between them.
+        EXPECT_FALSE(d.Connected);
+        EXPECT_EQ(threwCount(), kespa::TComData::kFaultsInARow);
+        EXPECT_EQ(opens(), kespa::TComData::kFaultsInARow - 1);
     } else {
         EXPECT_TRUE(d.Connected);
     }
@@ -118,11 +125,11 @@ TEST_P(DeviceFault, PersistentExceptionNeverLoops)
 const FaultCase kRunCalls[] = {
     {"Vexo_Mem_Clr_Mode", false, false}, {"Vexo_RtLt_Clr_Mode", false, false}, {"Vexo_Pha_Pset", false, false},
     {"Vexo_Set_LLD", false, true},       {"Vexo_Set_ULD", false, true},        {"Vexo_Set_ZERO", false, true},
-    {"Vexo_Set_THRESH", false, true},    {"Vexo_Pha_Start", false, false},     {"Vexo_PHA_Read", false, false},
-    {"Vexo_Mca_Status", false, false},   {"Vexo_Zero_Gain", false, false},     {"Vexo_Pha_Stop", false, false},
+    {"Vexo_Set_THRESH", false, true},    {"Vexo_Pha_Start", false, false},     {"Vexo_PHA_Read", false, false, true},
+    {"Vexo_Mca_Status", false, false, true}, {"Vexo_Zero_Gain", false, false, true},     {"Vexo_Pha_Stop", false, false},
     {"Vexo_Mem_Clr", false, false},      {"Vexo_Meas_Mode", false, false},     {"Vexo_Pha_Stop", true, false},
     {"Vexo_Mcs_Pset", true, false},      {"Vexo_Set_THRESH", true, true},      {"Vexo_Pha_Start", true, false},
-    {"Vexo_PHA_Read", true, false},      {"Vexo_Mcs_Status", true, false},
+    {"Vexo_PHA_Read", true, false, true}, {"Vexo_Mcs_Status", true, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(RunCalls, DeviceFault, ::testing::ValuesIn(kRunCalls),

@@ -16,7 +16,7 @@ protected:
     {
         int ticks = 0;
         while (ticks < maxTicks) {
-            EXPECT_GE(tick(), -2);
+            EXPECT_EQ(tick(), 0);
             ++ticks;
             if (d.Status[1].AcqState == 0)
                 break;

@@ -245,6 +245,61 @@ TEST_F(MainFormTest, LostLinkTurnsTheWindowDisconnectedAtTheNextTick)
     EXPECT_TRUE(form->DataTimer->isActive());
 }
 
+TEST_F(MainFormTest, UnitThatFaultsAfterEveryReconnectionIsShownDisconnected)
+{
+    startConnected();
+    form->Button15->click();
+    ASSERT_TRUE(sim().isAcquiring(1));
+    // Every block read throws from now on; the reopen itself works.
+    sim().injectFault(1, "Vexo_PHA_Read", FaultKind::Exception, false);
+    sim().clearCalls();
+    clock.clearSleeps();
+    for (int tick = 0; tick < 10; ++tick) {
+        clock.advance(60);
+        if (form->DataTimer->isActive())
+            form->DataTimerTimer();
+    }
+    // Two reconnections, then it gave up: the window as Unconnect leaves it.
+    EXPECT_EQ(sim().callCount("Vexo_Pexolda_Open"), kespa::TComData::kFaultsInARow - 1);
+    EXPECT_LT(sim().calls().size(), 60u);
+    EXPECT_LT(std::count(clock.sleeps().begin(), clock.sleeps().end(), 16), 20);
+    EXPECT_FALSE(cd->Connected);
+    EXPECT_FALSE(sim().isOpen(1));
+    EXPECT_EQ(cd->ErrorCount, kespa::TComData::kFaultsInARow);
+    EXPECT_FALSE(form->DataTimer->isActive());
+    EXPECT_EQ(cd->Template.ConnectFlag, '0');
+    EXPECT_EQ(cd->Status[1].ConnectFlag, '0');
+    EXPECT_TRUE(form->Connect1->isEnabled());
+    EXPECT_FALSE(form->Unconnect1->isEnabled());
+    EXPECT_FALSE(form->Button15->isEnabled());
+    EXPECT_FALSE(form->Button16->isEnabled());
+    EXPECT_TRUE(form->IPAddress1->isEnabled());
+    EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("Tarvex stopped answering: Unconnect Tarvex"));
+
+    // Once it answers again the user connects by hand, and the count starts over.
+    sim().clearFaults();
+    form->Connect1->trigger();
+    EXPECT_TRUE(cd->Connected);
+    EXPECT_EQ(cd->ErrorCount, 0);
+    EXPECT_TRUE(form->DataTimer->isActive());
+}
+
+TEST_F(MainFormTest, FaultsWithGoodStepsBetweenThemKeepReconnecting)
+{
+    startConnected();
+    form->Button15->click();
+    for (int tick = 0; tick < 12; ++tick) {
+        if (tick % 2 == 0)
+            sim().injectFault(1, "Vexo_PHA_Read", FaultKind::Exception, true);
+        clock.advance(60);
+        form->DataTimerTimer();
+    }
+    EXPECT_TRUE(cd->Connected);
+    EXPECT_TRUE(form->DataTimer->isActive());
+    EXPECT_EQ(cd->ErrorCount, 6);
+    EXPECT_TRUE(form->Unconnect1->isEnabled());
+}
+
 TEST_F(MainFormTest, FailedConnectByHandShowsMessage28)
 {
     start();

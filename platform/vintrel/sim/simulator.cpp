@@ -2,6 +2,7 @@
 // units on sixteen serial ports, answering every call as a real unit would,
 // with faults on demand and a log of every call.
 #include "platform/vintrel/sim/call_log.h"
+#include "platform/vintrel/sim/environment_fault.h"
 #include "platform/vintrel/sim/fault_table.h"
 #include "platform/vintrel/sim/make_simulator.h"
 #include "platform/vintrel/sim/sim_time.h"
@@ -283,6 +284,7 @@ public:
         unitPresent_.fill(true);
         portPresent_.fill(true);
         faults_.clear();
+        envFault_ = environmentFault(clockMs());
         log_.clear();
         time_ = SimTime(SimTime::speedFromEnvironment());
     }
@@ -304,7 +306,11 @@ public:
         faults_.add(unit, function, kind, once);
     }
 
-    void clearFaults() override { faults_.clear(); }
+    void clearFaults() override
+    {
+        faults_.clear();
+        envFault_.reset();
+    }
 
     const std::vector<CallRecord>& calls() const override { return log_.records(); }
     void clearCalls() override { log_.clear(); }
@@ -370,7 +376,10 @@ private:
     {
         using Result = decltype(body(false, args));
         CallRecord rec{name, unit, std::move(args), 0, clockMs(), false};
-        const std::optional<FaultKind> fault = faults_.take(unit, name);
+        std::optional<FaultKind> fault = faults_.take(unit, name);
+        if (!fault && envFault_ && rec.timeMs >= envFault_->fromMs &&
+            (envFault_->function == "*" || envFault_->function == name))
+            fault = envFault_->kind;
         if (fault == FaultKind::Exception)
             throwFault(std::move(rec));
         Result result;
@@ -402,6 +411,7 @@ private:
     std::array<bool, kUnits + 1> unitPresent_{};
     std::array<bool, kPorts + 1> portPresent_{};
     FaultTable faults_;
+    std::optional<EnvironmentFault> envFault_;
     CallLog log_;
     mutable SimTime time_;
     uint64_t seed_ = kDefaultSeed;
