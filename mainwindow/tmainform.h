@@ -181,9 +181,9 @@ public:
     void SetFrameCheck(int flag);
     void SetRightButtonMode(char mode);
     void ShowVScroll();
-    // True while the ROI trend window measures (no such window yet: false).
+    // True while the ROI trend window measures (tmainform_trend.cpp).
     bool TrendMeasuring() const;
-    // The ROI trend window's run button follows the connection.
+    // The ROI trend window's run button follows the connection (tmainform_trend.cpp).
     void SetTrendRunEnabled(bool enabled);
     // The job window's channel-count label after an MCA set-up.
     void SetJobChannelLabel(int channels);
@@ -193,7 +193,8 @@ public:
     void SetRoi();
     void SelectRoiAtCursor();
     void SetSpcHint();
-    // The ROI trend window takes the ROI tables and colours again.
+    // The ROI trend window's two data sets take slot 1's ROI tables and
+    // colours again (tmainform_trend.cpp).
     void TrendTakeRoiTables();
 
     // ---- menu items -----------------------------------------------------------

@@ -6,6 +6,7 @@
 // from info_items.h. What is left here puts them on the window's controls.
 
 #include "mainwindow/tmainform.h"
+#include "mainwindow/trend_preset.h"
 
 #include "core/comdata.h"
 #include "mainwindow/display_state.h"
@@ -262,8 +263,7 @@ void TMainForm::DispInfoItem(int item)
         break;
     }
     case 9:
-        // The ROI trend window does not exist yet, so it never measures.
-        setTextIfChanged(Label17, PresetText(cd));
+        setTextIfChanged(Label17, PresetText(cd, TrendPresetRun()));
         break;
     case 10:
         setTextIfChanged(lblStartTime, StartTimeText(cd, DisplayedSlot(cd)));

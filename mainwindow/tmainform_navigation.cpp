@@ -449,10 +449,10 @@ void TMainForm::BindViewCommands()
                        RefBeepONOFF1, ChangeStatus1, ROIONOFF1, ROISet1, SetMarker1, ClearMarker1, Spccursmove1,
                        CalcMenu, VerticalScrollOnOff1})
         ReleasePendingItem(a);
-    // Status edits wait for the disconnected state; the ROI trend window is
-    // opened from nowhere yet.
+    // Status edits wait for the disconnected state; the ROI trend window
+    // opens from "Disp &ROIMCS...".
     ChangeStatus1->setEnabled(false);
-    DispROIMCS1->setEnabled(false);
+    ReleasePendingItem(DispROIMCS1);
 }
 
 } // namespace kespa

@@ -1,7 +1,7 @@
 // Steps that the start-up and the measurement control call whose work belongs
 // to other features of the window: the sibling-program search, the view
 // settings' menu checks, the ROI steps of the navigation, and the
-// ROI trend and job windows, which do not exist yet. Each keeps its place in
+// job window, which does not exist yet. Each keeps its place in
 // the calling sequence; its feature fills it in.
 
 #include "mainwindow/tmainform.h"
@@ -37,9 +37,6 @@ void TMainForm::SetRightButtonMode(char mode)
     calcPopupAuto = mode != '3';
 }
 
-bool TMainForm::TrendMeasuring() const { return false; }
-
-void TMainForm::SetTrendRunEnabled(bool) {}
 
 void TMainForm::SetJobChannelLabel(int) {}
 
@@ -50,8 +47,5 @@ void TMainForm::SetRoi() {}
 void TMainForm::SelectRoiAtCursor() {}
 
 void TMainForm::SetSpcHint() {}
-
-// No ROI trend window yet, so nothing takes the tables.
-void TMainForm::TrendTakeRoiTables() {}
 
 } // namespace kespa

@@ -330,10 +330,4 @@ void TMainForm::CursJumpDialog()
     CopyImage();
 }
 
-// --- ROI trend window --------------------------------------------------------------------
-
-// The item stays disabled; the ROI trend window that it shows comes with the
-// trend measurement.
-void TMainForm::DispROIMCS1Click() {}
-
 } // namespace kespa

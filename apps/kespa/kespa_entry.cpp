@@ -1,5 +1,6 @@
 #include "apps/kespa/kespa_entry.h"
 
+#include "automation/tfrmtrend.h"
 #include "core/comdata.h"
 #include "mainwindow/tmainform.h"
 #include "platform/seams/beep.h"
@@ -17,6 +18,9 @@ namespace {
 // The long-lived objects live until the message loop has ended.
 void destroyLongLived()
 {
+    // The ROI trend window first: it waits for its threads.
+    delete frmTrend;
+    frmTrend = nullptr;
     delete MainForm;
     MainForm = nullptr;
     delete ComData;
@@ -45,7 +49,11 @@ int KespaEntry(int argc, const std::function<int()>& messageLoop)
         MainForm = new TMainForm;
         ComData = new TComData;
         // The job window, the energy calibration windows, the natural-channel
-        // table, the directory dialog and the ROI trend window follow here.
+        // table and the directory dialog follow here.
+        // The ROI trend window, last; the program ends with the main window
+        // even while it is open.
+        frmTrend = new TfrmTrend;
+        frmTrend->setAttribute(Qt::WA_QuitOnClose, false);
 
         MainForm->show();
         messageLoop();

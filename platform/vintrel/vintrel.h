@@ -16,6 +16,10 @@ int16_t Vexo_Pexolda_Close(int16_t unit);
 // Fills buf (256 bytes) with a NUL-terminated version text.
 int16_t Vintrel_Dll_Ver(char* buf);
 int16_t DllWait(int32_t wait);
+// Transfer size of the block reads: 4 (the default) reads blocks of 256
+// counts; after 16 a read of block 1 delivers the whole memory (4 x channels
+// bytes) at once, as the ROI trend measurement reads a slice. 4 restores
+// 256-count blocks.
 int32_t Vexo_Data_Block(int16_t unit, int16_t size);
 // mode: 2 PHA, 1 MCS.
 int16_t Vexo_Meas_Mode(int16_t unit, int16_t mode);
@@ -34,7 +38,8 @@ int16_t Vexo_Pha_Stop(int16_t unit);
 // State: negative error, 0 stopped, otherwise acquiring. Times in seconds, dead time in percent.
 int16_t Vexo_Mca_Status(int16_t unit, int32_t* liveTime, int32_t* realTime, int16_t* deadPercent);
 int16_t Vexo_Mcs_Status(int16_t unit, int32_t* sweeps);
-// Reads block `block` (1-based) of 256 counts into buf; returns the byte count, 1024 for a full block.
+// Reads block `block` (1-based) of 256 counts into buf; returns the byte count, 1024 for a full block
+// (with data block 16, block 1 is the whole memory: buf must hold the unit's channel count).
 int32_t Vexo_PHA_Read(int16_t unit, int16_t block, int32_t* buf);
 // Called on the live spectrum (8192 counts) after reading.
 int16_t Vexo_Zero_Gain(int16_t unit, int32_t* spectrum);

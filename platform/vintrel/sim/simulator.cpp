@@ -23,6 +23,8 @@ namespace {
 constexpr int kUnits = 18;
 constexpr int kPorts = 16;
 constexpr uint64_t kDefaultSeed = 0x5EED2005ull;
+constexpr int16_t kDefaultDataBlock = 4;
+constexpr int16_t kWholeMemoryDataBlock = 16;
 const char* const kVersionText = "VINTREL Ver 2.10 (simulated)";
 
 // Serial settings the units' line driver accepts, as indices of the port code.
@@ -102,7 +104,10 @@ public:
     int32_t dataBlock(int16_t unit, int16_t size) override
     {
         return dispatch("Vexo_Data_Block", unit, {size}, [&](bool, Args&) -> int32_t {
-            return linked(unit) && size > 0 ? 0 : -1;
+            if (!linked(unit) || size <= 0)
+                return -1;
+            dataBlock_[size_t(unit)] = size;
+            return 0;
         });
     }
 
@@ -188,6 +193,8 @@ public:
                 SimUnit* u = linked(unit);
                 if (!u || !buf || block < 1 || block > SimUnit::kBlocks)
                     return -1;
+                if (dataBlock_[size_t(unit)] == kWholeMemoryDataBlock && block == 1)
+                    return readWholeMemory(*u, buf, shortRead);
                 if (!shortRead) {
                     u->readBlock(now(), block - 1, buf);
                     return SimUnit::kBlockChannels * 4;
@@ -286,6 +293,7 @@ public:
         faults_.clear();
         envFault_ = environmentFault(clockMs());
         log_.clear();
+        dataBlock_.fill(kDefaultDataBlock);
         time_ = SimTime(SimTime::speedFromEnvironment());
     }
 
@@ -392,6 +400,17 @@ private:
         return result;
     }
 
+    // Block 1 read with data block 16: the whole memory of the unit, block
+    // after block; a short read delivers half of it.
+    int32_t readWholeMemory(SimUnit& u, int32_t* buf, bool shortRead)
+    {
+        const int blocks = std::clamp(u.memorySize() / SimUnit::kBlockChannels, 1, SimUnit::kBlocks);
+        for (int k = 0; k < blocks; ++k)
+            u.readBlock(now(), k, buf + k * SimUnit::kBlockChannels);
+        const int32_t bytes = blocks * SimUnit::kBlockChannels * 4;
+        return shortRead ? bytes / 2 : bytes;
+    }
+
     SimUnit* unitAt(int16_t unit) const
     {
         return unit >= 1 && unit <= kUnits ? units_[size_t(unit)].get() : nullptr;
@@ -413,6 +432,8 @@ private:
     FaultTable faults_;
     std::optional<EnvironmentFault> envFault_;
     CallLog log_;
+    // Vexo_Data_Block per unit: 4 reads 256-count blocks, 16 the whole memory at block 1.
+    std::array<int16_t, kUnits + 1> dataBlock_{};
     mutable SimTime time_;
     uint64_t seed_ = kDefaultSeed;
 };

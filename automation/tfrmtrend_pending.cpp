@@ -1,0 +1,73 @@
+// The trend window's display steps that the run and the files call. The
+// curves, grid, cursor and view controls are drawn by the trend display;
+// until then these keep their places: the information labels follow the
+// displayed set, the check list its shown flags.
+#include "automation/tfrmtrend.h"
+
+#include "core/comdata.h"
+#include "mainwindow/tmainform.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+
+namespace kespa {
+
+void TfrmTrend::TakeRoiTables(int set)
+{
+    TrendSet& s = Sets[set == 1 ? 1 : 0];
+    const SpcStatus& m = ComData->Status[1];
+    RedrawFlag = 1;
+    for (int i = 1; i < mca::kRoiCount; ++i) {
+        s.Header.RoiLow[i] = m.RoiLow[i];
+        s.Header.RoiHigh[i] = m.RoiHigh[i];
+        s.Header.RoiColor[i] = m.RoiColor[i];
+    }
+    for (int i = 0; i < 10; ++i)
+        s.Header.ColorIndex[i] = char(uint8_t(m.ColorIndex[i]));
+    s.Header.ColorIndex[10] = 10;
+}
+
+void TfrmTrend::RedrawAll()
+{
+    const TrendStatus& h = Sets[DispSet == 1 ? 1 : 0].Header;
+    lblPreset->setText(QString::number(h.Preset));
+    lblStop->setText(h.StopMode != 0 ? QStringLiteral("Live") : QStringLiteral("Real"));
+    lblROIMode->setText(h.RoiMode == 0 ? QStringLiteral("NET") : QStringLiteral("GROSS"));
+    lblAllMeasCnt->setText(QString::number(h.SliceCount));
+}
+
+void TfrmTrend::RedrawTrends() { RedrawFlag = 1; }
+
+void TfrmTrend::SyncCheckList()
+{
+    const TrendSet& s = Sets[DispSet == 1 ? 1 : 0];
+    for (int i = 0; i < mca::kTrendCurves && i < CheckListBox1->count(); ++i)
+        CheckListBox1->item(i)->setCheckState(s.Shown[i] ? Qt::Checked : Qt::Unchecked);
+}
+
+void TfrmTrend::DispCntrlClick() { ShowDispSet(TMainForm::TagOf(sender())); }
+
+void TfrmTrend::ShowDispSet(int set)
+{
+    DispSet = set == 1 ? 1 : 0;
+    DispMEM->setChecked(DispSet == 1);
+    DispROIMCS->setChecked(DispSet == 0);
+    grpRoi->setTitle(DispSet == 1 ? QStringLiteral("MEM Information") : QStringLiteral("Monitor Information"));
+    RedrawFlag = 1;
+    SyncCheckList();
+    RedrawAll();
+    RedrawTrends();
+}
+
+void TfrmTrend::MesureParameter()
+{
+    // The settings dialog of the trend window edits the Monitor header here.
+}
+
+void TfrmTrend::Timer1Timer() { RedrawAll(); }
+
+void TfrmTrend::Close1Click() { close(); }
+
+} // namespace kespa

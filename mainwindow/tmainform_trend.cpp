@@ -1,0 +1,71 @@
+// The main window's side of the ROI trend window: opening it with the ROIs of
+// the displayed slot, its run button following the connection, closing and
+// unconnecting refused while it measures, and the preset it shows.
+#include "mainwindow/tmainform.h"
+
+#include "automation/tfrmtrend.h"
+#include "core/comdata.h"
+#include "mainwindow/trend_preset.h"
+
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace kespa {
+
+bool TMainForm::TrendMeasuring() const { return frmTrend && frmTrend->Running != 0; }
+
+void TMainForm::SetTrendRunEnabled(bool enabled)
+{
+    if (frmTrend)
+        frmTrend->tbtnRUN->setEnabled(enabled && !frmTrend->Running && !frmTrend->RunActive());
+}
+
+void TMainForm::DispROIMCS1Click()
+{
+    if (!frmTrend || !ComData)
+        return;
+    TComData& cd = *ComData;
+    frmTrend->show();
+    frmTrend->raise();
+    frmTrend->activateWindow();
+    const SpcStatus& s = cd.Status[std::clamp(cd.CurSlot, 0, 7)];
+    TrendSet& monitor = frmTrend->Sets[0];
+    for (int i = 1; i < mca::kRoiCount; ++i) {
+        monitor.Header.RoiLow[i] = s.RoiLow[i];
+        monitor.Header.RoiHigh[i] = s.RoiHigh[i];
+        monitor.Header.RoiColor[i] = s.RoiColor[i];
+    }
+    for (int r = 1; r <= mca::kTrendCurves; ++r) {
+        if (s.RoiLow[r] != 0) {
+            monitor.HasData[r - 1] = 1;
+            monitor.Shown[r - 1] = 1;
+        }
+    }
+    frmTrend->RedrawTrends();
+    frmTrend->SyncCheckList();
+}
+
+void TMainForm::TrendTakeRoiTables()
+{
+    if (!frmTrend)
+        return;
+    frmTrend->TakeRoiTables(0);
+    frmTrend->TakeRoiTables(1);
+}
+
+TrendRun TrendPresetRun()
+{
+    TrendRun run;
+    if (!frmTrend || !frmTrend->Running || !frmTrend->isVisible())
+        return run;
+    const TrendStatus& h = frmTrend->Sets[0].Header;
+    run.measuringShown = true;
+    run.preset = h.Preset;
+    run.slices = h.SliceCount;
+    run.clearMode = h.ClearMode;
+    run.phaTimeUnit = h.TimeUnit;
+    return run;
+}
+
+} // namespace kespa
