@@ -70,12 +70,12 @@ int KespaEntry(int argc, const std::function<int()>& messageLoop)
 
 int KespaMain(int argc, char** argv)
 {
-    mca::GuardedApplication app(argc, argv);
-    // The real boxes, clock and beep.
-    mca::Prompts::install(nullptr);
-    mca::Clock::install(nullptr);
-    mca::setBeepSound({});
-    return KespaEntry(argc, [&app] { return app.exec(); });
+    return RunKespa<mca::GuardedApplication>(argc, argv, [] {
+        // The real boxes, clock and beep.
+        mca::Prompts::install(nullptr);
+        mca::Clock::install(nullptr);
+        mca::setBeepSound({});
+    });
 }
 
 } // namespace kespa

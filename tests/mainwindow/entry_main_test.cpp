@@ -102,6 +102,55 @@ TEST_F(EntryTest, AnyParameterSkipsThePromptAndServesUnitOne)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("KESPA01.INF"))));
 }
 
+// Takes Qt's own options out of argc as the real application object does,
+// and runs the test's message loop.
+struct OptionTakingApp {
+    static inline std::function<int()> loop;
+    OptionTakingApp(int& argc, char** argv)
+    {
+        int kept = 1;
+        for (int i = 1; i < argc; ++i) {
+            const QByteArray a(argv[i]);
+            if (a == "-platform" || a == "-style" || a == "-display") {
+                ++i; // and its value
+                continue;
+            }
+            if (a == "-reverse")
+                continue;
+            argv[kept++] = argv[i];
+        }
+        argc = kept;
+    }
+    int exec() { return loop(); }
+};
+
+TEST_F(EntryTest, QtsOwnOptionsCountAsParameters)
+{
+    const std::vector<std::vector<const char*>> lines = {
+        {"kespa", "-platform", "xcb"}, {"kespa", "-style", "fusion"}, {"kespa", "-display", ":0"}, {"kespa", "-reverse"}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line[1]);
+        std::vector<char*> argv;
+        for (const char* a : line)
+            argv.push_back(const_cast<char*>(a));
+        argv.push_back(nullptr);
+        answerModule();
+        OptionTakingApp::loop = loop();
+        EXPECT_EQ(kespa::RunKespa<OptionTakingApp>(int(line.size()), argv.data(), [] {}), 0);
+        EXPECT_TRUE(prompts.inputs().empty()) << "asked for the unit number";
+        EXPECT_EQ(unit, 1);
+    }
+    // Without any parameter the unit number is asked for.
+    char name[] = "kespa";
+    char* bare[] = {name, nullptr};
+    prompts.answerInput(QStringLiteral("3"));
+    answerModule();
+    OptionTakingApp::loop = loop();
+    EXPECT_EQ(kespa::RunKespa<OptionTakingApp>(1, bare, [] {}), 0);
+    EXPECT_EQ(prompts.inputs().size(), 1u);
+    EXPECT_EQ(unit, 3);
+}
+
 TEST_F(EntryTest, TypedUnitNumbersOutsideOneToSeventeenServeUnitOne)
 {
     struct Case {
