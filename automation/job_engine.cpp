@@ -149,7 +149,8 @@ void JobEngine::WaitTimerTimer()
         return;
     }
     int32_t& left = actions_.jobWaitSeconds();
-    left -= 1;
+    if (left > INT32_MIN)
+        left -= 1;
     if (left > 0) {
         view_.setStatusLabel(QString::number(left), jobcolour::Yellow);
         return;

@@ -206,7 +206,7 @@ TEST_F(JobEngineTest, WaitLastsItsSecondsAndWaitMinusOneUntilTheAcquisitionEnds)
     };
     // The row's tick, the wait, then the next tick runs END.
     const Case cases[] = {{"5", 0, 5000}, {"1", 0, 1000}, {"0", 0, 1000}, {"-3", 0, 1000}, {"", 0, 1000},
-                          {"abc", 4, 4000}};
+                          {"abc", 4, 4000}, {"-2147483648", 0, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.param);
         job({{"WAIT", c.param}, {"END", ""}});
