@@ -111,6 +111,10 @@ void TfrmMain::buildControls()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setFixedHeight(kStatusHeight);
     bar->setSizeGripEnabled(false);
+    QFont small = bar->font();
+    small.setPointSize(7);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setFont(small);
     setStatusBar(bar);
 }
 

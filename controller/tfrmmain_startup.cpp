@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -22,6 +23,9 @@ void TfrmMain::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
+    // Centred on the screen.
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     // The start-up runs once the window is on the screen.
     QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
 }

@@ -89,7 +89,8 @@ void TfrmMain::lblDblClick(int unit)
         return;
     TComData& d = *ComData;
     dataTimer_->stop();
-    const bool notice = d.PathRec[unit].OnlineMark == '0';
+    // (A unit never marked holds no mark at all.)
+    const bool notice = d.PathRec[unit].OnlineMark != '1';
     if (notice)
         showNotice();
     ToggleUnit(unit);
