@@ -464,6 +464,9 @@ void TMainForm::BindCommands()
     // Timers.
     connect(DataTimer, &QTimer::timeout, this, &TMainForm::DataTimerTimer);
     connect(DispTimer, &QTimer::timeout, this, &TMainForm::DispTimerTimer);
+
+    // Job window.
+    BindJobcon();
 }
 
 } // namespace kespa

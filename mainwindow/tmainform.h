@@ -197,6 +197,10 @@ public:
     // colours again (tmainform_trend.cpp).
     void TrendTakeRoiTables();
 
+    // ---- job window (tmainform_jobcon.cpp) --------------------------------------
+    void Jobcon1Click();
+    void BindJobcon();
+
     // ---- menu items -----------------------------------------------------------
     // Enables or disables an item, except items whose command is not built
     // yet: those stay disabled whatever their callers ask.

@@ -38,8 +38,6 @@ void TMainForm::SetRightButtonMode(char mode)
 }
 
 
-void TMainForm::SetJobChannelLabel(int) {}
-
 // The ROI commands are not bound yet: the right button's ROI set, the
 // current ROI following a dragged cursor and the WK file's hint do nothing.
 void TMainForm::SetRoi() {}

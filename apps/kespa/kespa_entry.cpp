@@ -1,6 +1,8 @@
 #include "apps/kespa/kespa_entry.h"
 
+#include "automation/tfrmsetdir.h"
 #include "automation/tfrmtrend.h"
+#include "automation/tjobconform.h"
 #include "core/comdata.h"
 #include "mainwindow/tmainform.h"
 #include "platform/seams/beep.h"
@@ -21,6 +23,10 @@ void destroyLongLived()
     // The ROI trend window first: it waits for its threads.
     delete frmTrend;
     frmTrend = nullptr;
+    delete JobconForm;
+    JobconForm = nullptr;
+    delete frmSetDir;
+    frmSetDir = nullptr;
     delete MainForm;
     MainForm = nullptr;
     delete ComData;
@@ -48,8 +54,11 @@ int KespaEntry(int argc, const std::function<int()>& messageLoop)
         // the rest of the start-up once every object below exists.
         MainForm = new TMainForm;
         ComData = new TComData;
-        // The job window, the energy calibration windows, the natural-channel
-        // table and the directory dialog follow here.
+        JobconForm = new TJobconForm;
+        JobconForm->setAttribute(Qt::WA_QuitOnClose, false);
+        // The energy calibration windows and the natural-channel table follow here.
+        frmSetDir = new mca::TfrmSetDir;
+        frmSetDir->setAttribute(Qt::WA_QuitOnClose, false);
         // The ROI trend window, last; the program ends with the main window
         // even while it is open.
         frmTrend = new TfrmTrend;

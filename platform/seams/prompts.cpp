@@ -72,7 +72,9 @@ std::optional<QString> WidgetPrompts::input(const InputRequest& r)
 QString WidgetPrompts::fileName(const FileRequest& r)
 {
     if (r.save)
-        return QFileDialog::getSaveFileName(r.parent, r.title, r.directory, r.filter);
+        return QFileDialog::getSaveFileName(r.parent, r.title, r.directory, r.filter, nullptr,
+                                            r.confirmOverwrite ? QFileDialog::Options()
+                                                               : QFileDialog::DontConfirmOverwrite);
     return QFileDialog::getOpenFileName(r.parent, r.title, r.directory, r.filter);
 }
 

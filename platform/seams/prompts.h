@@ -36,6 +36,7 @@ struct FileRequest {
     QString directory;
     QString filter;      // "Spectrum (*.dat *.DAT)"
     bool save = false;
+    bool confirmOverwrite = true; // save: ask before replacing a file
 };
 
 class Prompts {

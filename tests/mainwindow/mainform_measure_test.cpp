@@ -371,7 +371,7 @@ TEST_F(MainFormTest, EnableControlsLeavesUnbuiltCommandsDisabled)
         EXPECT_TRUE(b->isEnabled());
     EXPECT_TRUE(form->ConfigC1->menuAction()->isEnabled());
     EXPECT_TRUE(form->Unconnect1->isEnabled());
-    EXPECT_FALSE(form->Jobcon1->isEnabled()) << "no job window yet";
+    EXPECT_TRUE(form->Jobcon1->isEnabled());
     EXPECT_FALSE(form->BinaryFileWrite1->isEnabled()) << "no file writer yet";
 
     form->EnableControls(false, 0);

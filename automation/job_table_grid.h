@@ -1,0 +1,27 @@
+#pragma once
+// The job windows' string grid as the row logic's text grid: a QTableWidget of
+// 101 rows whose row 0 holds the headings and whose columns are the row
+// number, the command and the parameter.
+
+#include "automation/job_rows.h"
+
+class QTableWidget;
+
+namespace mca {
+
+class TableJobGrid : public JobTextGrid {
+public:
+    explicit TableJobGrid(QTableWidget* table = nullptr) : table_(table) {}
+    void setTable(QTableWidget* table) { table_ = table; }
+    QString cell(int row, int col) const override;
+    void setCell(int row, int col, const QString& text) override;
+
+    // Any cell of the widget (row 0 and column 0 included).
+    static QString text(const QTableWidget* table, int row, int col);
+    static void setText(QTableWidget* table, int row, int col, const QString& text);
+
+private:
+    QTableWidget* table_ = nullptr;
+};
+
+} // namespace mca
