@@ -40,9 +40,13 @@ void sanitizeSettings(SpcStatus& s, const SpcStatus& d, const SanitizeRules& rul
     const auto isMemorySize = [](uint16_t n) { return n >= 64 && n <= kChannels && (n & (n - 1)) == 0; };
     if (!isMemorySize(s.PhaChannels))
         s.PhaChannels = d.PhaChannels;
-    if (!isMemorySize(s.McsChannels) &&
-        (s.McsChannels < 512 || s.McsChannels > kChannels || s.McsChannels % 256 != 0))
+    // The MCS read cycle serves 512 to 8192 channels in whole blocks; a
+    // smaller size would be turned into 4096 there and refused by the unit.
+    if (s.McsChannels < 512 || s.McsChannels > kChannels || s.McsChannels % 256 != 0)
         s.McsChannels = d.McsChannels;
+    // The module dialog's two choices: the plain unit and the unit with MCS.
+    if (s.ModuleType != 0 && s.ModuleType != 1)
+        s.ModuleType = 0;
     if (s.PhaTimeUnit < 0 || s.PhaTimeUnit > 3)
         s.PhaTimeUnit = d.PhaTimeUnit;
     if (s.McsTimeUnit < -1 || s.McsTimeUnit > 7)

@@ -254,15 +254,27 @@ TEST(SanitizeSettings, ValuesTheProgramWritesStayValid)
     TComData::SanitizeSettings(s);
     EXPECT_EQ(mca::encodeStatusBlock(s), before);
 
-    // Every memory size the status dialog offers for slot 1 (64 to 8192),
-    // in either mode, survives a restart.
-    for (uint16_t n : {64, 128, 256, 512, 1024, 2048, 4096, 8192}) {
+    // Every memory size the status dialog offers for slot 1 (64 to 8192)
+    // survives a restart; in MCS only those the read cycle serves (512 up).
+    struct Size {
+        uint16_t n;
+        uint16_t mcsAfter;
+    };
+    for (const Size& c : {Size{64, 4096}, Size{128, 4096}, Size{256, 4096}, Size{512, 512}, Size{768, 768},
+                          Size{1024, 1024}, Size{2048, 2048}, Size{4096, 4096}, Size{8192, 8192}}) {
         mca::SpcStatus sized = d->Template;
-        sized.PhaChannels = n;
-        sized.McsChannels = n;
+        sized.PhaChannels = c.n;
+        sized.McsChannels = c.n;
         TComData::SanitizeSettings(sized);
-        EXPECT_EQ(sized.PhaChannels, n);
-        EXPECT_EQ(sized.McsChannels, n);
+        EXPECT_EQ(sized.PhaChannels, c.n == 768 ? 4096 : c.n);
+        EXPECT_EQ(sized.McsChannels, c.mcsAfter) << c.n;
+    }
+    // The module is one of the module dialog's two choices.
+    for (const auto& [stored, after] : {std::pair<int16_t, int16_t>{0, 0}, {1, 1}, {2, 0}, {-1, 0}, {255, 0}}) {
+        mca::SpcStatus m = d->Template;
+        m.ModuleType = stored;
+        TComData::SanitizeSettings(m);
+        EXPECT_EQ(m.ModuleType, after) << stored;
     }
     for (uint16_t n : {0, 32, 100, 300, 8448, 16384}) {
         mca::SpcStatus sized = d->Template;
