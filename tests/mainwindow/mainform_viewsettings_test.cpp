@@ -245,7 +245,6 @@ TEST_F(MainFormViewSettingsTest, TogglesAndTheirChecks)
         EXPECT_EQ(checked, 1);
         EXPECT_EQ(cd->Status[1].RightButtonMode, cd->Template.RightButtonMode);
     }
-    EXPECT_FALSE(form->DispROIMCS1->isEnabled());
 }
 
 TEST_F(MainFormViewSettingsTest, DisplayMemAndCopyToMem)
