@@ -1,17 +1,21 @@
 #include "controller/help_path_choice.h"
 
+#include "automation/tfrmhelppath.h"
 #include "platform/seams/prompts.h"
 
 namespace kespamon {
 
-bool chooseUnitPath(QWidget* /*parent*/, const QString& /*filter*/, QString& path)
+bool chooseUnitPath(QWidget* parent, const QString& filter, QString& path)
 {
-    // Until the shared path dialog carries Kespamon's form, the path is typed.
-    const std::optional<QString> answer =
-        mca::Prompts::instance().input({QStringLiteral("Setup Path"), QStringLiteral("Path Name :"), path});
-    if (!answer)
+    mca::TfrmHelpPath dlg(parent, mca::HelpPathOptions::kespamon());
+    dlg.Rec.Dir = path;
+    dlg.Rec.Filter = filter;
+    dlg.Rec.DefaultName = QStringLiteral("no write");
+    dlg.FormShow();
+    mca::execDialog(dlg);
+    if (dlg.Rec.Ok != 1)
         return false;
-    path = answer->left(255);
+    path = dlg.Rec.Dir;
     return true;
 }
 

@@ -4,12 +4,14 @@
 #include "controller/tfrmnetcheck.h"
 #include "controller/tsetnettraficdlg.h"
 #include "core/station_helpers.h"
+#include "mainwindow/taboutbox.h"
 #include "platform/seams/prompts.h"
 #include "platform/vintrel/vintrel.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMetaObject>
 #include <QScreen>
 #include <QShowEvent>
@@ -105,7 +107,17 @@ void TfrmMain::Help2Click()
 
 void TfrmMain::AboutClick()
 {
-    // The About box is the main window's, with Kespamon's texts.
+    kespa::TAboutBox box(this);
+    box.setWindowTitle(QStringLiteral("About Program Information"));
+    box.ProductName->setText(QStringLiteral("KESPAMON.EXE"));
+    box.lblWinVers->setText(QStringLiteral("for Win 2000/XP"));
+    box.Version->setText(QStringLiteral("1.0.1.3"));
+    box.lblDate->setText(QStringLiteral("25/Oct/2005"));
+    box.lblDevLibVer->setText(ComData ? ComData->DeviceLibVerText : QString());
+    // Kespamon uses no calculation library.
+    box.lblCalcLibVer->hide();
+    box.Comments->setText(QStringLiteral("Multi-unit MCA controller"));
+    mca::execDialog(box);
 }
 
 int32_t TfrmMain::NetTrafficCode(int32_t v)

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace kespa {
 
 namespace {
@@ -27,12 +29,25 @@ TRefreshIntDlg::TRefreshIntDlg(mca::SpcStatus& record, QWidget* owner)
 {
 }
 
+TRefreshIntDlg::Options TRefreshIntDlg::Options::kespamon()
+{
+    Options o;
+    o.readTimeEdit = false;
+    o.field = &mca::SpcStatus::DataReadTime;
+    o.minimum = 10;
+    o.clientHeight = 108;
+    o.stayOnTop = true;
+    return o;
+}
+
 TRefreshIntDlg::TRefreshIntDlg(mca::SpcStatus& record, const Options& options, QWidget* owner)
     : SmallDialog(owner), record_(record), options_(options)
 {
     setObjectName(QStringLiteral("RefreshIntDlg"));
     setWindowTitle(QStringLiteral("Set refresh interval"));
-    setClientSize(170, 99);
+    setClientSize(170, options_.clientHeight);
+    if (options_.stayOnTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint);
     Bevel1 = makeBevel("Bevel1", 8, 8, 154, 53);
     Label3 = mca::namedLabel(this, "Label3", QStringLiteral("Data reading time [ms]"));
     Label3->setGeometry(16, 14, 138, 16);
@@ -58,14 +73,15 @@ TRefreshIntDlg::TRefreshIntDlg(mca::SpcStatus& record, const Options& options, Q
 void TRefreshIntDlg::FormShow()
 {
     SmallDialog::FormShow();
-    DispMaskEdit->setText(QString::number(record_.RefreshInterval));
+    DispMaskEdit->setText(QString::number(record_.*options_.field));
     if (ReadMaskEdit)
         ReadMaskEdit->setText(QString::number(record_.DataReadTime));
 }
 
 bool TRefreshIntDlg::FormCloseQuery()
 {
-    record_.RefreshInterval = mca::scanInt(DispMaskEdit->text()).value_or(record_.RefreshInterval);
+    int32_t& field = record_.*options_.field;
+    field = std::max(mca::scanInt(DispMaskEdit->text()).value_or(field), options_.minimum);
     ReadTime = ReadMaskEdit ? mca::scanInt(ReadMaskEdit->text()).value_or(record_.DataReadTime)
                             : record_.DataReadTime;
     return true;

@@ -9,9 +9,12 @@
 // (empty) keeps the stored value. The caller applies the limits and decides
 // what a changed reading time does; the record's DataReadTime is not touched.
 //
-// Options::readTimeEdit false leaves only the refresh edit (Kespamon's shape).
+// Options::readTimeEdit false leaves only the refresh edit; Options::kespamon()
+// is Kespamon's shape, whose one edit is the data reading time.
 
 #include "core/spc_status.h"
+
+#include <cstdint>
 #include "mainwindow/small_dialog.h"
 
 class QFrame;
@@ -25,6 +28,16 @@ class TRefreshIntDlg : public SmallDialog {
 public:
     struct Options {
         bool readTimeEdit = true;
+        // The field the refresh edit shows and stores, and the least value
+        // stored (smaller ones are raised to it).
+        int32_t mca::SpcStatus::*field = &mca::SpcStatus::RefreshInterval;
+        int32_t minimum = INT32_MIN;
+        int clientHeight = 99;
+        bool stayOnTop = false;
+
+        // Kespamon's: one edit for the global record's data reading time,
+        // at least 10, the dialog on top.
+        static Options kespamon();
     };
 
     explicit TRefreshIntDlg(mca::SpcStatus& record, QWidget* owner = nullptr);

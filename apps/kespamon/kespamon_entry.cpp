@@ -2,6 +2,7 @@
 
 #include "controller/comdata.h"
 #include "controller/tfrmmain.h"
+#include "controller/small_windows.h"
 #include "controller/tfrmnetcheck.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/clock.h"
@@ -17,6 +18,10 @@ namespace {
 
 void destroyLongLived()
 {
+    delete frmOutPDlg;
+    frmOutPDlg = nullptr;
+    delete FrmNaturalCh;
+    FrmNaturalCh = nullptr;
     delete frmNetCheck;
     frmNetCheck = nullptr;
     delete frmMain;
@@ -31,14 +36,14 @@ int KespamonEntry(const std::function<int()>& messageLoop)
 {
     try {
         QApplication::setApplicationName(QStringLiteral("KESPAMON"));
-        // The controller window first (the main window), then the data module;
-        // the status panel, the job window and the one-unit viewer follow the
-        // data module, then the natural-channel window, the notice and the
-        // output-option dialog.
+        // The controller window first (the main window), then the data module.
         frmMain = new TfrmMain;
         ComData = new TComData;
         frmMain->control().setData(ComData);
+        // The status panel, the job window and the one-unit viewer come here.
+        FrmNaturalCh = new kespa::TFrmNaturalCh(frmMain);
         frmNetCheck = new TfrmNetCheck(frmMain);
+        frmOutPDlg = new kespa::TfrmOutPDlg(outputOptions(), frmMain);
 
         frmMain->show();
         messageLoop();

@@ -2,9 +2,11 @@
 
 #include "tests/controller/window_fixture.h"
 
+#include "automation/tfrmhelppath.h"
 #include "controller/tfrmsetcomment.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -98,12 +100,28 @@ TEST_F(SetCommentTest, ReferFollowsTheSelectedRowAndSetsTheDirectoryAtOnce)
     EXPECT_FALSE(refer(dlg)->isEnabled());
 
     dlg.grid()->setCurrentCell(3, 1);
-    prompts.answerInput(QStringLiteral("/chosen/dir"));
+    prompts.answerDialog([](QDialog& path) {
+        auto& help = static_cast<mca::TfrmHelpPath&>(path);
+        EXPECT_EQ(help.windowTitle(), QStringLiteral("Setup Path"));
+        EXPECT_EQ(help.Edit1->text(), QStringLiteral("/data/four"));
+        EXPECT_EQ(help.Rec.Filter, QStringLiteral("Vexo Format(*.DAT)|*.dat|All(*.*)|*.*"));
+        help.Edit1->setText(QStringLiteral("/chosen/dir"));
+        path.findChild<QPushButton*>(QStringLiteral("Button1"))->click(); // OK
+        return QDialog::Accepted;
+    });
     dlg.btnReferClick();
     EXPECT_EQ(d->UnitDirText(4), QStringLiteral("/chosen/dir"));
     EXPECT_EQ(cell(dlg, 3, 1), QStringLiteral("/chosen/dir"));
     dlg.reject();
     EXPECT_EQ(d->UnitDirText(4), QStringLiteral("/chosen/dir")) << "kept after CANCEL";
+
+    // CANCEL in the path dialog changes nothing.
+    prompts.answerDialog([](QDialog& path) {
+        path.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+        return QDialog::Rejected;
+    });
+    dlg.btnReferClick();
+    EXPECT_EQ(d->UnitDirText(4), QStringLiteral("/chosen/dir"));
     EXPECT_TRUE(prompts.done());
 }
 

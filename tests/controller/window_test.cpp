@@ -335,3 +335,69 @@ TEST_F(WindowTest, HelpWithoutTheManualSaysSo)
 }
 
 } // namespace
+
+#include "controller/small_windows.h"
+#include "mainwindow/taboutbox.h"
+#include "mainwindow/trefreshintdlg.h"
+
+#include <QLineEdit>
+
+namespace {
+
+TEST_F(WindowTest, AboutBoxCarriesKespamonsTexts)
+{
+    w->FormShow();
+    d->DeviceLibVerText = QStringLiteral("Torvask");
+    prompts.answerDialog([](QDialog& dlg) {
+        auto& box = static_cast<kespa::TAboutBox&>(dlg);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("About Program Information"));
+        EXPECT_EQ(box.ProductName->text(), QStringLiteral("KESPAMON.EXE"));
+        EXPECT_EQ(box.lblWinVers->text(), QStringLiteral("for Win 2000/XP"));
+        EXPECT_EQ(box.Version->text(), QStringLiteral("1.0.1.3"));
+        EXPECT_EQ(box.lblDate->text(), QStringLiteral("25/Oct/2005"));
+        EXPECT_EQ(box.lblDevLibVer->text(), QStringLiteral("Torvask"));
+        return QDialog::Accepted;
+    });
+    w->AboutClick();
+    EXPECT_TRUE(prompts.done());
+}
+
+TEST(KespamonRefreshInterval, EditsTheDataReadingTimeAndRaisesSmallValuesTo10)
+{
+    testsupport::ScriptedPrompts prompts;
+    const std::pair<const char*, int32_t> cases[] = {{"5", 10}, {"250", 250}, {"", 48}, {"-3", 10}};
+    for (const auto& [typed, stored] : cases) {
+        mca::SpcStatus g{};
+        g.DataReadTime = 48;
+        g.RefreshInterval = 800;
+        kespa::TRefreshIntDlg dlg(g, kespa::TRefreshIntDlg::Options::kespamon());
+        EXPECT_EQ(dlg.DispMaskEdit->text(), QStringLiteral("48"));
+        EXPECT_EQ(dlg.ReadMaskEdit, nullptr);
+        EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+        prompts.answerDialog([&, typed = typed](QDialog&) {
+            dlg.DispMaskEdit->setText(QString::fromLatin1(typed));
+            return QDialog::Accepted;
+        });
+        mca::execDialog(dlg);
+        EXPECT_EQ(g.DataReadTime, stored) << typed;
+        EXPECT_EQ(g.RefreshInterval, 800);
+    }
+    // Cancel leaves it.
+    mca::SpcStatus g{};
+    g.DataReadTime = 48;
+    kespa::TRefreshIntDlg dlg(g, kespa::TRefreshIntDlg::Options::kespamon());
+    prompts.answerDialog([&](QDialog&) {
+        dlg.DispMaskEdit->setText(QStringLiteral("5"));
+        return QDialog::Rejected;
+    });
+    mca::execDialog(dlg);
+    EXPECT_EQ(g.DataReadTime, 48);
+}
+
+TEST(KespamonOutputOptions, OneRowListIsNotTickedAtCreation)
+{
+    kespa::TfrmOutPDlg dlg(kespamon::outputOptions());
+    EXPECT_EQ(dlg.OneRow, 0);
+}
+
+} // namespace

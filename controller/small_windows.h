@@ -1,0 +1,17 @@
+#pragma once
+// Kespamon's long-lived small windows made at start from the main window's
+// shared classes: the natural-channel window and the ASCII output options
+// (Kespamon's shape), both used by the one-unit viewer.
+
+#include "mainwindow/tfrmnaturalch.h"
+#include "mainwindow/tfrmoutpdlg.h"
+
+namespace kespamon {
+
+extern kespa::TFrmNaturalCh* FrmNaturalCh;
+extern kespa::TfrmOutPDlg* frmOutPDlg;
+
+// Kespamon's output options: "one Row list" not ticked, OK sets only the flag.
+kespa::TfrmOutPDlg::Options outputOptions();
+
+} // namespace kespamon
