@@ -4,6 +4,7 @@
 // processor-based link wait used when no file exists yet.
 
 #include "core/comdata.h"
+#include "core/cpu_info.h"
 #include "core/spc_status_block.h"
 #include "core/settings_sanitize.h"
 #include "core/spc_status_defaults.h"
@@ -23,54 +24,6 @@ namespace kespa {
 namespace {
 
 const QString kErrorText = QStringLiteral("The error occurred!");
-
-// The first processor's description in /proc/cpuinfo form: "key<tabs>: value"
-// lines, one block per processor, blocks separated by an empty line.
-struct CpuInfo {
-    QString vendor;     // vendor_id
-    QString identifier; // model name
-    bool hasMhz = false;
-    int32_t mhz = 0;    // cpu MHz, truncated
-};
-
-CpuInfo readCpuInfo(const QString& path)
-{
-    CpuInfo info;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return info;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    bool haveVendor = false, haveModel = false;
-    bool any = false;
-    for (const QByteArray& raw : lines) {
-        if (raw.trimmed().isEmpty()) {
-            if (any)
-                break; // the end of the first processor's block
-            continue;
-        }
-        const int colon = raw.indexOf(':');
-        if (colon < 0)
-            continue;
-        any = true;
-        const QByteArray key = raw.left(colon).trimmed();
-        const QByteArray value = raw.mid(colon + 1).trimmed();
-        if (key == "vendor_id" && !haveVendor) {
-            info.vendor = QString::fromLatin1(value);
-            haveVendor = true;
-        } else if (key == "model name" && !haveModel) {
-            info.identifier = QString::fromLatin1(value);
-            haveModel = true;
-        } else if (key == "cpu MHz" && !info.hasMhz) {
-            bool ok = false;
-            const double mhz = value.toDouble(&ok); // C locale
-            if (ok && mhz >= 0 && mhz < 1e9) {
-                info.mhz = int32_t(mhz);
-                info.hasMhz = true;
-            }
-        }
-    }
-    return info;
-}
 
 } // namespace
 
@@ -178,7 +131,7 @@ int32_t TComData::WaitOfCpuMhz(int32_t mhz)
 
 int32_t TComData::CpuLinkWait() const
 {
-    const CpuInfo cpu = readCpuInfo(CpuInfoPath);
+    const mca::CpuInfo cpu = mca::readCpuInfo(CpuInfoPath);
     const bool intel = cpu.vendor.contains(QLatin1String("Intel"));
     const bool amd = cpu.vendor.contains(QLatin1String("AMD"));
     const bool transmeta = cpu.vendor.contains(QLatin1String("TMx86"));

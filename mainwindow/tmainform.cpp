@@ -467,6 +467,10 @@ void TMainForm::BindCommands()
 
     // Job window.
     BindJobcon();
+    // Files, ROIs and keys bind their own commands.
+    BindFileCommands();
+    BindRoiCommands();
+    BindKeyCommands();
 }
 
 } // namespace kespa

@@ -26,6 +26,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -187,12 +189,13 @@ public:
     void SetTrendRunEnabled(bool enabled);
     // The job window's channel-count label after an MCA set-up.
     void SetJobChannelLabel(int channels);
-    // ROI steps of the navigation (the ROI commands fill them in): the ROI set
-    // by the right button, the ROI under a dragged cursor becoming current,
-    // and the paint box's hint for the file in WK.
-    void SetRoi();
-    void SelectRoiAtCursor();
-    void SetSpcHint();
+    // The ROI trend window's copy of ROI r in data set 0, its curve r - 1 for
+    // ROIs 1 to 16 (has-data and shown flags, item r - 1 of its list) and its
+    // redraw (tmainform_trend.cpp).
+    void TrendSetRoi(int roi, uint16_t low, uint16_t high);
+    void TrendSetRoiColor(int roi, uint16_t color);
+    void TrendShowCurve(int roi, bool on);
+    void TrendRedraw();
     // The ROI trend window's two data sets take slot 1's ROI tables and
     // colours again (tmainform_trend.cpp).
     void TrendTakeRoiTables();
@@ -200,6 +203,61 @@ public:
     // ---- job window (tmainform_jobcon.cpp) --------------------------------------
     void Jobcon1Click();
     void BindJobcon();
+
+    // ---- native spectrum files, bitmaps and drops (tmainform_files.cpp) -------
+    int32_t WriteSpcFile(const QString& path, int slot);
+    int32_t ReadSpcFile(int slot, const QString& path);
+    // Whether the file's size is one of the spectrum sizes; its size and the
+    // channel count by size (0 when not valid).
+    static bool CheckSpcFileSize(const QString& path, int64_t* size = nullptr, int* channels = nullptr);
+    int32_t OpenSpcDialog(int slot, const QString& title);
+    void SaveSpcDialog(int slot);
+    void ReadBinaryFile();
+    void BinaryFileRead1Click();
+    void WriteBinaryFile();
+    void WriteViewSpectrum1Click();
+    void ImageWrite1Click();
+    // Frames the off-screen image and saves it as a bitmap; false on failure.
+    bool SaveImageFile(const QString& path);
+    // The drop of files on the window (a job running refuses it).
+    void DropFiles(const QStringList& paths);
+    QString ReadFileName, ReadDir, SaveFileName, SaveDir;
+
+    // ---- regions of interest and the ROI file (tmainform_roi.cpp) -----------
+    void SetRoi();
+    void SetROIButton(int tag);
+    void ClearRoiDialog();
+    // Clears all ROIs or the current one, in every table that mirrors them.
+    void ClearRois(bool all);
+    void ROIClear1Click();
+    void ROIAttr1Click();
+    int32_t ReadRoiFile();
+    int32_t WriteRoiFile();
+    void ROIRead1Click();
+    void ROIWrite1Click();
+    void ComboBox1Change(int index);
+    void AutoRoiCheckClick();
+    void RoiEditEnter(QLineEdit* edit); // Enter in DispLchEdit or DispRchEdit
+    // The ROI under the slot's cursor becomes current (also while the mouse
+    // drags the cursor).
+    void SelectRoiAtCursor(int slot);
+    // The paint box's hint for the displayed slot's file.
+    void SetSpcHint();
+    char RoiPending = '0';
+    int16_t NextRoiIndex = 0;
+
+    // ---- keyboard commands (tmainform_keys.cpp) ------------------------------
+    // Seen by the window before the focused control (key preview).
+    void FormKeyUp(int key, Qt::KeyboardModifiers shift, bool autoRepeat = false);
+    void FormKeyPress(const QString& character);
+    void FormKeyDown(int, Qt::KeyboardModifiers) {}
+    void ListBox1KeyDown(int key, Qt::KeyboardModifiers shift);
+    void ListBox1KeyUp(int, Qt::KeyboardModifiers) {}
+    // Space: the natural-channel window closes when shown, else shows the
+    // channels around the cursor.
+    void ToggleNaturalChWindow();
+    // A right click in marker mode (and Ins in that mode): a marker at the cursor.
+    void MarkerStep();
 
     // ---- menu items -----------------------------------------------------------
     // Enables or disables an item, except items whose command is not built
@@ -231,7 +289,7 @@ public:
     bool dragging = false;
     // The displayed slot's channel count, the right bound of zooming.
     int maxChannels = 0;
-    bool autoRoiSequence = false;
+    bool AutoRoi = false; // mirror of "Auto sequence"
 
     // ---- controls ---------------------------------------------------------------
     // main menu
@@ -480,6 +538,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Files dropped on the window (tmainform_files.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // construction (tmainform.cpp, tmainform_menus.cpp)
@@ -493,6 +554,10 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, int tag = -1);
     QMenu* AddSubmenu(QMenu* parent, const char* name, const QString& caption);
     void MarkPending(const std::initializer_list<QAction*>& items);
+    // Bindings of the file, ROI and keyboard commands.
+    void BindFileCommands();
+    void BindRoiCommands();
+    void BindKeyCommands();
     // The comment edit keeps at most what the comment field holds.
     void edtCmntEdited(const QString& text);
 

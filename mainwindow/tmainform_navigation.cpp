@@ -337,7 +337,7 @@ void TMainForm::SPCPntBoxMouseMove(const QPoint& pos)
     p.CursorCh = *ch;
     DispInfoItem(1);
     DrawCursor();
-    SelectRoiAtCursor();
+    SelectRoiAtCursor(DisplayedSlot(cd));
     CopyImage();
 }
 
@@ -360,15 +360,7 @@ void TMainForm::SPCPntBoxMouseUp(Qt::MouseButton button, const QPoint& pos)
             ShowRoiRange();
             break;
         case '1':
-            if (SpectrumRenderer* r = Renderer()) {
-                MarkerSet& set = r->markers[slot == 1 ? 1 : 0];
-                const int n = std::clamp<int>(set.count, 0, 14);
-                set.entries[std::size_t(n)] = MarkerEntry{'1', p.CursorCh};
-                if (n == 14)
-                    mca::messageBeep(0);
-                else
-                    set.count = int16_t(n + 1);
-            }
+            MarkerStep();
             break;
         case '2':
             switch (CursorStepAt(p, pos.x(), SPCPntBox->width())) {
@@ -387,6 +379,22 @@ void TMainForm::SPCPntBoxMouseUp(Qt::MouseButton button, const QPoint& pos)
         }
     }
     CopyImage();
+}
+
+void TMainForm::MarkerStep()
+{
+    TComData& cd = *ComData;
+    const int slot = DisplayedSlot(cd);
+    if (SpectrumRenderer* r = Renderer()) {
+        // Fifteen markers from the mouse; every later one moves the fifteenth.
+        MarkerSet& set = r->markers[slot == 1 ? 1 : 0];
+        const int n = std::clamp<int>(set.count, 0, 14);
+        set.entries[std::size_t(n)] = MarkerEntry{'1', cd.Disp[slot].CursorCh};
+        if (n == 14)
+            mca::messageBeep(0);
+        else
+            set.count = int16_t(n + 1);
+    }
 }
 
 void TMainForm::ClearMarks()

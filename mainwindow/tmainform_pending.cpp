@@ -37,13 +37,4 @@ void TMainForm::SetRightButtonMode(char mode)
     calcPopupAuto = mode != '3';
 }
 
-
-// The ROI commands are not bound yet: the right button's ROI set, the
-// current ROI following a dragged cursor and the WK file's hint do nothing.
-void TMainForm::SetRoi() {}
-
-void TMainForm::SelectRoiAtCursor() {}
-
-void TMainForm::SetSpcHint() {}
-
 } // namespace kespa

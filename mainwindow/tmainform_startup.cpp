@@ -149,7 +149,7 @@ void TMainForm::FormShow()
         DispInfoItem(item);
     // 26.
     dragging = false;
-    autoRoiSequence = true;
+    AutoRoi = true;
     cd.DisplayChanged = false;
     // 27.
     SetDeadTimeBar(0);

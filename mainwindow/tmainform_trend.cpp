@@ -7,6 +7,7 @@
 #include "core/comdata.h"
 #include "mainwindow/trend_preset.h"
 
+#include <QListWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -52,6 +53,39 @@ void TMainForm::TrendTakeRoiTables()
         return;
     frmTrend->TakeRoiTables(0);
     frmTrend->TakeRoiTables(1);
+}
+
+void TMainForm::TrendSetRoi(int roi, uint16_t low, uint16_t high)
+{
+    if (!frmTrend || roi < 1 || roi >= mca::kRoiCount)
+        return;
+    TrendStatus& h = frmTrend->Sets[0].Header;
+    h.RoiLow[roi] = low;
+    h.RoiHigh[roi] = high;
+}
+
+void TMainForm::TrendSetRoiColor(int roi, uint16_t color)
+{
+    if (frmTrend && roi >= 1 && roi < mca::kRoiCount)
+        frmTrend->Sets[0].Header.RoiColor[roi] = color;
+}
+
+void TMainForm::TrendShowCurve(int roi, bool on)
+{
+    // ROI r is curve r - 1 and item r - 1 of the window's list.
+    if (!frmTrend || roi < 1 || roi > mca::kTrendCurves)
+        return;
+    TrendSet& monitor = frmTrend->Sets[0];
+    monitor.HasData[roi - 1] = on ? 1 : 0;
+    monitor.Shown[roi - 1] = on ? 1 : 0;
+    if (roi - 1 < frmTrend->CheckListBox1->count())
+        frmTrend->CheckListBox1->item(roi - 1)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void TMainForm::TrendRedraw()
+{
+    if (frmTrend)
+        frmTrend->RedrawTrends();
 }
 
 TrendRun TrendPresetRun()

@@ -372,7 +372,8 @@ TEST_F(MainFormTest, EnableControlsLeavesUnbuiltCommandsDisabled)
     EXPECT_TRUE(form->ConfigC1->menuAction()->isEnabled());
     EXPECT_TRUE(form->Unconnect1->isEnabled());
     EXPECT_TRUE(form->Jobcon1->isEnabled());
-    EXPECT_FALSE(form->BinaryFileWrite1->isEnabled()) << "no file writer yet";
+    EXPECT_FALSE(form->FileWriteASCI1->isEnabled()) << "no ASCII writer yet";
+    EXPECT_TRUE(form->BinaryFileWrite1->isEnabled());
 
     form->EnableControls(false, 0);
     EXPECT_FALSE(form->MeasureM1->menuAction()->isEnabled());

@@ -62,6 +62,7 @@ std::optional<QString> ScriptedPrompts::input(const mca::InputRequest& r)
 
 QString ScriptedPrompts::fileName(const mca::FileRequest& r)
 {
+    files_.push_back(r);
     Entry e;
     if (!take(Kind::File, "file dialog \"" + r.title + "\"", e))
         return {};

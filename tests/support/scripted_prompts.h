@@ -35,6 +35,7 @@ public:
     const std::vector<mca::MessageRequest>& messages() const { return messages_; }
     const std::vector<mca::InputRequest>& inputs() const { return inputs_; }
     const std::vector<QString>& dialogs() const { return dialogs_; } // objectName or class name
+    const std::vector<mca::FileRequest>& files() const { return files_; }
     bool done() const { return queue_.empty(); }
 
     mca::MsgAnswer message(const mca::MessageRequest& request) override;
@@ -57,6 +58,7 @@ private:
     std::vector<mca::MessageRequest> messages_;
     std::vector<mca::InputRequest> inputs_;
     std::vector<QString> dialogs_;
+    std::vector<mca::FileRequest> files_;
 };
 
 } // namespace testsupport
