@@ -1,0 +1,129 @@
+// CalcEngCalib's refusals: the table's errors, too few matches, a fit that
+// does not rise, bad parameters; the outputs stay as they were.
+
+#include "platform/marnok/marnok.h"
+#include "platform/marnok/peak_find_record.h"
+#include "tests/platform/peak_find_fixture.h"
+#include "tests/platform/synthetic_spectra.h"
+#include "tests/support/test_files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+// Strong peaks at the given channels on a flat background.
+std::vector<int32_t> peaksAt(const std::vector<double>& channels)
+{
+    std::vector<double> m(8192, 50.0);
+    for (double c : channels)
+        for (int ch = int(c) - 30; ch <= int(c) + 30; ++ch)
+            m[std::size_t(ch)] += 20000 * (synth::normalCdf((ch + 0.5 - c) / 2.5) - synth::normalCdf((ch - 0.5 - c) / 2.5));
+    return synth::counted(m, 77);
+}
+
+marnok::PeakFindParamBytes block(float difference, int type = 1)
+{
+    peaktest::Search q;
+    q.fwhm = 6;
+    marnok::PeakFindRecord r = peaktest::recordFor(q);
+    r.params.sensitivity = 10.0f;
+    r.params.energyDifference = difference;
+    r.params.calibrationType = type;
+    marnok::PeakFindParamBytes b{};
+    marnok::encodePeakFindParams(r.params, b.data());
+    return b;
+}
+
+class EngCalibRefusals : public ::testing::Test {
+protected:
+    QByteArray table(const char* name, std::array<float, 20> energies)
+    {
+        const QByteArray p = QFile::encodeName(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_EQ(FileEngWrite(p.constData(), energies.data(), 20), 0);
+        return p;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
+{
+    const auto s = peaksAt({1000.3, 3000.6, 5000.2, 7000.8});
+    const QByteArray good = table("good.eng", {250, 750, 1250, 1750});
+    float c[3] = {9, 9, 9};
+    ASSERT_EQ(CalcEngCalib(s.data(), block(2.0f).data(), good.constData(), c), 0);
+    EXPECT_NEAR(c[1], 0.25, 1e-3);
+
+    const QByteArray one = table("one.eng", {750});
+    const auto single = peaksAt({3000.6});
+    // A table that fits the first peaks and then turns back.
+    const QByteArray turning = table("turning.eng", {250, 700, 800, 820});
+    QByteArray notTable = QFile::encodeName(dir.filePath("not.eng"));
+    ASSERT_TRUE(testsupport::writeFileBytes(QString::fromLocal8Bit(notTable), "no table\n"));
+    const QByteArray missing = QFile::encodeName(dir.filePath("missing.eng"));
+    const auto flat = synth::counted(std::vector<double>(8192, 50.0), 3);
+    struct Case {
+        const char* what;
+        const std::vector<int32_t>* spectrum;
+        QByteArray path;
+        float difference;
+        int32_t result;
+    } cases[] = {
+        {"a missing table", &s, missing, 2.0f, -11},
+        {"not a table", &s, notTable, 2.0f, -12},
+        {"one energy only", &s, one, 2.0f, -21},
+        {"one peak only", &single, good, 2.0f, -21},
+        {"no peaks", &flat, good, 2.0f, -21},
+        {"a fit that turns back", &s, turning, 400.0f, -22},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        float out[3] = {1, 2, 3};
+        EXPECT_EQ(CalcEngCalib(k.spectrum->data(), block(k.difference).data(), k.path.constData(), out), k.result);
+        EXPECT_EQ(out[0], 1.0f);
+        EXPECT_EQ(out[1], 2.0f);
+        EXPECT_EQ(out[2], 3.0f);
+    }
+}
+
+TEST_F(EngCalibRefusals, BadParametersAreRefused)
+{
+    const auto s = peaksAt({1000.3, 3000.6});
+    const QByteArray good = table("good.eng", {250, 750});
+    auto with = [](void (*change)(marnok::PeakFindParams&)) {
+        marnok::PeakFindParamBytes b = block(2.0f);
+        marnok::PeakFindParams p = marnok::decodePeakFindParams(b.data());
+        change(p);
+        marnok::encodePeakFindParams(p, b.data());
+        return b;
+    };
+    const marnok::PeakFindParamBytes bad[] = {
+        with([](marnok::PeakFindParams& p) { p.channelCount = 9000; }),
+        with([](marnok::PeakFindParams& p) { p.stopChannel = p.startChannel; }),
+        with([](marnok::PeakFindParams& p) { p.estimatedFwhm = 0; }),
+        with([](marnok::PeakFindParams& p) { p.sensitivity = 0; }),
+    };
+    for (const auto& b : bad) {
+        float out[3] = {1, 2, 3};
+        EXPECT_LT(CalcEngCalib(s.data(), b.data(), good.constData(), out), 0);
+        EXPECT_EQ(out[1], 2.0f);
+    }
+    float out[3];
+    EXPECT_LT(CalcEngCalib(nullptr, block(2.0f).data(), good.constData(), out), 0);
+    EXPECT_LT(CalcEngCalib(s.data(), nullptr, good.constData(), out), 0);
+    EXPECT_LT(CalcEngCalib(s.data(), block(2.0f).data(), good.constData(), nullptr), 0);
+    EXPECT_EQ(CalcEngCalib(s.data(), block(2.0f).data(), nullptr, out), -11);
+    // Type 2 with one peak known and one more matched is enough.
+    marnok::PeakFindParamBytes b = block(2.0f, 2);
+    marnok::PeakFindParams p = marnok::decodePeakFindParams(b.data());
+    p.knownChannel = 1000.0f;
+    p.knownEnergy = 250.0f;
+    marnok::encodePeakFindParams(p, b.data());
+    ASSERT_EQ(CalcEngCalib(s.data(), b.data(), good.constData(), out), 0);
+    EXPECT_NEAR(out[1], 0.25, 1e-3);
+}
+
+} // namespace
