@@ -127,6 +127,10 @@ void TfrmSetDir::FormShow()
 {
     fillDrives();
     setDirectory(Rec.Dir);
+    // The space of the volume shown, quietly: the message belongs to a
+    // drive the user chooses.
+    if (const std::optional<VolumeInfo> v = VolumeQuery::instance().volumeOf(dir_))
+        showSpace(*v);
     Rec.FilePicked = 0;
     FNameEdit->clear();
     FNameEdit->setVisible(ShowFileName);
@@ -276,10 +280,15 @@ std::optional<qint64> TfrmSetDir::ShowDriveInfo(const QString& path)
     }
     if (v->optical && v->readOnly)
         messageBeep();
-    Label3->setText(groupedNumber(v->totalBytes));
-    Label4->setText(groupedNumber(v->totalBytes - v->freeBytes));
-    Label5->setText(groupedNumber(v->freeBytes));
+    showSpace(*v);
     return v->freeBytes;
+}
+
+void TfrmSetDir::showSpace(const VolumeInfo& v)
+{
+    Label3->setText(groupedNumber(v.totalBytes));
+    Label4->setText(groupedNumber(v.totalBytes - v.freeBytes));
+    Label5->setText(groupedNumber(v.freeBytes));
 }
 
 bool TfrmSetDir::HasFreeSpace(const QString& path, qint64 bytes)

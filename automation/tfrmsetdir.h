@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace mca {
 
+struct VolumeInfo;
+
 struct SetDirRecord {
     QString Dir;        // start directory in, chosen directory out
     QString FileName;   // file picked in the list, out
@@ -80,6 +82,7 @@ private:
     void fillDirectories();
     void fillFiles();
     void DirectoryListBox1DblClick(QListWidgetItem* item);
+    void showSpace(const VolumeInfo& v);
 
     QString dir_;
 };

@@ -132,8 +132,7 @@ void TJobconForm::BuildControls()
     CntrlGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     CntrlGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     CntrlGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    CntrlGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::SelectedClicked);
+    CntrlGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     CntrlGrid->setTabKeyNavigation(false);
     CntrlGrid->setWordWrap(false);
     CntrlGrid->setTextElideMode(Qt::ElideNone);
