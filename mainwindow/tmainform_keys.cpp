@@ -45,7 +45,7 @@ public:
         // at the first of these.
         auto* key = static_cast<QKeyEvent*>(event);
         if (key == last_ && key->timestamp() == lastTime_ && t == lastType_ && lastWidget_ &&
-            w->isAncestorOf(lastWidget_)) {
+            w != lastWidget_ && w->isAncestorOf(lastWidget_)) {
             lastWidget_ = w;
             return false;
         }
