@@ -1,5 +1,6 @@
 #include "apps/kespa/kespa_entry.h"
 
+#include "automation/jobcon_engine_host.h"
 #include "automation/tfrmsetdir.h"
 #include "automation/tfrmtrend.h"
 #include "automation/tjobconform.h"
@@ -56,6 +57,7 @@ int KespaEntry(int argc, const std::function<int()>& messageLoop)
         ComData = new TComData;
         JobconForm = new TJobconForm;
         JobconForm->setAttribute(Qt::WA_QuitOnClose, false);
+        InstallJobEngine(*JobconForm, *ComData);
         // The energy calibration windows and the natural-channel table follow here.
         frmSetDir = new mca::TfrmSetDir;
         frmSetDir->setAttribute(Qt::WA_QuitOnClose, false);

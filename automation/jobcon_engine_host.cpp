@@ -1,0 +1,113 @@
+#include "automation/jobcon_engine_host.h"
+
+#include "automation/tjobconform.h"
+#include "core/comdata.h"
+#include "mainwindow/tmainform.h"
+#include "platform/seams/prompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPalette>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace kespa {
+
+class JobconEngineHost::FormView : public mca::JobView {
+public:
+    explicit FormView(TJobconForm& form) : f_(form) {}
+
+    void setTimer(mca::JobTimer timer, bool on) override
+    {
+        QTimer* t = timer == mca::JobTimer::Jobcon ? f_.JobconTimer
+                  : timer == mca::JobTimer::Wait   ? f_.WaitTimer
+                                                   : f_.CheckStatTimer;
+        if (on)
+            t->start();
+        else
+            t->stop();
+    }
+    void setStatusLabel(const QString& text, const QColor& colour) override
+    {
+        f_.StatusLbl->setText(text);
+        QPalette p = f_.StatusLbl->palette();
+        p.setColor(QPalette::Window, colour);
+        f_.StatusLbl->setAutoFillBackground(true);
+        f_.StatusLbl->setPalette(p);
+    }
+    void setMeasModeLabel(const QString& text) override { f_.MeasModeLbl->setText(text); }
+    void setLoopLabels(int32_t total, int32_t now) override
+    {
+        f_.SetLoopLbl->setText(QString::number(total));
+        f_.NowLoopLbl->setText(QString::number(now));
+    }
+    void setLoopColour(const QColor& colour) override
+    {
+        for (QLabel* l : {f_.SetLoopLbl, f_.NowLoopLbl}) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, colour);
+            l->setPalette(p);
+        }
+    }
+    void setStatusText(const QString& text) override { f_.StatusBar1->showMessage(text); }
+    void selectRow(int row) override
+    {
+        const int col = f_.CntrlGrid->currentColumn();
+        f_.CntrlGrid->setCurrentCell(row, col < 0 ? 2 : col);
+    }
+    void setRunningState(bool running) override
+    {
+        f_.SetStartStop(!running);
+        f_.EnableEdit(!running);
+    }
+    int numberWidth() const override { return 3 + std::clamp(f_.cbxNumLeng->currentIndex(), 0, 2); }
+    void refuseStart(mca::JobStartRefusal why) override
+    {
+        // A confirmation with a single Yes button.
+        mca::MessageRequest r;
+        r.title = QCoreApplication::applicationName();
+        r.text = f_.JobTexts[why == mca::JobStartRefusal::NotConnected ? 0 : 1];
+        r.icon = mca::MsgIcon::Question;
+        r.buttons = mca::MsgButtons::Yes;
+        mca::Prompts::instance().message(r);
+    }
+    bool firstRowIsEnd() const override
+    {
+        return f_.rows().grid().cell(1, 0).startsWith(QLatin1String("END"));
+    }
+    bool copyGridToTable() override { return f_.GridToTable(true); }
+    void setEditState(int16_t state) override { f_.EditState = state; }
+    void showParameters() override { f_.ShowParameters(); }
+
+private:
+    TJobconForm& f_;
+};
+
+JobconEngineHost::JobconEngineHost(TJobconForm& form, TComData& data)
+    : QObject(&form), view_(std::make_unique<FormView>(form))
+{
+    KespaJobActions::Hooks hooks;
+    hooks.presetLabel = [&form](bool mcs, int32_t n) { (mcs ? form.Label6 : form.Label5)->setText(QString::number(n)); };
+    hooks.realTimeLabel = [&form](int32_t s) { form.NowRtLbl->setText(QString::number(s)); };
+    hooks.dispInfoItem = [](int item) {
+        if (MainForm)
+            MainForm->DispInfoItem(item);
+    };
+    hooks.drawSpectrum = [] {
+        if (MainForm)
+            MainForm->DrawSpectrum();
+    };
+    actions_ = std::make_unique<KespaJobActions>(data, std::move(hooks));
+    engine_ = std::make_unique<mca::JobEngine>(*view_, *actions_, data.JobTable);
+    form.setEngine(engine_.get());
+}
+
+JobconEngineHost::~JobconEngineHost() = default;
+
+JobconEngineHost* InstallJobEngine(TJobconForm& form, TComData& data) { return new JobconEngineHost(form, data); }
+
+} // namespace kespa
