@@ -101,6 +101,7 @@ JobconEngineHost::JobconEngineHost(TJobconForm& form, TComData& data)
         if (MainForm)
             MainForm->DrawSpectrum();
     };
+    hooks.saveImageFile = [](const QString& path) { return MainForm && MainForm->SaveImageFile(path); };
     actions_ = std::make_unique<KespaJobActions>(data, std::move(hooks));
     engine_ = std::make_unique<mca::JobEngine>(*view_, *actions_, data.JobTable);
     form.setEngine(engine_.get());

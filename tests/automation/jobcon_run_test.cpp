@@ -187,4 +187,19 @@ TEST_F(JobconRunTest, StopHaltsAWaitAndAStalledRowSaysWhyOnTheStatusBar)
     EXPECT_EQ(job->StatusBar1->currentMessage(), "Job ended after row 100 without END");
 }
 
+TEST_F(JobconRunTest, WriteWithImagesLeavesTheBitmapBesideTheSpectrum)
+{
+    startConnected();
+    open();
+    cd->Template.ImageWrite = '1';
+    rows({{"WRITE", "IMG.DAT"}, {"LOOP", "1"}, {"WRITE", "IMG.DAT"}, {"NEXT", ""}, {"END", ""}});
+    job->StartButton->click();
+    pumpUntilIdle(5000);
+    for (const char* name : {"IMG.img", "IMG00001.bmp"}) {
+        const QByteArray bmp = testsupport::readFileBytes(fileInDir(name));
+        EXPECT_TRUE(bmp.startsWith("BM")) << name;
+    }
+    EXPECT_EQ(testsupport::readFileBytes(fileInDir("IMG00001.DAT")).size(), 1024 + 4 * 4096);
+}
+
 } // namespace
