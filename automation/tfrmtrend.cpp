@@ -117,29 +117,6 @@ void TfrmTrend::BuildToolBar()
     connect(tbtnParam, &QToolButton::clicked, this, &TfrmTrend::MesureParameter);
     connect(tbtnRUN, &QToolButton::clicked, this, &TfrmTrend::tbtnRUNClick);
     connect(tbtnSTOP, &QToolButton::clicked, this, &TfrmTrend::tbtnSTOPClick);
-
-    // The label panel beside the buttons.
-    pnlLabels = new QFrame(ToolBar1);
-    pnlLabels->setObjectName(QStringLiteral("pnlLabels"));
-    pnlLabels->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(pnlLabels);
-    row->setContentsMargins(6, 0, 6, 0);
-    row->setSpacing(4);
-    row->addWidget(label(pnlLabels, nullptr, QStringLiteral("Preset")));
-    row->addWidget(lblPreset = label(pnlLabels, "lblPreset", QStringLiteral("0")));
-    row->addSpacing(6);
-    row->addWidget(label(pnlLabels, nullptr, QStringLiteral("Mode")));
-    row->addWidget(lblStop = label(pnlLabels, "lblStop", QStringLiteral("Real")));
-    row->addSpacing(6);
-    row->addWidget(label(pnlLabels, nullptr, QStringLiteral("Data")));
-    row->addWidget(lblROIMode = label(pnlLabels, "lblROIMode", QStringLiteral("NET")));
-    row->addSpacing(6);
-    row->addWidget(label(pnlLabels, nullptr, QStringLiteral("Measure")));
-    row->addWidget(lblNowMeasCnt = label(pnlLabels, "lblNowMeasCnt", QStringLiteral("0")));
-    row->addWidget(label(pnlLabels, nullptr, QStringLiteral("/")));
-    row->addWidget(lblAllMeasCnt = label(pnlLabels, "lblAllMeasCnt", QStringLiteral("0")));
-    ToolBar1->addSeparator();
-    ToolBar1->addWidget(pnlLabels);
 }
 
 void TfrmTrend::BuildBody()
@@ -149,6 +126,29 @@ void TfrmTrend::BuildBody()
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
+    // The label panel under the buttons.
+    pnlLabels = new QFrame(central);
+    pnlLabels->setObjectName(QStringLiteral("pnlLabels"));
+    pnlLabels->setFrameShape(QFrame::StyledPanel);
+    auto* labelRow = new QHBoxLayout(pnlLabels);
+    labelRow->setContentsMargins(6, 0, 6, 0);
+    labelRow->setSpacing(4);
+    labelRow->addWidget(label(pnlLabels, nullptr, QStringLiteral("Preset")));
+    labelRow->addWidget(lblPreset = label(pnlLabels, "lblPreset", QStringLiteral("0")));
+    labelRow->addSpacing(6);
+    labelRow->addWidget(label(pnlLabels, nullptr, QStringLiteral("Mode")));
+    labelRow->addWidget(lblStop = label(pnlLabels, "lblStop", QStringLiteral("Real")));
+    labelRow->addSpacing(6);
+    labelRow->addWidget(label(pnlLabels, nullptr, QStringLiteral("Data")));
+    labelRow->addWidget(lblROIMode = label(pnlLabels, "lblROIMode", QStringLiteral("NET")));
+    labelRow->addSpacing(6);
+    labelRow->addWidget(label(pnlLabels, nullptr, QStringLiteral("Measure")));
+    labelRow->addWidget(lblNowMeasCnt = label(pnlLabels, "lblNowMeasCnt", QStringLiteral("0")));
+    labelRow->addWidget(label(pnlLabels, nullptr, QStringLiteral("/")));
+    labelRow->addWidget(lblAllMeasCnt = label(pnlLabels, "lblAllMeasCnt", QStringLiteral("0")));
+    labelRow->addStretch(1);
+    column->addWidget(pnlLabels);
+
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
 
