@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace kespa {
@@ -86,26 +88,92 @@ QByteArray TrendResultHead(const TrendStatus& h)
     return out;
 }
 
+namespace {
+
+// The decimal text of v at p ("%ld"); returns the end.
+char* writeDecimal(char* p, int32_t v)
+{
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    uint32_t u = uint32_t(v);
+    if (v < 0) {
+        *p++ = '-';
+        u = 0u - u;
+    }
+    char tmp[10];
+    char* t = tmp + sizeof tmp;
+    while (u >= 100) {
+        const uint32_t pair = (u % 100) * 2;
+        u /= 100;
+        *--t = kPairs[pair + 1];
+        *--t = kPairs[pair];
+    }
+    if (u >= 10) {
+        *--t = kPairs[u * 2 + 1];
+        *--t = kPairs[u * 2];
+    } else {
+        *--t = char('0' + u);
+    }
+    const std::size_t n = std::size_t(tmp + sizeof tmp - t);
+    std::memcpy(p, t, n);
+    return p + n;
+}
+
+// Line 7 of a slice: "%04d" and ",%ld" for each measured curve, written at
+// p (room for kMaxSliceLine characters); returns the end.
+constexpr int kMaxSliceLine = 12 + mca::kTrendCurves * 12;
+
+char* writeSliceLine(char* p, const TrendSet& set, const bool (&measured)[mca::kTrendCurves], int slice)
+{
+    if (slice >= 0 && slice < 10000) {
+        *p++ = char('0' + slice / 1000);
+        *p++ = char('0' + slice / 100 % 10);
+        *p++ = char('0' + slice / 10 % 10);
+        *p++ = char('0' + slice % 10);
+    } else {
+        p += std::snprintf(p, 12, "%04d", slice);
+    }
+    const int s = std::clamp(slice, 0, mca::kTrendSlices - 1);
+    for (int c = 0; c < mca::kTrendCurves; ++c) {
+        if (!measured[c])
+            continue;
+        *p++ = ',';
+        p = writeDecimal(p, set.At(c, s));
+    }
+    return p;
+}
+
+void measuredCurves(const TrendSet& set, bool (&measured)[mca::kTrendCurves])
+{
+    for (int c = 0; c < mca::kTrendCurves; ++c)
+        measured[c] = set.Measured(c);
+}
+
+} // namespace
+
 QByteArray TrendSliceLine(const TrendSet& set, int slice)
 {
-    QByteArray out;
-    appendf(out, "%04d", slice);
-    const int s = std::clamp(slice, 0, mca::kTrendSlices - 1);
-    for (int c = 0; c < mca::kTrendCurves; ++c)
-        if (set.Measured(c))
-            appendf(out, ",%ld", long(set.At(c, s)));
-    return out;
+    bool measured[mca::kTrendCurves];
+    measuredCurves(set, measured);
+    char line[kMaxSliceLine];
+    return QByteArray(line, qsizetype(writeSliceLine(line, set, measured, slice) - line));
 }
 
 QByteArray TrendResultText(const TrendSet& set)
 {
     QByteArray out = TrendResultHead(set.Header);
     const int slices = std::min<int>(set.Header.SliceCount, mca::kTrendSlices);
-    out.reserve(out.size() + qsizetype(slices) * 8 * (1 + mca::kTrendCurves));
+    bool measured[mca::kTrendCurves];
+    measuredCurves(set, measured);
+    const qsizetype head = out.size();
+    out.resize(head + qsizetype(slices) * (kMaxSliceLine + 1));
+    char* p = out.data() + head;
     for (int s = 0; s < slices; ++s) {
-        out += TrendSliceLine(set, s);
-        out += '\n';
+        p = writeSliceLine(p, set, measured, s);
+        *p++ = '\n';
     }
+    out.truncate(qsizetype(p - out.constData()));
     return out;
 }
 

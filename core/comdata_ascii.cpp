@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -73,15 +74,30 @@ void appendHeader(QByteArray& out, const SpcStatus& s, int32_t deadPercent, cons
         appendf(out, "Spectrum Data,Start ch,%d,End ch,%d\n", int(start), int(end - 1));
 }
 
+// A number right-aligned in `width` characters, as "%<width>ld" writes it.
+void appendRight(QByteArray& out, int64_t v, int width)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    const int n = int(r.ptr - digits);
+    if (n < width)
+        out.append(width - n, ' ');
+    out.append(digits, n);
+}
+
 void appendOneColumn(QByteArray& out, const int32_t* counts, bool channelNumbers, int32_t start, int32_t end)
 {
     if (channelNumbers)
         out += "  chn  ,  data\n";
+    out.reserve(out.size() + qsizetype(std::max(end - start, 0)) * 14);
+    // "%4d,%8ld\n" or "%8ld\n", a line per channel.
     for (int32_t c = start; c < end; ++c) {
-        if (channelNumbers)
-            appendf(out, "%4d,%8ld\n", int(c), long(counts[c]));
-        else
-            appendf(out, "%8ld\n", long(counts[c]));
+        if (channelNumbers) {
+            appendRight(out, c, 4);
+            out += ',';
+        }
+        appendRight(out, counts[c], 8);
+        out += '\n';
     }
 }
 
