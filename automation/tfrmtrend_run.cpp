@@ -104,9 +104,9 @@ void TfrmTrend::tbtnRUNClick()
     }
 
     // 4. A new pair of threads; those of an earlier run have been told to end.
-    auto* dsp = new TDspThread(this);
+    auto* dsp = new TDspThread;
     dsp->Interval = std::clamp<int32_t>(h.DisplayInterval, 1, 60000);
-    auto* my = new TMyThread(this, [this] { MeasureStep(); });
+    auto* my = new TMyThread([this] { MeasureStep(); });
     my->Interval = kStepInterval;
     my->StepFlag = 1;
     for (TTrendThread* t : {static_cast<TTrendThread*>(dsp), static_cast<TTrendThread*>(my)}) {

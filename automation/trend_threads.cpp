@@ -44,7 +44,7 @@ void SteadyWait::interrupt()
 
 void SetThreadWaitFactory(ThreadWaitFactory factory) { waitFactory() = std::move(factory); }
 
-TTrendThread::TTrendThread(QObject* context) : context_(context), wait_(makeWait()) {}
+TTrendThread::TTrendThread(const char* method) : method_(method), wait_(makeWait()) {}
 
 TTrendThread::~TTrendThread()
 {
@@ -58,13 +58,12 @@ void TTrendThread::Interrupt()
     wait_->interrupt();
 }
 
-void TTrendThread::Synchronize(const std::function<void()>& fn)
+void TTrendThread::Synchronize()
 {
-    QMetaObject::invokeMethod(context_, fn, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(this, method_, Qt::BlockingQueuedConnection);
 }
 
-TMyThread::TMyThread(QObject* context, std::function<void()> step)
-    : TTrendThread(context), step_(std::move(step))
+TMyThread::TMyThread(std::function<void()> step) : TTrendThread("MeasureStep"), step_(std::move(step))
 {
 }
 
@@ -81,18 +80,18 @@ void TMyThread::run()
         // Interval is in units of 0.1 ms.
         if (!Pause(Interval.load() / 10) || isInterruptionRequested())
             break;
-        Synchronize([this] { MeasureStep(); });
+        Synchronize();
     }
 }
 
-TDspThread::TDspThread(QObject* context) : TTrendThread(context) {}
+TDspThread::TDspThread() : TTrendThread("DispUpdate") {}
 
 void TDspThread::run()
 {
     while (!isInterruptionRequested()) {
         if (!Pause(Interval.load()) || isInterruptionRequested())
             break;
-        Synchronize([this] { DispUpdate(); });
+        Synchronize();
     }
 }
 

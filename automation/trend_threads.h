@@ -49,8 +49,10 @@ void SetThreadWaitFactory(ThreadWaitFactory factory);
 class TTrendThread : public QThread {
     Q_OBJECT
 public:
-    // context: the object whose thread runs the handed calls (the window).
-    explicit TTrendThread(QObject* context);
+    // method: the invokable method of the thread object that is its call.
+    // The thread object itself lives in the UI thread that made it, so the
+    // call runs there.
+    explicit TTrendThread(const char* method);
     ~TTrendThread() override;
     // Asks the loop to end and wakes its wait; does not wait for the end.
     void Interrupt();
@@ -59,12 +61,11 @@ public:
 
 protected:
     bool Pause(int ms) { return wait_->waitFor(ms); }
-    // Runs fn on the context's thread and returns when it has run (or was
-    // dropped with the context).
-    void Synchronize(const std::function<void()>& fn);
+    // Runs the call on the UI thread and returns when it has run.
+    void Synchronize();
 
 private:
-    QObject* context_;
+    const char* method_;
     std::unique_ptr<ThreadWait> wait_;
 };
 
@@ -73,10 +74,10 @@ private:
 class TMyThread : public TTrendThread {
     Q_OBJECT
 public:
-    TMyThread(QObject* context, std::function<void()> step);
+    explicit TMyThread(std::function<void()> step);
     std::atomic<uint8_t> StepFlag{0};
     // Runs the step on the calling (UI) thread unless the step flag is 0.
-    void MeasureStep();
+    Q_INVOKABLE void MeasureStep();
 
 protected:
     void run() override;
@@ -90,8 +91,8 @@ private:
 class TDspThread : public TTrendThread {
     Q_OBJECT
 public:
-    explicit TDspThread(QObject* context);
-    void DispUpdate() {}
+    TDspThread();
+    Q_INVOKABLE void DispUpdate() {}
 
 protected:
     void run() override;
