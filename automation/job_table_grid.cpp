@@ -4,6 +4,16 @@
 
 namespace mca {
 
+void JobGridWidget::commitEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 QString TableJobGrid::text(const QTableWidget* table, int row, int col)
 {
     const QTableWidgetItem* item = table->item(row, col);

@@ -5,9 +5,17 @@
 
 #include "automation/job_rows.h"
 
-class QTableWidget;
+#include <QTableWidget>
 
 namespace mca {
+
+// The job windows' grid widget. A cell still being typed into is taken over
+// before the grid is read (a menu command does not take the focus from it).
+class JobGridWidget : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    void commitEdit();
+};
 
 class TableJobGrid : public JobTextGrid {
 public:

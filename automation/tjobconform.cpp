@@ -123,7 +123,7 @@ void TJobconForm::BuildControls()
 
     // The grid with the command list and the edit buttons.
     GroupBox1 = mca::named(new QGroupBox(QStringLiteral("Jobcon monitor , setup"), central), "GroupBox1");
-    CntrlGrid = mca::named(new QTableWidget(101, 3, GroupBox1), "CntrlGrid");
+    CntrlGrid = mca::named(new mca::JobGridWidget(101, 3, GroupBox1), "CntrlGrid");
     CntrlGrid->horizontalHeader()->setVisible(false);
     CntrlGrid->verticalHeader()->setVisible(false);
     CntrlGrid->verticalHeader()->setMinimumSectionSize(16);

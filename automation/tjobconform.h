@@ -102,7 +102,7 @@ public:
 
     // ---- controls -----------------------------------------------------------
     QGroupBox* GroupBox1 = nullptr;
-    QTableWidget* CntrlGrid = nullptr;
+    mca::JobGridWidget* CntrlGrid = nullptr;
     QListWidget* CodeList = nullptr;
     QPushButton* ChangeButton = nullptr;
     QPushButton* InsertButton = nullptr;

@@ -105,6 +105,7 @@ int TJobconForm::CodeOfName(const QString& name) const { return rows_.CodeOfName
 
 bool TJobconForm::GridToTable(bool ask)
 {
+    CntrlGrid->commitEdit();
     if (!rows_.GridToTable(ask))
         return false;
     if (ask)

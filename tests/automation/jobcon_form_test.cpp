@@ -134,6 +134,21 @@ TEST_F(JobconFormTest, JobSurvivesSaveClearLoadAndReopening)
     open();
     EXPECT_EQ(commands(), built);
 
+    // A cell still open for typing is saved with the rest.
+    job->CntrlGrid->setCurrentCell(2, 2);
+    job->CntrlGrid->editItem(job->CntrlGrid->item(2, 2));
+    auto* editor = qobject_cast<QLineEdit*>(job->CntrlGrid->indexWidget(job->CntrlGrid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("20");
+    job->close();
+    EXPECT_EQ(cell(2, 2), "20");
+    EXPECT_EQ(cd->JobTable[1].Code, 1);
+    EXPECT_EQ(mca::JobRows::ParamText(cd->JobTable[1]), "20");
+    open();
+    type(2, "10");
+    job->close();
+    open();
+
     // Cancelled dialogs change nothing.
     prompts.answerFile(QString());
     jobAction("Load1")->trigger();
