@@ -478,7 +478,7 @@ void SpectrumRenderer::DrawRoi(int slot)
         if (hi <= 0)
             continue;
         if (lo > hi)
-            std::swap(lo, hi);
+            continue; // a reversed pair has no channels to shade
         lo = std::max(lo, firstVisible);
         hi = std::min({hi, lastVisible, int64_t(mca::kChannels - 1)});
         const QRgb col = RoiColor(d_, slot, roi).rgb();

@@ -150,6 +150,10 @@ public:
 
     void DrawLinearScale(int divisions);
     void DrawLogScale(int decades);
+    // Shades ROIs 1-99 of the slot from their low to their high channel,
+    // bounded to the visible channels and to 0..8191. A ROI whose high
+    // channel is 0 is unset; one whose low channel lies above its high one
+    // covers no channel and draws nothing.
     void DrawRoi(int slot);
     void DrawCurrentRoi();
     void DrawCursor();

@@ -111,7 +111,7 @@ TEST(RendererRoi, TablesFromAnySourceAreBounded)
 {
     Scene s(259, 206, 256, false, 8000);
     s.setRoi(1, 8100, 65535);    // beyond the spectrum: drawn up to 8191
-    s.setRoi(2, 8050, 8040);     // reversed: drawn as 8040..8050
+    s.setRoi(2, 8050, 8040);     // reversed: nothing drawn
     s.d().Status[1].RoiColor[1] = 500; // colour index beyond the table: the last entry
     s.setRoi(3, 0, 0);           // unset
     s.r().PlotSpectrum(1);       // geometry
@@ -120,8 +120,8 @@ TEST(RendererRoi, TablesFromAnySourceAreBounded)
     // All counts 0: y = yBottom, the line from H - 1 to H - 2 paints the frame row.
     EXPECT_EQ(s.px(191 + 3, 205), s.d().Colors[16].rgb()); // channel 8191
     EXPECT_EQ(s.px(192 + 3, 205), kBlack);                  // channel 8192 does not exist
-    EXPECT_EQ(s.px(45 + 3, 205), kRed);                     // ROI 2, channel 8045
-    EXPECT_EQ(s.px(39 + 3, 205), kBlack);
+    for (int x = 39 + 3; x <= 51 + 3; ++x)
+        EXPECT_EQ(s.px(x, 205), kBlack) << "reversed ROI 2 shaded at x " << x; // channels 8040..8050
 }
 
 TEST(RendererRoi, RoiDisplayOffDrawsNothing)
