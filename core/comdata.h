@@ -85,8 +85,6 @@ public:
     static long double LogScale(int32_t a, double b, double c, double d);
     static int32_t HexDigitValue(char c);
     bool SetQuickClear(char current);
-    // The record a slot's settings come from (0-7), or the template.
-    SpcStatus& StatusOf(int slot) { return Status[slot]; }
 
     // --- settings file (comdata_settings.cpp) --------------------------------
     QString InfPath(const QString& name, int32_t unit) const;

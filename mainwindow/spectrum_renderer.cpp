@@ -641,14 +641,6 @@ void SpectrumRenderer::DrawTimes()
 
 // --- size ----------------------------------------------------------------------------------
 
-QSize PaintBoxSizeFor(int windowWidth, int windowHeight, int paintBoxLeft, int rightColumnWidth,
-                      int topPanelTop, int topPanelHeight, int statusBarHeight)
-{
-    const int w = windowWidth - (paintBoxLeft + rightColumnWidth + 10);
-    const int h = toPixel(windowHeight - (topPanelTop + 2.0 * topPanelHeight + 2.5 * statusBarHeight));
-    return {std::max(w, 1), std::max(h, 1)};
-}
-
 void SpectrumRenderer::Resize(const QSize& size, bool closingConfirmed)
 {
     canvas_.flush();

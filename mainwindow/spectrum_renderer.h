@@ -30,7 +30,7 @@
 //   PlotSpectrum(s)      -> PlotSpectrum(s)
 //   DispTimerTimer()     -> DispTimerTick()
 //   ClearPlotCache(s)    -> ClearPlotCache(s)
-//   FormResize()         -> Resize(PaintBoxSizeFor(...), closingConfirmed)
+//   FormResize()         -> Resize(paint box size from the layout, closingConfirmed)
 //   DispInfoItem(2), (5) -> DrawFullScaleText(), DrawTimes(); the other items
 //                           set labels from info_items.h (the infoItem hook is
 //                           DispInfoItem itself and only gets label items)
@@ -69,11 +69,6 @@ struct MarkerSet {
 // FormCanResize: the window is never narrower or lower than this.
 constexpr int kMinFormWidth = 287, kMinFormHeight = 239;
 
-// FormResize's paint-box size: width = window width - (paint-box left + the
-// right-hand column Panel6 + 10); height = trunc(window height - (top of the
-// top panel + 2 x its height + 2.5 x the status bar's height)); at least 1.
-QSize PaintBoxSizeFor(int windowWidth, int windowHeight, int paintBoxLeft, int rightColumnWidth,
-                      int topPanelTop, int topPanelHeight, int statusBarHeight);
 
 class SpectrumRenderer {
 public:

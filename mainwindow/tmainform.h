@@ -123,7 +123,6 @@ public:
     void DispTimerTimer();
     void FormCanResize();
     void FormResize();
-    void SPCPntBoxPaint();
     // Copies the off-screen image to the paint box.
     void CopyImage();
     // The plot engine; made on first use, once the data module exists.
@@ -281,8 +280,6 @@ public:
     // True while a ROI channel edit is being typed in: ShowRoiRange then
     // leaves the edits alone.
     bool RoiEditActive = false;
-    // Linear mapping helper of the plot: pixels per logarithmic decade.
-    double pxPerDecade = 0;
     // The right-button Calc pop-up opens by itself on a right click (not in mode '3').
     bool calcPopupAuto = true;
     // State of the mouse drag on the spectrum and of the ROI group's auto sequence.

@@ -182,7 +182,6 @@ void TMainForm::CopyImage()
     SPCPntBox->update();
 }
 
-void TMainForm::SPCPntBoxPaint() { CopyImage(); }
 
 // --- the job lock ---------------------------------------------------------------------
 

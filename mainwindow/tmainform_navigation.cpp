@@ -189,8 +189,6 @@ void TMainForm::PlotCntrlKey(int kind)
     }
     cd.DisplayChanged = true;
     PlotSpectrum(slot);
-    if (renderer)
-        pxPerDecade = renderer->geometry().pxPerDecade;
     CopyImage();
 }
 

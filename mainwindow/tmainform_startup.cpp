@@ -130,7 +130,6 @@ void TMainForm::FormShow()
     // 21. Vertical scale start values.
     cd.LinScaleIndex = 17;
     cd.VertFullScale = cd.Template.VertScaleCode == 99 ? 6 : cd.Template.VertScaleCode;
-    pxPerDecade = cd.VertFullScale > 0 ? (SPCPntBox->height() - 2) / cd.VertFullScale : 0;
     // 22. Display windows: slot 1's for every slot but the overlap's own.
     InitDispParam(cd.CurSlot);
     for (int k = 0; k < 8; ++k)

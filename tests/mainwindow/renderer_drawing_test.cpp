@@ -350,11 +350,8 @@ TEST(RendererSize, DrawsIntoTheWindowsImageEvenWhenItIsReplaced)
     EXPECT_EQ(shown.pixel(43, 173), 0xFF00FF00);
 }
 
-TEST(RendererSize, PaintBoxFollowsTheWindow)
+TEST(RendererSize, MinimumWindowSize)
 {
-    // 800 - (8 + 117 + 10) = 665; trunc(600 - (0 + 2 x 41 + 2.5 x 19)) = trunc(470.5) = 470.
-    EXPECT_EQ(kespa::PaintBoxSizeFor(800, 600, 8, 117, 0, 41, 19), QSize(665, 470));
-    EXPECT_EQ(kespa::PaintBoxSizeFor(100, 50, 8, 137, 0, 41, 19), QSize(1, 1));
     EXPECT_EQ(kespa::kMinFormWidth, 287);
     EXPECT_EQ(kespa::kMinFormHeight, 239);
 }
