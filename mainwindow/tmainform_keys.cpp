@@ -131,8 +131,6 @@ bool stepScale(TMainForm& f, bool finer)
         cd.Template.LogDecades = int16_t(next);
         cd.VertFullScale = next;
     }
-    const int h = f.SPCPntBox->height();
-    f.pxPerDecade = cd.VertFullScale > 0 ? (h - 2) / cd.VertFullScale : 0;
     d.FullScale = int32_t(cd.VertFullScale);
     d.FullScaleReal = float(cd.VertFullScale);
     f.SetScrollRange();
