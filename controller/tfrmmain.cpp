@@ -115,6 +115,11 @@ void TfrmMain::buildControls()
     small.setPointSize(7);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setFont(small);
+    // The simple text stays while menus are browsed.
+    simpleText_ = new QLabel(bar);
+    simpleText_->setObjectName(QStringLiteral("SimpleText"));
+    simpleText_->setFont(small);
+    bar->addWidget(simpleText_, 1);
     setStatusBar(bar);
 }
 

@@ -72,6 +72,8 @@ public:
     QTimer* timer1() const { return timer1_; }
     QTimer* timer2() const { return timer2_; }
     QTimer* dataTimer() const { return dataTimer_; }
+    // The status bar's simple text.
+    QString statusText() const;
 
     // --- ControlViews ----------------------------------------------------------
     void setStatusText(const QString& text) override;
@@ -104,6 +106,7 @@ private:
     QPushButton* buttons_[3] = {};
     kespa::TShape* lamps_[16] = {};
     QLabel* labels_[16] = {};
+    QLabel* simpleText_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QTimer* dataTimer_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/seams/prompts.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -171,7 +172,8 @@ void TfrmMain::DataTimerTimer()
 
 // --- what the windows show -------------------------------------------------
 
-void TfrmMain::setStatusText(const QString& text) { statusBar()->showMessage(text); }
+void TfrmMain::setStatusText(const QString& text) { simpleText_->setText(text); }
+QString TfrmMain::statusText() const { return simpleText_->text(); }
 
 void TfrmMain::setBusyCursor(bool on)
 {

@@ -144,7 +144,7 @@ TEST_F(WindowTest, ConnectingByHandReadsKespasFileOfTheUnit)
     EXPECT_TRUE(w->dataTimer()->isActive());
     EXPECT_EQ(w->control().PollUnit, 1);
     EXPECT_EQ(w->control().UnitBlockNo[18], 0);
-    EXPECT_EQ(w->statusBar()->currentMessage(), QStringLiteral(" Connect Tarvex : COM0"));
+    EXPECT_EQ(w->statusText(), QStringLiteral(" Connect Tarvex : COM0"));
 }
 
 TEST_F(WindowTest, DoubleClickOnAnOnlineUnitDisconnectsIt)
@@ -157,7 +157,7 @@ TEST_F(WindowTest, DoubleClickOnAnOnlineUnitDisconnectsIt)
     EXPECT_EQ(lampColour(4), face());
     EXPECT_EQ(d->PathRec[4].OnlineMark, '0');
     EXPECT_TRUE(w->dataTimer()->isActive()) << "unit 6 is still marked";
-    EXPECT_EQ(w->statusBar()->currentMessage(), QStringLiteral(" Kill:0.0.0.0"));
+    EXPECT_EQ(w->statusText(), QStringLiteral(" Kill:0.0.0.0"));
 
     w->lblDblClick(6);
     EXPECT_FALSE(w->dataTimer()->isActive());

@@ -35,6 +35,14 @@ std::optional<EnvironmentFault> parseEnvironmentFault(const char* text, int64_t 
             return std::nullopt;
         s.resize(colon);
     }
+    if (const auto slash = s.find('/'); slash != std::string::npos) {
+        int unit = 0;
+        const auto [ptr, ec] = std::from_chars(s.data(), s.data() + slash, unit);
+        if (ec != std::errc() || ptr != s.data() + slash || unit < 1 || unit > 18)
+            return std::nullopt;
+        f.unit = int16_t(unit);
+        s.erase(0, slash + 1);
+    }
     if (s.empty())
         return std::nullopt;
     f.function = s;

@@ -2,9 +2,10 @@
 // A persistent fault named in the environment, for trying the program's
 // recovery by hand:
 //
-//   VINTREL_SIM_FAULT=FUNCTION[:KIND][@SECONDS]
+//   VINTREL_SIM_FAULT=[UNIT/]FUNCTION[:KIND][@SECONDS]
 //
-// makes every call of FUNCTION (a vintrel.h name, or "*") on every unit show
+// makes every call of FUNCTION (a vintrel.h name, or "*") on unit UNIT (1-18;
+// every unit when left out) show
 // KIND ("exception", the default; "negative"; "short") from SECONDS of station
 // clock after the simulator's reset on (0 when left out), until cleared.
 // Anything else in the variable is ignored.
@@ -19,6 +20,7 @@ namespace vintrel::sim {
 
 struct EnvironmentFault {
     std::string function;
+    int16_t unit = 0; // 0: every unit
     FaultKind kind = FaultKind::Exception;
     int64_t fromMs = 0; // station clock
 };

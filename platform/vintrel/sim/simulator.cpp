@@ -386,6 +386,7 @@ private:
         CallRecord rec{name, unit, std::move(args), 0, clockMs(), false};
         std::optional<FaultKind> fault = faults_.take(unit, name);
         if (!fault && envFault_ && rec.timeMs >= envFault_->fromMs &&
+            (envFault_->unit == 0 || envFault_->unit == unit) &&
             (envFault_->function == "*" || envFault_->function == name))
             fault = envFault_->kind;
         if (fault == FaultKind::Exception)

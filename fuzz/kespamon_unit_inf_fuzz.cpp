@@ -1,0 +1,82 @@
+// A unit's KESPA<NN>.INF as Kespamon reads it when the unit is connected by
+// hand: any file gives a unit that connects, starts, is polled through whole
+// read cycles and written as an ASCII report.
+#include "fuzz/fuzz_support.h"
+
+#include "controller/comdata.h"
+#include "controller/unit_control.h"
+#include "core/comdata.h"
+#include "core/spc_status_block.h"
+#include "platform/vintrel/sim/sim_control.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+QTemporaryDir& workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QByteArray blockBytes(const mca::SpcStatus& s)
+{
+    const mca::SpcStatusBytes b = mca::encodeStatusBlock(s);
+    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
+
+} // namespace
+
+void fuzzsupport::writeSeeds(const QString& dir)
+{
+    // Files as Kespa writes them.
+    kespa::TComData kespaData;
+    kespaData.SetDefaults();
+    writeSeed(dir, QStringLiteral("kespa_defaults.inf"), blockBytes(kespaData.Template));
+    mca::SpcStatus s = kespaData.Template;
+    s.ModuleType = 1;
+    s.PhaChannels = 512;
+    s.Thresh = 1234;
+    s.VertScroll = '1';
+    writeSeed(dir, QStringLiteral("kespa_512.inf"), blockBytes(s));
+    s.MeasMode = 2;
+    s.McsChannels = 2048;
+    writeSeed(dir, QStringLiteral("kespa_mcs.inf"), blockBytes(s));
+    writeSeed(dir, QStringLiteral("kespa_short.inf"), blockBytes(s).left(900));
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    const QString dir = workDir().path();
+    {
+        QFile f(QDir(dir).filePath(QStringLiteral("KESPA05.INF")));
+        if (!f.open(QIODevice::WriteOnly))
+            return 0;
+        f.write(reinterpret_cast<const char*>(bytes), qint64(size));
+    }
+    vintrel::sim::simulator().reset();
+    auto d = std::make_unique<kespamon::TComData>();
+    d->ProgramDir = dir;
+    for (int u = 0; u < kespamon::kUnits; ++u) {
+        d->SetDefaults(u);
+        d->UnitRec[u].ConnectFlag = '0';
+    }
+    d->ReadInf(QStringLiteral("KESPA"), 5);
+    d->UnitRec[5].ConnectFlag = '0';
+
+    kespamon::UnitControl control(d.get());
+    control.ConnectUnit(5);
+    control.RestartPolling();
+    control.StartAll();
+    // Two whole cycles of the largest memory.
+    for (int t = 0; t < 80; ++t) {
+        fuzzsupport::clock().advance(10);
+        control.PollStep();
+    }
+    d->WriteAsciiFile(5, QDir(dir).filePath(QStringLiteral("u5.asc")), 1, 1, 1, 0, d->UnitRec[5].PhaChannels);
+    control.DisconnectUnit(5);
+    return 0;
+}
