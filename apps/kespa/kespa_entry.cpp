@@ -5,6 +5,7 @@
 #include "automation/tfrmtrend.h"
 #include "automation/tjobconform.h"
 #include "core/comdata.h"
+#include "mainwindow/tfrmnaturalch.h"
 #include "mainwindow/tmainform.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/clock.h"
@@ -28,6 +29,8 @@ void destroyLongLived()
     JobconForm = nullptr;
     delete frmSetDir;
     frmSetDir = nullptr;
+    delete FrmNaturalCh;
+    FrmNaturalCh = nullptr;
     delete MainForm;
     MainForm = nullptr;
     delete ComData;
@@ -58,7 +61,10 @@ int KespaEntry(int argc, const std::function<int()>& messageLoop)
         JobconForm = new TJobconForm;
         JobconForm->setAttribute(Qt::WA_QuitOnClose, false);
         InstallJobEngine(*JobconForm, *ComData);
-        // The energy calibration windows and the natural-channel table follow here.
+        // The energy calibration windows follow here.
+        // The natural-channel table, shown without being modal (Space).
+        FrmNaturalCh = new TFrmNaturalCh;
+        FrmNaturalCh->setAttribute(Qt::WA_QuitOnClose, false);
         frmSetDir = new mca::TfrmSetDir;
         frmSetDir->setAttribute(Qt::WA_QuitOnClose, false);
         // The ROI trend window, last; the program ends with the main window
