@@ -146,7 +146,7 @@ TChngStatDlg::TChngStatDlg(mca::SpcStatus& record, mca::SpcStatus* templateRecor
         return c;
     };
 
-    constexpr int lx = 8, cx = 102, rx = 232, rcx = 300;
+    constexpr int lx = 8, cx = 102, rx = 232, rcx = 304;
     Label1 = label("Label1", QStringLiteral("MCA No."), lx, 8);
     MaskEdit1 = digits("MaskEdit1", 1, cx, 8, 30);
     Label2 = label("Label2", QStringLiteral("Mode"), lx, 34);
@@ -169,7 +169,7 @@ TChngStatDlg::TChngStatDlg(mca::SpcStatus& record, mca::SpcStatus* templateRecor
     Label14 = label("Label14", QStringLiteral("Dwell"), lx, 216);
     MaskEdit7 = digits("MaskEdit7", 2, cx, 216, 30);
 
-    Label9 = label("Label9", QStringLiteral("Start date"), rx, 8, 66);
+    Label9 = label("Label9", QStringLiteral("Start date"), rx, 8, 70);
     MaskEdit5 = edit("MaskEdit5", 10, rcx, 8, 84);
     MaskEdit6 = edit("MaskEdit6", 8, rcx + 88, 8, 62);
     Label10 = label("Label10", QStringLiteral("Eng=A*Ch^2+B*Ch+C"), rx, 32, 218);
@@ -184,7 +184,7 @@ TChngStatDlg::TChngStatDlg(mca::SpcStatus& record, mca::SpcStatus* templateRecor
     Edit10 = edit("Edit10", kCoefChars, rcx, 146, 120);
     label("lblFwhmB", QStringLiteral("B:"), rx + 40, 170, 20);
     Edit11 = edit("Edit11", kCoefChars, rcx, 170, 120);
-    Label12 = label("Label12", QStringLiteral("Energy unit"), rx, 196, 66);
+    Label12 = label("Label12", QStringLiteral("Energy unit"), rx, 196, 70);
     Edit1 = edit("Edit1", 3, rcx, 196, 50);
     Label13 = label("Label13", QStringLiteral("Comment"), lx, 242);
     Edit2 = edit("Edit2", 60, cx, 242, 347);

@@ -18,9 +18,12 @@ TfrmCopyTextData::TfrmCopyTextData(QWidget* owner) : SmallDialog(owner)
     setClientSize(187, 118);
     Bevel1 = makeBevel("Bevel1", 8, 8, 171, 69);
     Label1 = mca::namedLabel(this, "Label1", QStringLiteral("Start Ch"));
-    Label1->setGeometry(20, 22, 68, 16);
+    // Two lines when a caller's text needs them, centred on the edit.
+    Label1->setGeometry(12, 14, 78, 32);
+    Label1->setWordWrap(true);
     Label2 = mca::namedLabel(this, "Label2", QStringLiteral("End   Ch"));
-    Label2->setGeometry(20, 48, 68, 16);
+    Label2->setGeometry(12, 40, 78, 32);
+    Label2->setWordWrap(true);
     Edit1 = mca::named(new QLineEdit(this), "Edit1");
     Edit1->setGeometry(92, 19, 65, 21);
     Edit1->setMaxLength(7);

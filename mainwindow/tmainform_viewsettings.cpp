@@ -155,8 +155,12 @@ void TMainForm::ChangeStatus1Click()
     p.CursorCh = p.ChCount / 2;
     PlotSpectrum(slot);
     DrawSpectrum();
-    cd.SlotNames[7] = QStringLiteral(" , ") + mca::fieldText(cd.Status[slot].Comment);
+    const QString comment = mca::fieldText(cd.Status[slot].Comment);
+    cd.SlotNames[7] = QStringLiteral(" , ") + comment;
     SetSpcHint();
+    // The comment edit shows the edited comment, as after a slot choice.
+    edtCmnt->setText(comment);
+    edtCmnt->setToolTip(comment);
 }
 
 // --- frame, ROI shading, refresh beep ------------------------------------------------------

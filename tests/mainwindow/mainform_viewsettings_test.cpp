@@ -205,6 +205,7 @@ TEST_F(MainFormViewSettingsTest, StatusEditChangesTheSlotsSizeAndComment)
     EXPECT_EQ(view().CursorCh, 512);
     EXPECT_EQ(form->maxChannels, 1024);
     EXPECT_EQ(cd->SlotNames[7], " , MEM edited");
+    EXPECT_EQ(form->edtCmnt->text(), "MEM edited");
     EXPECT_EQ(form->EndChnLbl->text(), "1023");
     // Not the live slot: the template keeps its size.
     EXPECT_EQ(cd->Template.PhaChannels, 4096);
