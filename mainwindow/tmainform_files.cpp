@@ -142,6 +142,7 @@ int32_t TMainForm::OpenSpcDialog(int slot, const QString& title)
         CopyImage();
         if (slot == 0) {
             edtCmnt->setText(comment);
+            edtCmnt->setCursorPosition(0); // a long comment shows its start
             edtCmnt->setToolTip(comment);
             edtCmnt->setStatusTip(comment);
         }

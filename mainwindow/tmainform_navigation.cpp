@@ -126,6 +126,7 @@ void TMainForm::SelectSpectrum(int slot)
     CopyImage();
     const QString comment = mca::fieldText(s.Comment);
     edtCmnt->setText(comment);
+    edtCmnt->setCursorPosition(0); // a long comment shows its start
     edtCmnt->setToolTip(comment);
     DispInfoItem(10);
 }

@@ -156,6 +156,7 @@ void TMainForm::FormShow()
     // 28.
     const QString comment = mca::fieldText(cd.Template.Comment);
     edtCmnt->setText(comment);
+    edtCmnt->setCursorPosition(0); // a long comment shows its start
     edtCmnt->setToolTip(comment);
     edtCmnt->setStatusTip(comment);
     lastCommentText_ = comment;

@@ -156,6 +156,21 @@ TEST_F(MainFormTest, QuickClearOfAnyOtherStoredByteBecomesOne)
     EXPECT_EQ(cd->Template.ConfirmClear, '1');
 }
 
+TEST_F(MainFormTest, LongCommentShowsItsStartAfterARestartAndASlotSwitch)
+{
+    const QString comment = QStringLiteral("Soil sample 7, north field, 30 cm depth, dried 48 h at 105 C");
+    writeSettings([&](kespa::SpcStatus& s) { mca::setFieldText(s.Comment, comment); });
+    start();
+    ASSERT_EQ(form->edtCmnt->text(), comment);
+    EXPECT_EQ(form->edtCmnt->cursorPosition(), 0);
+    // Another slot's comment and back: each shows its start.
+    form->RadioButton7->click();
+    EXPECT_EQ(form->edtCmnt->cursorPosition(), 0);
+    form->RadioButton2->click();
+    EXPECT_EQ(form->edtCmnt->text(), comment);
+    EXPECT_EQ(form->edtCmnt->cursorPosition(), 0);
+}
+
 // The vertical scale's start values: six decades for the logarithmic code 99,
 // else the stored code; a stored code of 0 gives no scale to divide by.
 TEST_F(MainFormTest, VerticalScaleStartValuesFromTheStoredCode)
