@@ -43,10 +43,28 @@ private:
     const uint8_t* b_;
 };
 
-void putU32(char* at, uint32_t v)
+// N counts, little-endian, from `at` (a plain copy on little-endian hosts).
+void storeCounts(char* at, const int32_t* counts, std::size_t n)
 {
-    for (int i = 0; i < 4; ++i)
-        at[i] = char(uint8_t(v >> (8 * i)));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, counts, n * spcfile::kCountSize);
+    } else {
+        for (std::size_t i = 0; i < n; ++i, at += spcfile::kCountSize) {
+            const auto v = uint32_t(counts[i]);
+            for (int k = 0; k < 4; ++k)
+                at[k] = char(uint8_t(v >> (8 * k)));
+        }
+    }
+}
+
+void loadCounts(int32_t* counts, const uint8_t* at, std::size_t n)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(counts, at, n * spcfile::kCountSize);
+    } else {
+        for (std::size_t i = 0; i < n; ++i, at += spcfile::kCountSize)
+            counts[i] = int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
+    }
 }
 
 // The identifier and the fields of bytes 50..837 (McaNo through Comment), at
@@ -198,10 +216,8 @@ QByteArray encodeSpcFile(const SpcStatus& s, std::span<const int32_t> counts, co
     const int n = options.count == SpcWriteOptions::Count::Pha ? int(s.PhaChannels) : spcChannelsOf(s);
     QByteArray out(qsizetype(spcfile::kCountsAt + spcfile::kCountSize * std::size_t(n)), '\0');
     std::memcpy(out.data(), header.data(), header.size());
-    char* p = out.data() + spcfile::kCountsAt;
     const std::size_t have = std::min<std::size_t>(std::size_t(n), counts.size());
-    for (std::size_t i = 0; i < have; ++i, p += spcfile::kCountSize)
-        putU32(p, uint32_t(counts[i]));
+    storeCounts(out.data() + spcfile::kCountsAt, counts.data(), have);
     return out;
 }
 
@@ -322,8 +338,7 @@ SpcReadResult decodeSpcFile(QByteArrayView bytes, const char (&identifier)[50], 
     boundSpcRecord(s);
 
     record = s;
-    for (int i = 0; i < n; ++i)
-        counts[std::size_t(i)] = b.i32(spcfile::kCountsAt + spcfile::kCountSize * std::size_t(i));
+    loadCounts(counts.data(), raw + spcfile::kCountsAt, std::size_t(n));
     std::fill(counts.begin() + n, counts.end(), 0);
     result.status = Status::Ok;
     return result;
@@ -349,9 +364,7 @@ SpcReadResult decodeJobSpcFile(QByteArrayView bytes, SpcStatus& record, std::spa
         return result;
     boundSpcRecord(s);
     record = s;
-    const Bytes b(raw);
-    for (int i = 0; i < n; ++i)
-        counts[std::size_t(i)] = b.i32(spcfile::kCountsAt + spcfile::kCountSize * std::size_t(i));
+    loadCounts(counts.data(), raw + spcfile::kCountsAt, std::size_t(n));
     result.status = Status::Ok;
     return result;
 }

@@ -77,6 +77,9 @@ int32_t TMainForm::ReadSpcFile(int slot, const QString& path)
 {
     TComData& cd = *ComData;
     slot = boundedSlot(slot);
+    // A name with a NUL in it names no file (a dropped text can hold one).
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return -1;
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return -1;

@@ -520,3 +520,28 @@ TEST(SpcFileCodec, JobReaderTakesPhaChannelsAndKeepsTheRest)
 }
 
 } // namespace
+
+#include "automation/trend_files.h"
+#include "core/trend_status_block.h"
+
+namespace {
+
+// The slice spectra the ROI trend window writes are read as slices.
+TEST(SpcFileCodec, TrendWindowSlicesReadBackAsSlices)
+{
+    SpcStatus live = noisyRecord(21, 1, 2048);
+    live.McsChannels = 4096;
+    mca::TrendStatus trend = mca::decodeTrendBlock(mca::encodeStatusBlock(live).data());
+    const auto counts = std::make_unique<Counts>(noisyCounts(21));
+    const QByteArray file = kespa::SliceSpectrumBytes(trend, live, counts->data(), 2048);
+    Slot slot;
+    const SpcReadResult r = mca::decodeSpcFile(file, kOurs, slot.record, *slot.counts);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.layout, SpcLayout::TrendSlice);
+    EXPECT_EQ(r.channels, 2048);
+    EXPECT_EQ(slot.record.Lld, int16_t(u16(file, mca::spcfile::trend::Lld)));
+    EXPECT_EQ(slot.record.McsChannels, u16(file, mca::spcfile::trend::McsChannels));
+    EXPECT_EQ((*slot.counts)[2047], (*counts)[2047]);
+}
+
+} // namespace
