@@ -39,7 +39,7 @@ kespa::TfrmTrend& window()
     return *w;
 }
 
-QByteArray bytesOf(const mca::TrendStatus& t)
+QByteArray blockBytes(const mca::TrendStatus& t)
 {
     const mca::TrendStatusBytes b = mca::encodeTrendBlock(t);
     return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
@@ -59,7 +59,7 @@ void fuzzsupport::writeSeeds(const QString& dir)
 {
     kespa::TfrmTrend& w = window();
     w.InitDefaults();
-    writeSeed(dir, QStringLiteral("defaults.inf"), bytesOf(w.Sets[0].Header));
+    writeSeed(dir, QStringLiteral("defaults.inf"), blockBytes(w.Sets[0].Header));
     mca::TrendStatus t = w.Sets[0].Header;
     t.Preset = 10;
     t.SliceCount = 5;
@@ -72,11 +72,11 @@ void fuzzsupport::writeSeeds(const QString& dir)
     t.RoiHigh[5] = 2400;
     mca::setFieldText(t.SavePath, QStringLiteral("/data/trend"));
     mca::setFieldText(t.ResultName, QStringLiteral("run.dat"));
-    writeSeed(dir, QStringLiteral("continue.inf"), bytesOf(t));
+    writeSeed(dir, QStringLiteral("continue.inf"), blockBytes(t));
     t.ClearMode = '1';
     mca::setFieldText(t.ResultName, QStringLiteral("run.asc"));
-    writeSeed(dir, QStringLiteral("clear_asc.inf"), bytesOf(t));
-    writeSeed(dir, QStringLiteral("short.inf"), bytesOf(t).left(600));
+    writeSeed(dir, QStringLiteral("clear_asc.inf"), blockBytes(t));
+    writeSeed(dir, QStringLiteral("short.inf"), blockBytes(t).left(600));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -109,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(back.open(QIODevice::ReadOnly), "written back");
     mca::TrendStatus expected = h;
     expected.HeaderFlag = 1;
-    check(back.readAll() == bytesOf(expected), "written back byte for byte");
+    check(back.readAll() == blockBytes(expected), "written back byte for byte");
     return 0;
 }
