@@ -3,6 +3,7 @@
 // shared classes: the natural-channel window and the ASCII output options
 // (Kespamon's shape), both used by the one-unit viewer.
 
+#include "mainwindow/tchngvcoldlg.h"
 #include "mainwindow/tfrmnaturalch.h"
 #include "mainwindow/tfrmoutpdlg.h"
 
@@ -13,5 +14,10 @@ extern kespa::TfrmOutPDlg* frmOutPDlg;
 
 // Kespamon's output options: "one Row list" not ticked, OK sets only the flag.
 kespa::TfrmOutPDlg::Options outputOptions();
+// Kespamon's natural-channel window: channel and data, no overlap column.
+kespa::TFrmNaturalCh::Options naturalChannelOptions();
+// Kespamon's view colours: one column of five items (the fifth "Marker") for
+// colour indices 0 to 4 of the global record.
+kespa::TChngVColDlg::Options viewColourOptions();
 
 } // namespace kespamon

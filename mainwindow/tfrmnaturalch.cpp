@@ -14,13 +14,16 @@ constexpr int kRowHeight = 16;
 constexpr int kRows = 12;
 } // namespace
 
-TFrmNaturalCh::TFrmNaturalCh(QWidget* owner) : QWidget(owner, Qt::Window)
+TFrmNaturalCh::TFrmNaturalCh(QWidget* owner) : TFrmNaturalCh(Options{}, owner) {}
+
+TFrmNaturalCh::TFrmNaturalCh(const Options& options, QWidget* owner) : QWidget(owner, Qt::Window), options_(options)
 {
+    const int columns = options_.overlapColumn ? 3 : 2;
     setObjectName(QStringLiteral("FrmNaturalCh"));
     setWindowTitle(QStringLiteral("Natural Channel"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    StringGrid = new QTableWidget(kRows, 3, this);
+    StringGrid = new QTableWidget(kRows, columns, this);
     StringGrid->setObjectName(QStringLiteral("StringGrid"));
     StringGrid->horizontalHeader()->hide();
     StringGrid->verticalHeader()->hide();
@@ -31,16 +34,18 @@ TFrmNaturalCh::TFrmNaturalCh(QWidget* owner) : QWidget(owner, Qt::Window)
     StringGrid->setFocusPolicy(Qt::NoFocus);
     StringGrid->setColumnWidth(0, 32);
     StringGrid->setColumnWidth(1, 64);
-    StringGrid->setColumnWidth(2, 62);
+    if (options_.overlapColumn)
+        StringGrid->setColumnWidth(2, 62);
     for (int r = 0; r < kRows; ++r)
         StringGrid->setRowHeight(r, kRowHeight);
     QFont f = StringGrid->font();
     f.setPixelSize(11);
     StringGrid->setFont(f);
-    StringGrid->setGeometry(0, 0, 164, 209);
-    setFixedSize(165, 209);
+    const int width = options_.overlapColumn ? 165 : 104;
+    StringGrid->setGeometry(0, 0, width - 1, 209);
+    setFixedSize(width, 209);
     for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < columns; ++c)
             StringGrid->setItem(r, c, new QTableWidgetItem);
 }
 
@@ -53,7 +58,8 @@ void TFrmNaturalCh::FormShow()
 {
     setCell(0, 0, QStringLiteral(" Ch "));
     setCell(0, 1, QStringLiteral("     data"));
-    setCell(0, 2, QStringLiteral("      Ovr"));
+    if (options_.overlapColumn)
+        setCell(0, 2, QStringLiteral("      Ovr"));
     Shown = 1;
 }
 
@@ -77,6 +83,8 @@ void TFrmNaturalCh::closeEvent(QCloseEvent* event)
 
 void TFrmNaturalCh::ShowChannels(const Counts& counts, const Counts* overlap, int centre, int first, int count)
 {
+    if (!options_.overlapColumn)
+        overlap = nullptr;
     int c = centre;
     if (centre < 6)
         c = 5;
@@ -85,7 +93,8 @@ void TFrmNaturalCh::ShowChannels(const Counts& counts, const Counts* overlap, in
     firstListed_ = c - 5;
     for (int r = 1; r <= 11; ++r) {
         setCell(r, 1, QString());
-        setCell(r, 2, QString());
+        if (options_.overlapColumn)
+            setCell(r, 2, QString());
     }
     for (int r = 1; r <= 11; ++r) {
         const int ch = c - 6 + r;
@@ -96,6 +105,8 @@ void TFrmNaturalCh::ShowChannels(const Counts& counts, const Counts* overlap, in
         if (overlap)
             setCell(r, 2, QString::asprintf("%10ld", long((*overlap)[std::size_t(ch)])));
     }
+    if (!options_.overlapColumn)
+        return; // two columns, always 104 wide
     const int gridWidth = overlap ? 164 : 102;
     StringGrid->setColumnHidden(2, !overlap);
     StringGrid->setFixedWidth(gridWidth);

@@ -26,7 +26,13 @@ class TFrmNaturalCh : public QWidget {
 public:
     using Counts = std::array<int32_t, 8192>;
 
+    struct Options {
+        // false: two columns (channel, data), client width 104 (Kespamon's).
+        bool overlapColumn = true;
+    };
+
     explicit TFrmNaturalCh(QWidget* owner = nullptr);
+    TFrmNaturalCh(const Options& options, QWidget* owner = nullptr);
 
     uint8_t Shown = 0;
 
@@ -46,6 +52,7 @@ protected:
 private:
     void setCell(int row, int column, const QString& text);
     int firstListed_ = 0;
+    Options options_;
 };
 
 extern TFrmNaturalCh* FrmNaturalCh;

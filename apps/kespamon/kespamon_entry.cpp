@@ -41,7 +41,7 @@ int KespamonEntry(const std::function<int()>& messageLoop)
         ComData = new TComData;
         frmMain->control().setData(ComData);
         // The status panel, the job window and the one-unit viewer come here.
-        FrmNaturalCh = new kespa::TFrmNaturalCh(frmMain);
+        FrmNaturalCh = new kespa::TFrmNaturalCh(naturalChannelOptions(), frmMain);
         frmNetCheck = new TfrmNetCheck(frmMain);
         frmOutPDlg = new kespa::TfrmOutPDlg(outputOptions(), frmMain);
 

@@ -401,3 +401,45 @@ TEST(KespamonOutputOptions, OneRowListIsNotTickedAtCreation)
 }
 
 } // namespace
+
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+TEST(KespamonNaturalChannels, TwoColumnsWithoutOverlap)
+{
+    kespa::TFrmNaturalCh win(kespamon::naturalChannelOptions());
+    EXPECT_EQ(win.StringGrid->columnCount(), 2);
+    EXPECT_EQ(win.width(), 104);
+    kespa::TFrmNaturalCh::Counts counts{};
+    for (int i = 0; i < 8192; ++i)
+        counts[std::size_t(i)] = i * 2;
+    win.FormShow();
+    win.ShowChannels(counts, &counts, 100, 0, 4096);
+    EXPECT_EQ(win.StringGrid->item(6, 0)->text(), QStringLiteral("100"));
+    EXPECT_EQ(win.StringGrid->item(6, 1)->text(), QStringLiteral("       200"));
+    EXPECT_EQ(win.width(), 104);
+}
+
+TEST(KespamonViewColours, FiveItemsOfTheGlobalRecordWithMarker)
+{
+    kespamon::TComData d;
+    d.SetDefaults(0);
+    for (int i = 0; i < 10; ++i)
+        d.UnitRec[0].ColorIndex[i] = 7;
+    kespa::TChngVColDlg dlg(d.UnitRec[0], nullptr, d.Colors, kespamon::viewColourOptions());
+    EXPECT_EQ(dlg.itemCount(), 5);
+    EXPECT_EQ(dlg.RadioButtons[4]->text(), QStringLiteral("Marker"));
+    EXPECT_EQ(dlg.RadioButtons[5], nullptr);
+    dlg.Button1Click(); // Default: lime, black, red, red, aqua
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerDialog([](QDialog&) { return QDialog::Accepted; });
+    mca::execDialog(dlg);
+    const int16_t* c = d.UnitRec[0].ColorIndex;
+    EXPECT_EQ((std::vector<int16_t>{c[0], c[1], c[2], c[3], c[4], c[5]}),
+              (std::vector<int16_t>{3, 7, 1, 1, 4, 7}));
+}
+
+} // namespace
