@@ -130,14 +130,19 @@ void JobEngine::JobconTimerTimer()
         view_.setStatusText(QStringLiteral("Job ended after row %1 without END").arg(kJobRows));
         return;
     }
-    inStep_ = true;
+    // Cleared however the step ends (a handler further up may catch an
+    // exception from it, and the next tick must run again).
+    struct StepGuard {
+        bool& flag;
+        explicit StepGuard(bool& f) : flag(f) { flag = true; }
+        ~StepGuard() { flag = false; }
+    } guard(inStep_);
     view_.setStatusText(QString());
     view_.selectRow(CurrentRow + 1);
     const JobEntry& row = table_[CurrentRow];
     execute(row.Code, fieldText(row.Param));
     if (CurrentRow >= 1 && CurrentRow <= kJobRows)
         view_.selectRow(CurrentRow);
-    inStep_ = false;
 }
 
 void JobEngine::WaitTimerTimer()

@@ -635,3 +635,25 @@ TEST_F(JobEngineTest, AProgramThatCannotStartIsReportedAndTheJobGoesOn)
     EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Can't make process!"));
     EXPECT_EQ(count(deviceCalls(), "Vexo_Mem_Clr"), 1);
 }
+
+TEST_F(JobEngineTest, AStepThatThrowsLeavesTheNextTickFree)
+{
+    connect();
+    struct Throwing : kespa::KespaJobActions {
+        using KespaJobActions::KespaJobActions;
+        int clears = 0;
+        void clear() override
+        {
+            if (++clears == 1)
+                throw std::runtime_error("unit gone");
+        }
+    };
+    Throwing throwing(d);
+    mca::JobEngine e(view, throwing, d.JobTable);
+    job({{"CLEAR", ""}, {"END", ""}});
+    ASSERT_TRUE(e.Start());
+    EXPECT_THROW(e.JobconTimerTimer(), std::runtime_error);
+    e.JobconTimerTimer();
+    EXPECT_EQ(throwing.clears, 2);
+    EXPECT_EQ(e.CurrentRow, 1);
+}
