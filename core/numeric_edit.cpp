@@ -57,6 +57,8 @@ NumericEdit::NumericEdit(QLineEdit* edit, Options options)
     // Text reaches the edit by the filtered keys, the context menu or the program.
     edit_->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit_->setAcceptDrops(false);
+    if (options_.routedByWindow)
+        return;
     edit_->installEventFilter(this);
     if (options_.checkChanges)
         connect(edit_, &QLineEdit::textChanged, this, &NumericEdit::change);

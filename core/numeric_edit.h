@@ -63,6 +63,9 @@ public:
         bool checkChanges = true;     // false: keys only, no change check
         bool trimmed = false;         // the change check looks at the trimmed text
         Form form = Form::Signed;
+        // The window routes the edit's events itself: its own handlers call
+        // key(), enter() and change(); the attachment installs nothing.
+        bool routedByWindow = false;
     };
 
     struct Limits {
@@ -96,6 +99,9 @@ public:
     bool typedByUser() const { return typed_; }
     bool changeInProgress() const { return inChange_; }
 
+    // What a key press does; true when the key is swallowed (the edit must
+    // not see it).
+    bool key(QKeyEvent* key) { return keyPress(key); }
     // What a focus-in does: the current text becomes the last good text.
     void enter();
     // The change check, as textChanged runs it.

@@ -8,7 +8,9 @@
 #include "platform/seams/beep.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,26 +193,111 @@ TfrmMCASetup::TfrmMCASetup(QWidget* owner) : QDialog(owner)
 void TfrmMCASetup::setupNumericEdits()
 {
     using mca::NumericEdit;
-    auto* preset = new NumericEdit(PresetMask);
+    // The dialog's handlers get the edits' events and hand them over.
+    NumericEdit::Options routed;
+    routed.routedByWindow = true;
+    auto* preset = new NumericEdit(PresetMask, routed);
     preset->setLimits([this] {
         return std::optional(NumericEdit::Limits::between(1, presetHigh(TUnitComb->currentIndex())));
     });
-    auto* sweepFactor = new NumericEdit(edtSweepS);
+    auto* sweepFactor = new NumericEdit(edtSweepS, routed);
     sweepFactor->setLimits([this]() -> std::optional<NumericEdit::Limits> {
         if (TUnitComb->currentIndex() == kFourthUnit)
             return std::nullopt;
         return NumericEdit::Limits::between(1, 255);
     });
-    (new NumericEdit(DowelMask))->setLimits(1, 9);
-    (new NumericEdit(PSweepMask))->setLimits(1, 65535);
-    auto* lld = new NumericEdit(edtLLD);
+    (new NumericEdit(DowelMask, routed))->setLimits(1, 9);
+    (new NumericEdit(PSweepMask, routed))->setLimits(1, 65535);
+    auto* lld = new NumericEdit(edtLLD, routed);
     lld->setLimits([] { return std::optional(NumericEdit::Limits{0, 4095, 1, 4095, false}); });
     // ULD and ZERO are limited only when the dialog takes their values.
-    NumericEdit::Options keysOnly;
-    keysOnly.checkChanges = false;
-    new NumericEdit(edtULD, keysOnly);
-    new NumericEdit(edtZERO, keysOnly);
+    new NumericEdit(edtULD, routed);
+    new NumericEdit(edtZERO, routed);
+
+    using T = TfrmMCASetup;
+    routes_ = {
+        {PresetMask, &T::PresetMaskKeyPress, &T::PresetMaskKeyDown, &T::PresetMaskEnter, &T::PresetMaskChange},
+        {edtSweepS, &T::PSweepMaskKeyPress, &T::PSweepMaskKeyDown, &T::PresetMaskEnter, &T::PresetMaskChange},
+        {DowelMask, &T::DowelMaskKeyPress, &T::DowelMaskKeyDown, &T::DowelMaskEnter, &T::DowelMaskChange},
+        {PSweepMask, &T::PSweepMaskKeyPress, &T::PSweepMaskKeyDown, &T::PSweepMaskEnter, &T::PSweepMaskChange},
+        {edtLLD, &T::edtADCKeyPress, &T::edtADCKeyDown, &T::edtADCEnter, &T::edtADCChange},
+        {edtULD, &T::edtADCKeyPress, &T::edtADCKeyDown, &T::edtADCEnter, nullptr},
+        {edtZERO, &T::edtADCKeyPress, &T::edtADCKeyDown, &T::edtADCEnter, nullptr},
+    };
+    for (const EditRoute& r : routes_) {
+        r.edit->installEventFilter(this);
+        if (r.change) {
+            QLineEdit* e = r.edit;
+            const auto change = r.change;
+            connect(e, &QLineEdit::textChanged, this, [this, e, change] { (this->*change)(e); });
+        }
+    }
+    TUnitComb->installEventFilter(this);
 }
+
+bool TfrmMCASetup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TUnitComb && event->type() == QEvent::FocusOut)
+        TUnitCombExit();
+    for (const EditRoute& r : routes_) {
+        if (watched != r.edit)
+            continue;
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool typesCharacter = !key->text().isEmpty() && key->key() != Qt::Key_Delete;
+            return typesCharacter ? (this->*r.keyPress)(watched, key) : (this->*r.keyDown)(watched, key);
+        }
+        if (event->type() == QEvent::FocusIn)
+            (this->*r.enter)(watched);
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+
+mca::NumericEdit* numericOf(QObject* sender)
+{
+    return mca::NumericEdit::of(qobject_cast<QLineEdit*>(sender));
+}
+
+bool keyOf(QObject* sender, QKeyEvent* key)
+{
+    mca::NumericEdit* n = numericOf(sender);
+    return n && key && n->key(key);
+}
+
+void enterOf(QObject* sender)
+{
+    if (mca::NumericEdit* n = numericOf(sender))
+        n->enter();
+}
+
+void changeOf(QObject* sender)
+{
+    if (mca::NumericEdit* n = numericOf(sender))
+        n->change();
+}
+
+} // namespace
+
+bool TfrmMCASetup::PresetMaskKeyPress(QObject* sender, QKeyEvent* key) { return keyOf(sender, key); }
+bool TfrmMCASetup::PresetMaskKeyDown(QObject* sender, QKeyEvent* key) { return keyOf(sender, key); }
+void TfrmMCASetup::PresetMaskEnter(QObject* sender) { enterOf(sender); }
+void TfrmMCASetup::PresetMaskChange(QObject* sender) { changeOf(sender); }
+bool TfrmMCASetup::DowelMaskKeyPress(QObject* sender, QKeyEvent* key) { return keyOf(sender, key); }
+bool TfrmMCASetup::DowelMaskKeyDown(QObject* sender, QKeyEvent* key) { return keyOf(sender, key); }
+void TfrmMCASetup::DowelMaskEnter(QObject* sender) { enterOf(sender); }
+void TfrmMCASetup::DowelMaskChange(QObject* sender) { changeOf(sender); }
+bool TfrmMCASetup::PSweepMaskKeyPress(QObject* sender, QKeyEvent* key) { return keyOf(sender, key); }
+bool TfrmMCASetup::PSweepMaskKeyDown(QObject* sender, QKeyEvent* key) { return keyOf(sender, key); }
+void TfrmMCASetup::PSweepMaskEnter(QObject* sender) { enterOf(sender); }
+void TfrmMCASetup::PSweepMaskChange(QObject* sender) { changeOf(sender); }
+bool TfrmMCASetup::edtADCKeyPress(QObject* sender, QKeyEvent* key) { return keyOf(sender, key); }
+bool TfrmMCASetup::edtADCKeyDown(QObject* sender, QKeyEvent* key) { return keyOf(sender, key); }
+void TfrmMCASetup::edtADCEnter(QObject* sender) { enterOf(sender); }
+void TfrmMCASetup::edtADCChange(QObject* sender) { changeOf(sender); }
+void TfrmMCASetup::TUnitCombExit() {}
 
 void TfrmMCASetup::setUnitNo(int32_t unit)
 {

@@ -44,8 +44,10 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +73,32 @@ public:
     void OKBtnClick();
     void CancelBtnClick();
     void FormCloseQuery();
+
+    // The handlers of the numeric edits. Each hands over to the edit's
+    // mca::NumericEdit (sender is the edit the event came from); the key
+    // handlers return true when the key is swallowed. KeyPress takes keys
+    // that type a character, KeyDown the others (Left, Right, Delete, Home...).
+    // edtSweepS shares PresetMaskEnter and PresetMaskChange and the sweep
+    // edit's key handlers; edtADCChange is bound to edtLLD only, so edtULD and
+    // edtZERO are limited only at OK.
+    bool PresetMaskKeyPress(QObject* sender, QKeyEvent* key);
+    bool PresetMaskKeyDown(QObject* sender, QKeyEvent* key);
+    void PresetMaskEnter(QObject* sender);
+    void PresetMaskChange(QObject* sender);
+    bool DowelMaskKeyPress(QObject* sender, QKeyEvent* key);
+    bool DowelMaskKeyDown(QObject* sender, QKeyEvent* key);
+    void DowelMaskEnter(QObject* sender);
+    void DowelMaskChange(QObject* sender);
+    bool PSweepMaskKeyPress(QObject* sender, QKeyEvent* key);
+    bool PSweepMaskKeyDown(QObject* sender, QKeyEvent* key);
+    void PSweepMaskEnter(QObject* sender);
+    void PSweepMaskChange(QObject* sender);
+    bool edtADCKeyPress(QObject* sender, QKeyEvent* key);
+    bool edtADCKeyDown(QObject* sender, QKeyEvent* key);
+    void edtADCEnter(QObject* sender);
+    void edtADCChange(QObject* sender);
+    // Leaving the time-unit list has no further effect.
+    void TUnitCombExit();
 
     // The COM port number (1 to 16) that a PortCode's first character names, 0 for none.
     static int PortNumber(char first);
@@ -109,9 +137,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupNumericEdits();
+    // Which handlers an edit's events go to.
+    struct EditRoute {
+        QLineEdit* edit;
+        bool (TfrmMCASetup::*keyPress)(QObject*, QKeyEvent*);
+        bool (TfrmMCASetup::*keyDown)(QObject*, QKeyEvent*);
+        void (TfrmMCASetup::*enter)(QObject*);
+        void (TfrmMCASetup::*change)(QObject*); // nullptr: no change check
+    };
+    std::vector<EditRoute> routes_;
 
     int32_t unitNo_ = 0;
 };

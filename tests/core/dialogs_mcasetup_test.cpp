@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QTest>
 
 using kespa::TfrmMCASetup;
@@ -229,6 +230,43 @@ TEST_F(McaSetupTest, LettersBeepAndNavigationKeysDoNothing)
     QTest::keyClick(dlg.PresetMask, Qt::Key_End);
     QTest::keyClicks(dlg.PresetMask, "9");
     EXPECT_EQ(dlg.PresetMask->text(), "1294");
+}
+
+// The dialog's own handlers are the ones the edits' events reach; each hands
+// over to the shared numeric edit of the edit it is given.
+TEST_F(McaSetupTest, NamedHandlersHandOverToTheNumericEdit)
+{
+    TfrmMCASetup dlg;
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QKeyEvent digit(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    const int beeps = mca::beepCount();
+    EXPECT_TRUE(dlg.PresetMaskKeyPress(dlg.PresetMask, &letter)); // swallowed with a beep
+    EXPECT_EQ(mca::beepCount(), beeps + 1);
+    EXPECT_FALSE(dlg.PresetMaskKeyPress(dlg.PresetMask, &digit));
+    EXPECT_TRUE(dlg.PresetMaskKeyDown(dlg.PresetMask, &home));
+    EXPECT_FALSE(dlg.DowelMaskKeyDown(dlg.DowelMask, &left));
+
+    // A typed change reaches the edit's change handler through the edit.
+    dlg.PresetMask->setText(QStringLiteral("1"));
+    dlg.PresetMaskEnter(dlg.PresetMask);
+    ASSERT_FALSE(dlg.PresetMaskKeyDown(dlg.PresetMask, &left)); // marks the edit as typed
+    dlg.PresetMask->setText(QStringLiteral("70000"));
+    EXPECT_EQ(dlg.PresetMask->text(), "65535");
+    // edtSweepS shares the preset edit's change handler, with its own range.
+    ASSERT_FALSE(dlg.PSweepMaskKeyDown(dlg.edtSweepS, &left));
+    dlg.edtSweepS->setText(QStringLiteral("300"));
+    EXPECT_EQ(dlg.edtSweepS->text(), "255");
+    // edtADCChange is bound to edtLLD only.
+    ASSERT_FALSE(dlg.edtADCKeyDown(dlg.edtULD, &left));
+    dlg.edtULD->setText(QStringLiteral("5000"));
+    EXPECT_EQ(dlg.edtULD->text(), "5000");
+    ASSERT_FALSE(dlg.edtADCKeyDown(dlg.edtLLD, &left));
+    dlg.edtLLD->setText(QStringLiteral("5000"));
+    EXPECT_EQ(dlg.edtLLD->text(), "4095");
+    dlg.TUnitCombExit(); // no effect
+    EXPECT_EQ(dlg.PresetMask->text(), "65535");
 }
 
 TEST_F(McaSetupTest, OkStoresPhaSettingsInSlotOneAndTemplate)
