@@ -148,6 +148,8 @@ private:
     void SetStatusText(const QString& text, bool red);
     // Stops the run after a failure inside a step and says why.
     void AbortRun(const QString& why);
+    // RUN from the unit's stop to the armed step (steps 5 to 12).
+    void StartRun();
     void ContinueStep(int16_t unit, int channels);
     void ClearStep(int16_t unit, int channels);
     void ClearModePoll(int16_t unit);

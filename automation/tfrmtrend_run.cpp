@@ -120,6 +120,18 @@ void TfrmTrend::tbtnRUNClick()
     dsp->start();
     my->start();
 
+    try {
+        StartRun();
+    } catch (const std::exception& e) {
+        AbortRun(QStringLiteral("The unit did not answer (%1); the ROIMCS measurement was stopped.")
+                     .arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+void TfrmTrend::StartRun()
+{
+    TComData& cd = *ComData;
+    TrendStatus& h = Sets[0].Header;
     // 5. The unit stopped, its clear modes reset and its memory cleared.
     mca::Clock& clock = mca::Clock::instance();
     const int16_t unit = cd.UnitNo;
@@ -416,8 +428,12 @@ void TfrmTrend::StopMeasure()
     // A step already handed over does nothing from here on.
     if (MyThread)
         MyThread->StepFlag = 0;
-    // 1, 2.
-    Vexo_Data_Block(cd.UnitNo, 4);
+    // 1, 2. A unit that no longer answers does not keep the window from
+    // its idle state.
+    try {
+        Vexo_Data_Block(cd.UnitNo, 4);
+    } catch (const std::exception&) {
+    }
     TerminateThreads();
     // 3.
     UpdateRunButtons();
@@ -433,9 +449,12 @@ void TfrmTrend::StopMeasure()
             MainForm->DataTimer->start();
     }
     timersHeld_ = false;
-    // 7.
-    if (MainForm)
+    // 7. Without a connection the run controls stay as the link has them.
+    if (MainForm) {
         MainForm->EnableControls(true, 1);
+        if (!cd.Connected)
+            MainForm->SetControlState(4);
+    }
 }
 
 void TfrmTrend::tbtnSTOPClick() { StopAndAskSave(); }

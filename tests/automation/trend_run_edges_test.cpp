@@ -125,3 +125,32 @@ TEST_F(TrendTest, TempFileThatCannotBeMadeStopsRunBeforeItBegins)
     EXPECT_TRUE(form->DataTimer->isActive());
     EXPECT_TRUE(calls().empty());
 }
+
+TEST_F(TrendTest, UnitThatStopsAnsweringEndsTheRunWithAMessage)
+{
+    openTrend('0');
+    // At RUN (the memory clear) and inside a step (the status call).
+    struct Case {
+        const char* function;
+        int stepsBeforeFault;
+    };
+    for (const Case c : {Case{"Vexo_Mem_Clr", -1}, Case{"Vexo_Mca_Status", 3}}) {
+        SCOPED_TRACE(c.function);
+        if (c.stepsBeforeFault < 0)
+            sim().injectFault(1, c.function, vintrel::sim::FaultKind::Exception, true);
+        prompts.answerMessage(mca::MsgAnswer::Ok);
+        trend->tbtnRUN->click();
+        for (int i = 0; i < 10 && trend->StepArmed(); ++i) {
+            if (i == c.stepsBeforeFault)
+                sim().injectFault(1, c.function, vintrel::sim::FaultKind::Exception, true);
+            clock.advance(500);
+            trend->MeasureStep();
+        }
+        EXPECT_FALSE(trend->StepArmed());
+        EXPECT_FALSE(trend->Running);
+        EXPECT_TRUE(prompts.messages().back().text.startsWith(QStringLiteral("The unit did not answer")));
+        EXPECT_TRUE(trend->tbtnRUN->isEnabled() == cd->Connected);
+        EXPECT_TRUE(form->DataTimer->isActive() == cd->Connected);
+        sim().clearFaults();
+    }
+}
