@@ -36,8 +36,8 @@ template <class F> int32_t boardCall(F f)
 }
 } // namespace
 
-JobEngine::JobEngine(JobView& view, JobUnitActions& actions, const JobEntry* table)
-    : view_(view), actions_(actions), table_(table)
+JobEngine::JobEngine(JobView& view, JobUnitActions& actions, const JobEntry* table, Options options)
+    : view_(view), actions_(actions), table_(table), options_(std::move(options))
 {
 }
 
@@ -113,7 +113,8 @@ void JobEngine::JobStop()
     setTimer(JobTimer::Jobcon, false);
     setTimer(JobTimer::Wait, false);
     Running = 0;
-    view_.setStatusLabel(QStringLiteral("STATUS"), jobcolour::White);
+    if (options_.jobStopShowsStatus)
+        view_.setStatusLabel(QStringLiteral("STATUS"), jobcolour::White);
     view_.setRunningState(false);
     actions_.printRequest() = 0;
 }
@@ -137,11 +138,13 @@ void JobEngine::JobconTimerTimer()
         explicit StepGuard(bool& f) : flag(f) { flag = true; }
         ~StepGuard() { flag = false; }
     } guard(inStep_);
-    view_.setStatusText(QString());
+    if (options_.stepClearsStatusBar)
+        view_.setStatusText(QString());
     view_.selectRow(CurrentRow + 1);
     const JobEntry& row = table_[CurrentRow];
+    view_.rowStarting(row.Code);
     execute(row.Code, fieldText(row.Param));
-    if (CurrentRow >= 1 && CurrentRow <= kJobRows)
+    if (options_.stepSelectsAfter && CurrentRow >= 1 && CurrentRow <= kJobRows)
         view_.selectRow(CurrentRow);
 }
 
@@ -177,6 +180,7 @@ void JobEngine::CheckStatTimerTimer()
     if (!actions_.acquisitionRunning()) {
         setTimer(JobTimer::CheckStat, false);
         setTimer(JobTimer::Jobcon, true);
+        view_.acquisitionEnded();
     }
 }
 
@@ -193,7 +197,7 @@ void JobEngine::execute(int16_t code, const QString& p)
         acquire(p);
         return;
     case Stop:
-        view_.setStatusLabel(QStringLiteral("STATUS"), jobcolour::White);
+        view_.setStatusLabel(options_.stopText, jobcolour::White);
         actions_.stop();
         advance();
         return;

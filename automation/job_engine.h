@@ -71,6 +71,11 @@ public:
     virtual bool copyGridToTable() = 0;
     virtual void setEditState(int16_t state) = 0;
     virtual void showParameters() = 0;
+
+    // A row is about to run (a window that marks what each command does
+    // hooks in here); and a WAIT -1 has seen the acquisition end.
+    virtual void rowStarting(int16_t /*code*/) {}
+    virtual void acquisitionEnded() {}
 };
 
 // What the WRITE and READ names are built from.
@@ -121,9 +126,20 @@ public:
     virtual int32_t& printRoi() = 0;     // ROI number, -1 all
 };
 
+// Where the job windows differ in the engine's own behaviour; the
+// defaults are Kespa's.
+struct JobEngineOptions {
+    QString stopText = QStringLiteral("STATUS"); // StatusLbl after a STOP row (white)
+    bool jobStopShowsStatus = true;  // JobStop: StatusLbl white with "STATUS"
+    bool stepClearsStatusBar = true; // each tick empties the status bar
+    bool stepSelectsAfter = true;    // after a row the grid selects CurrentRow
+};
+
 class JobEngine {
 public:
-    JobEngine(JobView& view, JobUnitActions& actions, const JobEntry* table);
+    using Options = JobEngineOptions;
+
+    JobEngine(JobView& view, JobUnitActions& actions, const JobEntry* table, Options options = Options());
 
     // --- interpreter state ------------------------------------------------
     int16_t CurrentRow = 0;
@@ -182,6 +198,7 @@ private:
     JobView& view_;
     JobUnitActions& actions_;
     const JobEntry* table_;
+    Options options_;
     bool timers_[3] = {false, false, false};
     bool inStep_ = false; // a step runs (a box it raises must not let the next tick in)
 };

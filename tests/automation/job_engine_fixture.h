@@ -75,6 +75,8 @@ public:
     bool copyGridToTable() override { return acceptCopy; }
     void setEditState(int16_t s) override { editState = s; }
     void showParameters() override { ++parameterShows; }
+    void rowStarting(int16_t code) override { rowCodes.push_back(code); }
+    void acquisitionEnded() override { ++acquisitionEnds; }
 
     static int interval(mca::JobTimer t)
     {
@@ -99,6 +101,8 @@ public:
     bool running = false;
     int16_t editState = -1;
     int parameterShows = 0;
+    std::vector<int16_t> rowCodes;
+    int acquisitionEnds = 0;
     QString statusLabel, measMode, statusText;
     QColor statusColour, loopColour;
     int32_t loopTotal = 0, loopNow = 0;

@@ -657,3 +657,35 @@ TEST_F(JobEngineTest, AStepThatThrowsLeavesTheNextTickFree)
     EXPECT_EQ(throwing.clears, 2);
     EXPECT_EQ(e.CurrentRow, 1);
 }
+
+TEST_F(JobEngineTest, AnotherWindowChangesTheStopTextTheStatusBarAndTheSelection)
+{
+    connect();
+    mca::JobEngineOptions options;
+    options.stopText = QStringLiteral("DONE");
+    options.jobStopShowsStatus = false;
+    options.stepClearsStatusBar = false;
+    options.stepSelectsAfter = false;
+    mca::JobEngine e(view, actions, d.JobTable, options);
+    job({{"ACQUIRE", "2"}, {"STOP", ""}, {"ACQUIRE", "1"}, {"WAIT", "-1"}, {"LOOP2", ""}, {"END", ""}});
+    ASSERT_TRUE(e.Start());
+    view.statusText = QStringLiteral("kept");
+    auto tick = [&] { e.JobconTimerTimer(); };
+    tick();
+    tick();
+    EXPECT_EQ(view.statusLabel, QStringLiteral("DONE"));
+    EXPECT_EQ(view.statusText, QStringLiteral("kept"));
+    tick();
+    tick();
+    for (int i = 0; i < 30 && !e.timerOn(JobTimer::Jobcon); ++i) {
+        clock.advance(100);
+        e.CheckStatTimerTimer();
+    }
+    EXPECT_EQ(view.acquisitionEnds, 1);
+    tick(); // LOOP2 outside a LOOP says why
+    tick(); // END keeps the status label
+    EXPECT_FALSE(e.Running);
+    EXPECT_EQ(view.statusLabel, QStringLiteral("ACQUIRE"));
+    EXPECT_EQ(view.selected, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(view.rowCodes, (std::vector<int16_t>{1, 2, 1, 3, 13, 0}));
+}
