@@ -63,7 +63,8 @@ QStringList peakFindParLines(const QByteArray& bytes)
         qsizetype end = bytes.indexOf('\n', pos);
         QByteArray l = end < 0 ? bytes.mid(pos) : bytes.mid(pos, end - pos);
         pos = end < 0 ? bytes.size() : end + 1;
-        if (end >= 0 && l.endsWith('\r'))
+        // The line end, and any carriage return before it (or ending the file).
+        while (l.endsWith('\r'))
             l.chop(1);
         qsizetype start = 0;
         while (start < l.size() && l[start] == '"')
@@ -72,6 +73,8 @@ QStringList peakFindParLines(const QByteArray& bytes)
         const qsizetype quote = l.indexOf('"');
         if (quote >= 0)
             l.truncate(quote);
+        while (l.endsWith('\r')) // a text ends before a carriage return, as a line does
+            l.chop(1);
         lines << mca::fromSjis(l);
     }
     return lines;

@@ -19,9 +19,10 @@
 //   15 Diff. energy (iso)  text
 // Texts are Shift-JIS, as other stations write them.
 //
-// Reading: each line loses its line end ("\n" or "\r\n", nothing else), then
-// leading double quotes, then everything from the next double quote on; a
-// line is read whole however long. Lines after the 15th are ignored; a file
+// Reading: each line loses its line end ("\n", with any "\r" before it; a
+// "\r" ending the file), never a character of its text, then
+// leading double quotes, then everything from the next double quote on (and
+// a "\r" the text would then end with); a line is read whole however long. Lines after the 15th are ignored; a file
 // of fewer lines sets the fields it has. A list line whose number does not
 // parse or lies outside its list leaves that field as it was (see
 // PeakFindParFields::apply).

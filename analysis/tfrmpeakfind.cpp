@@ -322,9 +322,13 @@ void TfrmPeakFind::setEditIfFits(QLineEdit* edit, const QString& text)
     const QString t = text.trimmed();
     if (t.size() > edit->maxLength())
         return;
-    if (mca::NumericEdit* n = mca::NumericEdit::of(edit); n && !mca::NumericEdit::hasForm(t, n->options().form))
+    mca::NumericEdit* n = mca::NumericEdit::of(edit);
+    if (!n) {
+        edit->setText(text); // a file name, as it stands
         return;
-    edit->setText(text);
+    }
+    if (mca::NumericEdit::hasForm(t, n->options().form))
+        edit->setText(t); // a number, without the blanks around it
 }
 
 void TfrmPeakFind::SetFields(const PeakFindParFields& f)

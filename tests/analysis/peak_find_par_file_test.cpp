@@ -85,6 +85,7 @@ TEST(PeakFindParFile, LinesAreTakenWithoutLineEndsQuotesOrLimits)
         {"a line of quotes only", "\"\"\"\n4090\n", {"", "4090"}},
         {"quoted texts", "\"20\"\n\"\"/data/x.eng\" comment\n", {"20", "/data/x.eng"}},
         {"a lone CR inside a line stays", "2\r0\n", {"2\r0"}},
+        {"a CR LF cut short at the end", "20\r\n4090\r", {"20", "4090"}},
         {"a line longer than 126 characters is read whole", "20\n" + longName + "\n5\n",
          {"20", QString::fromLatin1(longName), "5"}},
         {"an empty line", "\n4090\n", {"", "4090"}},
