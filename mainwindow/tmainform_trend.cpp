@@ -18,6 +18,10 @@ bool TMainForm::TrendMeasuring() const { return frmTrend && frmTrend->Running !=
 
 void TMainForm::SetTrendRunEnabled(bool enabled)
 {
+    // The button follows the link itself: the controls' disconnected state
+    // also serves views of other slots while the unit stays connected.
+    if (ComData)
+        enabled = ComData->Connected;
     if (frmTrend)
         frmTrend->tbtnRUN->setEnabled(enabled && !frmTrend->Running && !frmTrend->RunActive());
 }

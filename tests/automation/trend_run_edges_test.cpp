@@ -154,3 +154,16 @@ TEST_F(TrendTest, UnitThatStopsAnsweringEndsTheRunWithAMessage)
         sim().clearFaults();
     }
 }
+
+TEST_F(TrendTest, RunButtonFollowsTheLink)
+{
+    openTrend('0');
+    // Viewing the file slot keeps the unit connected: RUN stays available.
+    form->RadioButton1->click();
+    EXPECT_TRUE(trend->tbtnRUN->isEnabled());
+    form->RadioButton2->click();
+    form->UnconnectMca();
+    EXPECT_FALSE(trend->tbtnRUN->isEnabled());
+    form->ConnectMca();
+    EXPECT_TRUE(trend->tbtnRUN->isEnabled());
+}
