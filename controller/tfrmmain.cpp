@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -52,6 +53,9 @@ TfrmMain::TfrmMain(QWidget* parent)
     connect(timer1_, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
     connect(timer2_, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
     connect(dataTimer_, &QTimer::timeout, this, &TfrmMain::DataTimerTimer);
+
+    if (qApp)
+        qApp->installEventFilter(this);
 
     // Client 146 x 231 below the menu bar, single border.
     adjustSize();
@@ -184,11 +188,29 @@ void TfrmMain::EnableFileMenu(bool on)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        const QVariant tag = watched->property("Tag");
-        if (tag.isValid() && qobject_cast<QLabel*>(watched)) {
-            lblDblClick(tag.toInt());
+    // Key preview: F12 released on any control of this window, with Shift
+    // held when F12 went down (Shift may be let go first).
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && key->key() == Qt::Key_F12 && !key->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress) {
+                shiftAtF12_ = key->modifiers() & Qt::ShiftModifier;
+                return false;
+            }
+            const Qt::KeyboardModifiers mods = key->modifiers() | (shiftAtF12_ ? Qt::ShiftModifier : Qt::NoModifier);
+            shiftAtF12_ = false;
+            FormKeyUp(key->key(), mods);
             return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // Only the unit labels of this window.
+        for (QLabel* label : labels_) {
+            if (label == watched) {
+                lblDblClick(label->property("Tag").toInt());
+                return true;
+            }
         }
     }
     return QMainWindow::eventFilter(watched, event);

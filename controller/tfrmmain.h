@@ -51,6 +51,8 @@ public:
     void AboutClick();
     void Exit1Click();
     void ShowTimeOutDialog();
+    // Shift+F12: the serial time-out dialog.
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
     // --- operations used by the other windows ----------------------------------
     void ToggleUnit(int unit);
@@ -114,6 +116,7 @@ private:
     bool shown_ = false;
     bool inDataTick_ = false;
     bool inTimer1_ = false;
+    bool shiftAtF12_ = false;
     int busyCursors_ = 0;
 };
 

@@ -141,12 +141,18 @@ void TfrmMain::ShowTimeOutDialog()
         g.LinkWait = NetTrafficCode(dlg.cmbNetTrafic()->currentIndex());
 }
 
+void TfrmMain::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_F12 && (modifiers & Qt::ShiftModifier) && ComData)
+        ShowTimeOutDialog();
+}
+
 void TfrmMain::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F12 && (event->modifiers() & Qt::ShiftModifier) && ComData) {
-        ShowTimeOutDialog();
-        return;
-    }
+    // Keys sent to the window itself (the controls' keys come through the
+    // event filter).
+    if (event->key() == Qt::Key_F12)
+        FormKeyUp(event->key(), event->modifiers());
     QMainWindow::keyReleaseEvent(event);
 }
 

@@ -443,3 +443,48 @@ TEST(KespamonViewColours, FiveItemsOfTheGlobalRecordWithMarker)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, ShiftF12OnAControlReachesTheWindow)
+{
+    w->FormShow();
+    prompts.answerDialog([](QDialog&) { return QDialog::Rejected; });
+    QWidget* button = w->findChild<QPushButton*>(QStringLiteral("Button2"));
+    QKeyEvent key(QEvent::KeyRelease, Qt::Key_F12, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(button, &key);
+    EXPECT_TRUE(prompts.done());
+    ASSERT_EQ(prompts.dialogs().size(), 1u);
+
+    // Shift let go before F12 still counts; F12 alone does not.
+    prompts.answerDialog([](QDialog&) { return QDialog::Rejected; });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, Qt::ShiftModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QCoreApplication::sendEvent(button, &release);
+    EXPECT_EQ(prompts.dialogs().size(), 2u);
+    QKeyEvent plainPress(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &plainPress);
+    QCoreApplication::sendEvent(button, &release);
+    EXPECT_EQ(prompts.dialogs().size(), 2u);
+}
+
+} // namespace
+
+#include <QTest>
+
+namespace {
+
+TEST_F(WindowTest, DoubleClickOnALampLabelTogglesItsUnitOnce)
+{
+    start();
+    auto* label = w->findChild<QLabel*>(QStringLiteral("Label7"));
+    QTest::mouseDClick(label, Qt::LeftButton);
+    EXPECT_EQ(sim().callCount("Vexo_Pexolda_Open"), 1);
+    EXPECT_EQ(lampColour(7), teal());
+    QTest::mouseDClick(label, Qt::LeftButton);
+    EXPECT_EQ(lampColour(7), face());
+    EXPECT_EQ(sim().callCount("Vexo_Pexolda_Open"), 1);
+}
+
+} // namespace
