@@ -242,6 +242,8 @@ public:
     void SelectRoiAtCursor(int slot);
     // The paint box's hint for the displayed slot's file.
     void SetSpcHint();
+    // A hint "short|long" on the paint box: tool tip and status-bar text.
+    void SetPaintBoxHint(const QString& hint);
     char RoiPending = '0';
     int16_t NextRoiIndex = 0;
 

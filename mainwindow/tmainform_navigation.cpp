@@ -118,7 +118,7 @@ void TMainForm::SelectSpectrum(int slot)
     if (slot != 0) {
         SetControlState(3);
         SetRoiOnOffCheck(s.RoiDisplay);
-        SPCPntBox->setToolTip(QStringLiteral("|") + cd.SlotNames[slot]);
+        SetPaintBoxHint(QStringLiteral("|") + cd.SlotNames[slot]);
     } else {
         SetRoiOnOffCheck(s.RoiDisplay);
         SetSpcHint();

@@ -365,10 +365,15 @@ void TMainForm::SetSpcHint()
     StatusBar1->clearMessage();
     const QString name = cd.SlotNames[DisplayedSlot(cd)];
     const QString comment = cd.SlotNames[7];
-    const QString hint = QStringLiteral("|") + name + comment;
-    // The part after "|" is what the status bar shows.
-    SPCPntBox->setToolTip(QString());
-    SPCPntBox->setStatusTip(hint.mid(1));
+    SetPaintBoxHint(QStringLiteral("|") + name + comment);
+}
+
+void TMainForm::SetPaintBoxHint(const QString& hint)
+{
+    // "short|long": the tool tip and what the status bar shows.
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    SPCPntBox->setToolTip(bar < 0 ? hint : hint.left(bar));
+    SPCPntBox->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
 } // namespace kespa

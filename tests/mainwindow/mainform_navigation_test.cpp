@@ -172,7 +172,8 @@ TEST_F(MainFormNavigationTest, SlotButtonsSwitchTheViewAndTheControls)
     EXPECT_FALSE(form->btnOpStart->isEnabled());
     EXPECT_FALSE(form->Connect1->isEnabled()); // the link is open: nothing to connect
     EXPECT_EQ(form->grpROI->title(), "MCA#6 ROI inf.");
-    EXPECT_EQ(form->SPCPntBox->toolTip(), "|" + cd->SlotNames[6]);
+    EXPECT_EQ(form->SPCPntBox->statusTip(), cd->SlotNames[6]);
+    EXPECT_EQ(form->SPCPntBox->toolTip(), QString());
 
     form->RadioButton2->click();
     EXPECT_EQ(cd->CurSlot, 1);
