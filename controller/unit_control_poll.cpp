@@ -33,6 +33,10 @@ void UnitControl::RestartPolling()
 
 void UnitControl::PollStep()
 {
+    // A box raised while units are being (re)connected lets timers run; the
+    // poll waits until the connection work is done.
+    if (reconnecting_ || connecting_ > 0)
+        return;
     int u = PollUnit;
     if (u < kFirstUnit || u > kLastUnit)
         u = PollUnit = kFirstUnit;

@@ -251,3 +251,35 @@ TEST_F(ControlFixture, ViewerIsRepaintedAtEveryTickWhileOpen)
 }
 
 } // namespace
+
+namespace {
+
+// Scripted prompts that run a polling step while a box is up.
+struct PollingPrompts : testsupport::ScriptedPrompts {
+    kespamon::UnitControl* control = nullptr;
+    int polls = 0;
+    mca::MsgAnswer message(const mca::MessageRequest& r) override
+    {
+        if (control) {
+            ++polls;
+            control->PollStep();
+        }
+        return testsupport::ScriptedPrompts::message(r);
+    }
+};
+
+TEST_F(ControlFixture, NoPollingWhileAReconnectionWaitsOnItsBox)
+{
+    online({1, 2}, 512);
+    PollingPrompts inner;
+    inner.control = control.get();
+    inner.answerMessage(mca::MsgAnswer::Ok);
+    sim().setUnitPresent(1, false); // unit 1 cannot be reopened: its box
+    sim().injectFault(2, "Vexo_Pha_Start", FaultKind::Exception, true);
+    control->StartAll();
+    EXPECT_EQ(inner.polls, 1);
+    EXPECT_EQ(sim().callCount("Vexo_PHA_Read"), 0);
+    EXPECT_TRUE(inner.done());
+}
+
+} // namespace
