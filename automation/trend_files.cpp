@@ -101,30 +101,42 @@ char* writeDecimal(char* p, int32_t v)
         *p++ = '-';
         u = 0u - u;
     }
-    char tmp[10];
-    char* t = tmp + sizeof tmp;
+    const int n = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : u < 10000 ? 4 : u < 100000 ? 5 : u < 1000000 ? 6
+                : u < 10000000 ? 7 : u < 100000000 ? 8 : u < 1000000000 ? 9 : 10;
+    char* const end = p + n;
+    char* q = end;
     while (u >= 100) {
         const uint32_t pair = (u % 100) * 2;
         u /= 100;
-        *--t = kPairs[pair + 1];
-        *--t = kPairs[pair];
+        *--q = kPairs[pair + 1];
+        *--q = kPairs[pair];
     }
     if (u >= 10) {
-        *--t = kPairs[u * 2 + 1];
-        *--t = kPairs[u * 2];
+        *--q = kPairs[u * 2 + 1];
+        *--q = kPairs[u * 2];
     } else {
-        *--t = char('0' + u);
+        *--q = char('0' + u);
     }
-    const std::size_t n = std::size_t(tmp + sizeof tmp - t);
-    std::memcpy(p, t, n);
-    return p + n;
+    return end;
 }
 
 // Line 7 of a slice: "%04d" and ",%ld" for each measured curve, written at
 // p (room for kMaxSliceLine characters); returns the end.
 constexpr int kMaxSliceLine = 12 + mca::kTrendCurves * 12;
 
-char* writeSliceLine(char* p, const TrendSet& set, const bool (&measured)[mca::kTrendCurves], int slice)
+// The rows of the measured curves, in curve order.
+struct MeasuredRows {
+    const int32_t* row[mca::kTrendCurves];
+    int count = 0;
+    explicit MeasuredRows(const TrendSet& set)
+    {
+        for (int c = 0; c < mca::kTrendCurves; ++c)
+            if (set.Measured(c))
+                row[count++] = set.Table.data() + std::size_t(c) * mca::kTrendSlices;
+    }
+};
+
+char* writeSliceLine(char* p, const MeasuredRows& rows, int slice)
 {
     if (slice >= 0 && slice < 10000) {
         *p++ = char('0' + slice / 1000);
@@ -135,42 +147,32 @@ char* writeSliceLine(char* p, const TrendSet& set, const bool (&measured)[mca::k
         p += std::snprintf(p, 12, "%04d", slice);
     }
     const int s = std::clamp(slice, 0, mca::kTrendSlices - 1);
-    for (int c = 0; c < mca::kTrendCurves; ++c) {
-        if (!measured[c])
-            continue;
+    for (int k = 0; k < rows.count; ++k) {
         *p++ = ',';
-        p = writeDecimal(p, set.At(c, s));
+        p = writeDecimal(p, rows.row[k][s]);
     }
     return p;
-}
-
-void measuredCurves(const TrendSet& set, bool (&measured)[mca::kTrendCurves])
-{
-    for (int c = 0; c < mca::kTrendCurves; ++c)
-        measured[c] = set.Measured(c);
 }
 
 } // namespace
 
 QByteArray TrendSliceLine(const TrendSet& set, int slice)
 {
-    bool measured[mca::kTrendCurves];
-    measuredCurves(set, measured);
+    const MeasuredRows rows(set);
     char line[kMaxSliceLine];
-    return QByteArray(line, qsizetype(writeSliceLine(line, set, measured, slice) - line));
+    return QByteArray(line, qsizetype(writeSliceLine(line, rows, slice) - line));
 }
 
 QByteArray TrendResultText(const TrendSet& set)
 {
     QByteArray out = TrendResultHead(set.Header);
     const int slices = std::min<int>(set.Header.SliceCount, mca::kTrendSlices);
-    bool measured[mca::kTrendCurves];
-    measuredCurves(set, measured);
+    const MeasuredRows rows(set);
     const qsizetype head = out.size();
     out.resize(head + qsizetype(slices) * (kMaxSliceLine + 1));
     char* p = out.data() + head;
     for (int s = 0; s < slices; ++s) {
-        p = writeSliceLine(p, set, measured, s);
+        p = writeSliceLine(p, rows, s);
         *p++ = '\n';
     }
     out.truncate(qsizetype(p - out.constData()));

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -74,31 +75,36 @@ void appendHeader(QByteArray& out, const SpcStatus& s, int32_t deadPercent, cons
         appendf(out, "Spectrum Data,Start ch,%d,End ch,%d\n", int(start), int(end - 1));
 }
 
-// A number right-aligned in `width` characters, as "%<width>ld" writes it.
-void appendRight(QByteArray& out, int64_t v, int width)
+// A number right-aligned in `width` characters, as "%<width>ld" writes it,
+// at p; returns the end.
+char* writeRight(char* p, int64_t v, int width)
 {
     char digits[24];
     const auto r = std::to_chars(digits, digits + sizeof digits, v);
     const int n = int(r.ptr - digits);
-    if (n < width)
-        out.append(width - n, ' ');
-    out.append(digits, n);
+    for (int i = n; i < width; ++i)
+        *p++ = ' ';
+    std::memcpy(p, digits, std::size_t(n));
+    return p + n;
 }
 
 void appendOneColumn(QByteArray& out, const int32_t* counts, bool channelNumbers, int32_t start, int32_t end)
 {
     if (channelNumbers)
         out += "  chn  ,  data\n";
-    out.reserve(out.size() + qsizetype(std::max(end - start, 0)) * 14);
-    // "%4d,%8ld\n" or "%8ld\n", a line per channel.
+    // "%4d,%8ld\n" or "%8ld\n", a line per channel, at most 24 characters each.
+    const qsizetype head = out.size();
+    out.resize(head + qsizetype(std::max(end - start, 0)) * 24);
+    char* p = out.data() + head;
     for (int32_t c = start; c < end; ++c) {
         if (channelNumbers) {
-            appendRight(out, c, 4);
-            out += ',';
+            p = writeRight(p, c, 4);
+            *p++ = ',';
         }
-        appendRight(out, counts[c], 8);
-        out += '\n';
+        p = writeRight(p, counts[c], 8);
+        *p++ = '\n';
     }
+    out.truncate(qsizetype(p - out.constData()));
 }
 
 void appendTenPerLine(QByteArray& out, const int32_t* counts, bool channelNumbers, int32_t start, int32_t end)
