@@ -623,7 +623,10 @@ void SpectrumRenderer::DrawFullScaleText()
 
 void SpectrumRenderer::DrawTimes()
 {
-    const int x0 = timesLeft();
+    // In a narrow image the times move right of the full-scale text (and are
+    // clipped at the image's edge) rather than being drawn over it.
+    const int fullScaleEnd = kFullScaleTextX + QFontMetrics(font_).horizontalAdvance(FullScaleText(d_)) + 8;
+    const int x0 = std::max(timesLeft(), fullScaleEnd);
     const TimesTexts t = TimesItem(d_, IsDarkColor(backgroundColor()));
     Text items[6];
     int n = 0;

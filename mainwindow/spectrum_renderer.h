@@ -157,7 +157,9 @@ public:
     void SetDispColors();
     // Item 2, the full-scale text at (10, 8).
     void DrawFullScaleText();
-    // Item 5, the times at x0 = timesLeft().
+    // Item 5, the times at x0 = timesLeft() (the count label's right edge),
+    // but never left of the end of the full-scale text; what does not fit in
+    // the image is clipped.
     void DrawTimes();
     // Clears a slot's point cache, sets DisplayChanged, plots the displayed
     // slot and copies the image to the paint box.

@@ -6,6 +6,8 @@
 
 #include "mainwindow/tmainform.h"
 
+#include "mainwindow/clip_holder.h"
+
 #include "core/named_control.h"
 #include "core/numeric_edit.h"
 #include "mainwindow/shape_widget.h"
@@ -99,7 +101,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
     BuildRightColumn();
     main->addWidget(Panel6);
-    setCentralWidget(central);
+    // Below the size the window's parts need, the parts are clipped at the
+    // right and bottom edges instead of being pushed over each other.
+    setCentralWidget(new ClipHolder(central, this, true, true));
 
     StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setSizeGripEnabled(true);
@@ -130,7 +134,12 @@ TMainForm::~TMainForm()
 void TMainForm::BuildTopPanel()
 {
     Panel1 = panel(this, "Panel1");
-    auto* row = new QHBoxLayout(Panel1);
+    // The two groups keep their places; a narrow window clips them at the right.
+    auto* topContent = new QWidget;
+    auto* holderRow = new QHBoxLayout(Panel1);
+    compact(holderRow, 0, 0);
+    holderRow->addWidget(new ClipHolder(topContent, Panel1, true, false));
+    auto* row = new QHBoxLayout(topContent);
     compact(row, 2, 4);
 
     GroupBox1 = named(new QGroupBox(tr("Disp SPC number"), Panel1), "GroupBox1");
@@ -222,8 +231,9 @@ void TMainForm::BuildTopPanel()
     g4->addWidget(Label10, 2, 0);
     g4->addWidget(lblTUnit, 2, 1);
     g4->addWidget(edtCmnt, 2, 2, 1, 4);
-    g4->setColumnStretch(3, 1);
-    g4->setColumnStretch(5, 1);
+    // Captions stay beside their values: a wider group leaves its room after
+    // the last column.
+    g4->setColumnStretch(6, 1);
     row->addWidget(GroupBox4, 1);
 }
 
@@ -241,7 +251,12 @@ void TMainForm::BuildSpectrumArea()
 
     pnlDispChn = panel(Panel8, "pnlDispChn");
     pnlDispChn->setAutoFillBackground(true);
-    auto* bar = new QHBoxLayout(pnlDispChn);
+    // A narrow window clips the channel bar's labels at the right.
+    auto* barContent = new QWidget;
+    auto* barHolder = new QHBoxLayout(pnlDispChn);
+    compact(barHolder, 0, 0);
+    barHolder->addWidget(new ClipHolder(barContent, pnlDispChn, true, false));
+    auto* bar = new QHBoxLayout(barContent);
     compact(bar, 4, 4);
     StrtChnLbl = mca::namedLabel(pnlDispChn, "StrtChnLbl", QStringLiteral("0"));
     Label21 = mca::namedLabel(pnlDispChn, "Label21", tr("Curs :"));
@@ -296,9 +311,11 @@ void TMainForm::BuildRightColumn()
     pnlVScroll->setVisible(false);
     row->addWidget(pnlVScroll);
 
-    auto* col = new QVBoxLayout;
+    // The groups keep their sizes; a low window clips them at the bottom.
+    auto* columnContent = new QWidget;
+    row->addWidget(new ClipHolder(columnContent, Panel6, false, true), 1);
+    auto* col = new QVBoxLayout(columnContent);
     compact(col, 0, 2);
-    row->addLayout(col, 1);
 
     // Run buttons; Start, Stop and Opt wait for a connection.
     GroupBox2 = named(new QGroupBox(Panel6), "GroupBox2");
