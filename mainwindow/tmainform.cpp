@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -488,6 +489,7 @@ void TMainForm::BindCommands()
     BindFileCommands();
     BindRoiCommands();
     BindKeyCommands();
+    BindPrintCommands();
 }
 
 } // namespace kespa

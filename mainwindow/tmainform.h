@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -35,6 +36,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -43,6 +45,8 @@ class QTimer;
 
 namespace kespa {
 
+class PrintCanvas;
+class ReportPrinter;
 class TShape;
 class TSpcPaintBox;
 
@@ -259,6 +263,33 @@ public:
     void ToggleNaturalChWindow();
     // A right click in marker mode (and Ins in that mode): a marker at the cursor.
     void MarkerStep();
+
+    // ---- printed reports (tmainform_print.cpp) -------------------------------
+    void DataCounts1Click();
+    void PrintCountDialog();
+    void PrintCountReport(int slot, int first, int last);
+    void RoiInfo1Click();
+    void PrintRoiDialog(int first, int last);
+    void PrintRoiReport(int slot, int first, int last);
+    void MCASetup1Click();
+    void PrintMcaSetup(int slot);
+    void Hard1Click();
+    void HardCopy();
+    void PrinterSetup1Click();
+    void PROIdataClick() {}
+    void CurrentROIClick() {}
+    void AllROI1Click() {}
+    void CurrentROI1Click() {}
+    // The geometry and spaced text of the document being printed.
+    void SetPrinterFont();
+    void PrintSpacedText(const QString& text);
+    // The system printer every report and hard copy goes to (made on first use).
+    QPrinter& PrinterDevice();
+    // Makes the canvas of one printed document; a PrinterCanvas on the
+    // printer unless set (tests record what is drawn).
+    std::function<std::unique_ptr<PrintCanvas>(QPrinter&)> PrintCanvasFactory;
+    // The report printer of the document being printed, else nullptr.
+    ReportPrinter* Prn = nullptr;
 
     // ---- menu items -----------------------------------------------------------
     // Enables or disables an item, except items whose command is not built
@@ -557,6 +588,16 @@ private:
     void BindFileCommands();
     void BindRoiCommands();
     void BindKeyCommands();
+    void BindPrintCommands();
+    // Prints one document per copy the printer cannot make itself; false
+    // when the printer could not be opened.
+    bool PrintDocuments(const QString& title, const std::function<void(PrintCanvas&)>& body);
+    // The five display colours of the displayed slot set to black on white,
+    // and back.
+    void SetHardCopyColors(int16_t saved[5]);
+    void RestoreHardCopyColors(const int16_t saved[5]);
+    void PrintWindowImage();
+    std::unique_ptr<QPrinter> printer_;
     // The comment edit keeps at most what the comment field holds.
     void edtCmntEdited(const QString& text);
 

@@ -205,12 +205,6 @@ void TMainForm::CheckJobLock()
         PrintRoiJob(a.printRoi);
 }
 
-// The printed reports are not built yet; a job's print request is taken and
-// dropped.
-void TMainForm::JobHardCopy() {}
-
-void TMainForm::PrintRoiJob(int) {}
-
 // --- labels ---------------------------------------------------------------------------
 
 void TMainForm::DispInfoItem(int item)

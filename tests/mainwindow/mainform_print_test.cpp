@@ -1,0 +1,321 @@
+// The Print menu through the main window: range questions and their refusals,
+// the print dialog, reports into a PDF, the hard copy on white and the job's
+// print requests.
+#include "mainform_fixture.h"
+
+#include "mainwindow/print_canvas.h"
+#include "mainwindow/spc_paint_box.h"
+#include "mainwindow/tfrmcopytextdata.h"
+#include "platform/seams/codepage.h"
+#include "tests/support/test_files.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcessEnvironment>
+
+#include <array>
+
+namespace {
+
+using kespa::RecordingCanvas;
+
+// Forwards to a recording canvas the test keeps.
+class ForwardingCanvas : public kespa::PrintCanvas {
+public:
+    explicit ForwardingCanvas(RecordingCanvas& to) : to_(to) {}
+    void textOut(int x, int y, const QString& t) override { to_.textOut(x, y, t); }
+    void newPage() override { to_.newPage(); }
+    void drawImage(const QRect& r, const QImage& i) override { to_.drawImage(r, i); }
+    int textWidth(const QString& t) const override { return to_.textWidth(t); }
+    int pageHeight() const override { return to_.pageHeight(); }
+    int pageWidth() const override { return to_.pageWidth(); }
+    int dpiY() const override { return to_.dpiY(); }
+    int fontPointSize() const override { return to_.fontPointSize(); }
+
+private:
+    RecordingCanvas& to_;
+};
+
+class MainFormPrintTest : public kespatest::MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        start();
+        cd->CurSlot = 1;
+        form->RadioButton2->setChecked(true);
+        kespa::SpcStatus& s = cd->Status[1];
+        s.MeasMode = 1;
+        s.PhaChannels = 1024;
+        for (int c = 0; c < 1024; ++c)
+            cd->Slots[1][std::size_t(c)] = 10 * c;
+        cd->Slots[1][0] = 90;
+        cd->Slots[1][1] = 100;
+    }
+
+    void record()
+    {
+        form->PrintCanvasFactory = [this](QPrinter&) {
+            ++documents;
+            return std::make_unique<ForwardingCanvas>(canvas);
+        };
+    }
+
+    void answerRange(const QString& first, const QString& last, bool accept = true)
+    {
+        prompts.answerDialog([=](QDialog& d) {
+            testsupport::control<QLineEdit>(d, "Edit1")->setText(first);
+            testsupport::control<QLineEdit>(d, "Edit2")->setText(last);
+            return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+    }
+
+    // The print dialog answered without letting it change the printer.
+    void answerPrinter(bool accept = true)
+    {
+        prompts.answerDialog([accept](QDialog& d) {
+            EXPECT_NE(qobject_cast<QPrintDialog*>(&d), nullptr);
+            d.setResult(accept ? QDialog::Accepted : QDialog::Rejected);
+            return d.result();
+        });
+    }
+
+    // A report printed into a PDF in the test's directory; kept in the
+    // directory KESPA_PRINT_DIR names, when set.
+    QString pdfPrinter(const QString& name)
+    {
+        QPrinter& p = form->PrinterDevice();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = QDir(fileInDir("")).filePath(name);
+        p.setOutputFileName(path);
+        return path;
+    }
+    static void keep(const QString& path)
+    {
+        const QString dir = qEnvironmentVariable("KESPA_PRINT_DIR");
+        if (!dir.isEmpty()) {
+            const QString to = QDir(dir).filePath(QFileInfo(path).fileName());
+            QFile::remove(to);
+            QFile::copy(path, to);
+        }
+    }
+
+    QStringList lines(int page = 0) const
+    {
+        QStringList out;
+        for (QString l : canvas.lines(page, 356)) {
+            while (l.endsWith(QLatin1Char(' ')))
+                l.chop(1);
+            out << l;
+        }
+        return out;
+    }
+
+    RecordingCanvas canvas;
+    int documents = 0;
+};
+
+TEST_F(MainFormPrintTest, ReportItemsAreEnabledAndTheHiddenOnesDoNothing)
+{
+    for (const char* n : {"DataCounts1", "RoiInfo1", "MCASetup1", "Hard1", "PrinterSetup1"})
+        EXPECT_TRUE(action(n)->isEnabled()) << n;
+    record();
+    for (const char* n : {"PROIdata", "CurrentROI", "AllROI1", "CurrentROI1"})
+        action(n)->trigger();
+    EXPECT_EQ(documents, 0);
+    EXPECT_FALSE(form->findChild<QMenu*>(QStringLiteral("Printer1"))->menuAction()->isVisible());
+    EXPECT_FALSE(form->findChild<QMenu*>(QStringLiteral("Clipboard1"))->menuAction()->isVisible());
+}
+
+TEST_F(MainFormPrintTest, CountRangeOutsideTheSpectrumIsRefused)
+{
+    record();
+    struct Case {
+        const char* first;
+        const char* last;
+    } refused[] = {{"0", "1024"}, {"", "10"}, {"5", ""}, {"0", "9999"}};
+    for (const Case& c : refused) {
+        answerRange(QString::fromLatin1(c.first), QString::fromLatin1(c.last));
+        prompts.answerMessage(mca::MsgAnswer::Ok);
+        form->DataCounts1->trigger();
+        EXPECT_EQ(prompts.messages().back().text, form->Msg(10)) << c.first << ".." << c.last;
+        EXPECT_EQ(prompts.messages().back().buttons, mca::MsgButtons::Ok);
+    }
+    answerRange(QStringLiteral("0"), QStringLiteral("10"), false);
+    form->DataCounts1->trigger();
+    answerRange(QStringLiteral("0"), QStringLiteral("10"));
+    answerPrinter(false);
+    form->DataCounts1->trigger();
+    EXPECT_EQ(documents, 0);
+}
+
+TEST_F(MainFormPrintTest, CountDialogHasTheChannelLayout)
+{
+    record();
+    prompts.answerDialog([this](QDialog& d) {
+        auto& dlg = static_cast<kespa::TfrmCopyTextData&>(d);
+        EXPECT_EQ(dlg.windowTitle(), form->Msg(4));
+        EXPECT_EQ(dlg.Label1->text(), form->Msg(5));
+        EXPECT_EQ(dlg.Label2->text(), form->Msg(6));
+        EXPECT_EQ(dlg.Edit1->x(), 92);
+        EXPECT_EQ(dlg.Edit1->width(), 65);
+        EXPECT_EQ(dlg.Edit2->maxLength(), 4);
+        EXPECT_EQ(dlg.OKBtn->x(), 12);
+        EXPECT_EQ(dlg.CancelBtn->x(), 100);
+        return int(QDialog::Rejected);
+    });
+    form->DataCounts1->trigger();
+    prompts.answerDialog([this](QDialog& d) {
+        auto& dlg = static_cast<kespa::TfrmCopyTextData&>(d);
+        EXPECT_EQ(dlg.windowTitle(), form->Msg(7));
+        EXPECT_EQ(dlg.Edit1->x(), 160);
+        EXPECT_EQ(dlg.Edit1->width(), 41);
+        EXPECT_EQ(dlg.Edit1->maxLength(), 2);
+        EXPECT_EQ(dlg.OKBtn->x(), 35);
+        EXPECT_EQ(dlg.CancelBtn->x(), 115);
+        return int(QDialog::Rejected);
+    });
+    form->RoiInfo1->trigger();
+}
+
+TEST_F(MainFormPrintTest, CountReportGoesToAPdf)
+{
+    const QString path = pdfPrinter(QStringLiteral("counts.pdf"));
+    form->ReadFileName = QStringLiteral("/data/run7.dat");
+    answerRange(QStringLiteral("0"), QStringLiteral("1023"));
+    answerPrinter();
+    form->DataCounts1->trigger();
+    const QByteArray pdf = testsupport::readFileBytes(path);
+    ASSERT_TRUE(pdf.startsWith("%PDF")) << pdf.left(20).toStdString();
+    // 103 rows at about 65 a page: two pages.
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page>>") + pdf.count("/Type /Page "), 2)
+        << "pages of the PDF";
+    keep(path);
+}
+
+TEST_F(MainFormPrintTest, RoiAndSetupReportsOfTheDisplayedSlot)
+{
+    record();
+    cd->Status[1].RoiLow[2] = 20;
+    cd->Status[1].RoiHigh[2] = 25;
+    answerRange(QStringLiteral("0"), QStringLiteral("5"));
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    form->RoiInfo1->trigger();
+    EXPECT_EQ(documents, 0);
+
+    answerRange(QStringLiteral("1"), QStringLiteral("99"));
+    answerPrinter();
+    form->RoiInfo1->trigger();
+    ASSERT_EQ(documents, 1);
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(l[0], QStringLiteral("MCA# 1 ROI Data  Measure Start:  ") +
+                        QString::asprintf("%02d/%02d/%02d %02d:%02d:%02d", cd->Status[1].StartDate[0],
+                                          cd->Status[1].StartDate[1], cd->Status[1].StartDate[2],
+                                          cd->Status[1].StartDate[4], cd->Status[1].StartDate[5],
+                                          cd->Status[1].StartDate[6]));
+    EXPECT_TRUE(l[3].startsWith(QLatin1String("ROI No. 2    Lch:  20    Hch:  25    Gross:"))) << l[3].toStdString();
+    EXPECT_EQ(l[5], QStringLiteral("  20") + QString::asprintf(" %8d %8d %8d %8d %8d %8d", 200, 210, 220, 230, 240, 250));
+
+    canvas = RecordingCanvas();
+    answerPrinter();
+    form->MCASetup1->trigger();
+    EXPECT_EQ(form->PrinterDevice().docName(), QStringLiteral("MCA status print"));
+    ASSERT_GE(lines().size(), 5);
+    EXPECT_EQ(lines()[1], QStringLiteral("MCA No.               = # 1"));
+    EXPECT_EQ(lines()[4], QStringLiteral("MCA Mode            = PHA"));
+}
+
+TEST_F(MainFormPrintTest, JobRoiPrintNeedsNoDialog)
+{
+    record();
+    for (int r : {2, 5, 9}) {
+        cd->Status[1].RoiLow[r] = uint16_t(10 * r);
+        cd->Status[1].RoiHigh[r] = uint16_t(10 * r + 3);
+    }
+    form->PrintRoiJob(-1);
+    EXPECT_EQ(lines().filter(QStringLiteral("ROI No.")).size(), 3);
+    canvas = RecordingCanvas();
+    form->PrintRoiJob(5);
+    EXPECT_EQ(lines().filter(QStringLiteral("ROI No.")), QStringList{lines()[3]});
+    EXPECT_TRUE(lines()[3].startsWith(QLatin1String("ROI No. 5")));
+    EXPECT_EQ(documents, 2);
+}
+
+TEST_F(MainFormPrintTest, HardCopyOnWhiteAndBack)
+{
+    record();
+    std::array<int16_t, 10> before;
+    std::copy(std::begin(cd->Status[1].ColorIndex), std::end(cd->Status[1].ColorIndex), before.begin());
+    // A dark window asks first; Cancel prints nothing.
+    ASSERT_NE(cd->Colors[cd->Status[1].ColorIndex[1]].rgb(), 0xFFFFFFFFu);
+    prompts.answerMessage(mca::MsgAnswer::Cancel);
+    form->Hard1->trigger();
+    EXPECT_EQ(prompts.messages().back().text, form->Msg(3));
+    EXPECT_EQ(prompts.messages().back().title, form->Msg(2));
+    EXPECT_EQ(prompts.messages().back().buttons, mca::MsgButtons::YesNoCancel);
+    EXPECT_EQ(documents, 0);
+
+    // Yes: the window is printed black on white, then gets its colours back.
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    form->Hard1->trigger();
+    ASSERT_EQ(canvas.images().size(), 1u);
+    EXPECT_EQ(form->PrinterDevice().docName(), QStringLiteral("Hard Copy Print"));
+    const QImage& shot = canvas.images()[0].image;
+    EXPECT_EQ(shot.size(), form->size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), std::begin(cd->Status[1].ColorIndex)));
+    EXPECT_TRUE(cd->DisplayChanged);
+    const QPoint mid = form->SPCPntBox->mapTo(form, QPoint(form->SPCPntBox->width() / 2, 3));
+    EXPECT_EQ(shot.pixel(mid), 0xFFFFFFFFu) << "the spectrum area on white";
+
+    // No: printed as shown (once the display tick has redrawn it).
+    form->DrawSpectrum();
+    prompts.answerMessage(mca::MsgAnswer::No);
+    form->Hard1->trigger();
+    ASSERT_EQ(canvas.images().size(), 2u);
+    EXPECT_NE(canvas.images()[1].image.pixel(mid), 0xFFFFFFFFu);
+
+    // A white window asks nothing.
+    cd->Status[1].ColorIndex[1] = 6;
+    form->Hard1->trigger();
+    EXPECT_EQ(canvas.images().size(), 3u);
+}
+
+TEST_F(MainFormPrintTest, JobHardCopyAlwaysOnWhite)
+{
+    record();
+    std::array<int16_t, 10> before;
+    std::copy(std::begin(cd->Status[1].ColorIndex), std::end(cd->Status[1].ColorIndex), before.begin());
+    form->JobHardCopy();
+    ASSERT_EQ(canvas.images().size(), 1u);
+    const QPoint mid = form->SPCPntBox->mapTo(form, QPoint(form->SPCPntBox->width() / 2, 3));
+    EXPECT_EQ(canvas.images()[0].image.pixel(mid), 0xFFFFFFFFu);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), std::begin(cd->Status[1].ColorIndex)));
+    EXPECT_NE(form->Image1.pixel(form->Image1.width() / 2, 3), 0xFFFFFFFFu) << "redrawn in its own colours";
+}
+
+TEST_F(MainFormPrintTest, HardCopyIntoAPdf)
+{
+    const QString path = pdfPrinter(QStringLiteral("hardcopy.pdf"));
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    form->Hard1->trigger();
+    EXPECT_TRUE(testsupport::readFileBytes(path).startsWith("%PDF"));
+    keep(path);
+    const QString setup = pdfPrinter(QStringLiteral("setup.pdf"));
+    answerPrinter();
+    form->MCASetup1->trigger();
+    EXPECT_TRUE(testsupport::readFileBytes(setup).startsWith("%PDF"));
+    keep(setup);
+    const QString roi = pdfPrinter(QStringLiteral("roi.pdf"));
+    for (int r = 1; r <= 12; ++r) {
+        cd->Status[1].RoiLow[r] = uint16_t(50 * r + 3);
+        cd->Status[1].RoiHigh[r] = uint16_t(50 * r + 31);
+    }
+    answerRange(QStringLiteral("1"), QStringLiteral("99"));
+    answerPrinter();
+    form->RoiInfo1->trigger();
+    EXPECT_TRUE(testsupport::readFileBytes(roi).startsWith("%PDF"));
+    keep(roi);
+}
+
+} // namespace
