@@ -488,3 +488,33 @@ TEST_F(WindowTest, DoubleClickOnALampLabelTogglesItsUnitOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, StartUpRepairsTheReadTimeAndTheVerticalDivisor)
+{
+    struct Case {
+        int32_t readTime;
+        int16_t scaleCode;
+        int32_t readTimeAfter;
+        double divisor;
+        int16_t scaleCodeAfter;
+    };
+    const Case cases[] = {{-5, 99, 10, 6.0, 99}, {48, 12, 48, 12.0, 12}, {0, 0, 0, 6.0, 99}};
+    for (const Case& c : cases) {
+        kespamon::TComData fresh;
+        fresh.ProgramDir = dir.path();
+        for (int u = 0; u < kespamon::kUnits; ++u)
+            fresh.SetDefaults(u);
+        fresh.UnitRec[0].DataReadTime = c.readTime;
+        fresh.UnitRec[0].VertScaleCode = c.scaleCode;
+        ASSERT_EQ(fresh.WriteInf(QStringLiteral("KESPAMON"), 0), 0);
+        w->FormShow();
+        EXPECT_EQ(d->UnitRec[0].DataReadTime, c.readTimeAfter) << c.readTime;
+        EXPECT_DOUBLE_EQ(d->VertDivisor, c.divisor) << c.scaleCode;
+        EXPECT_EQ(d->UnitRec[0].VertScaleCode, c.scaleCodeAfter) << c.scaleCode;
+        EXPECT_EQ(d->SelUnit, 1);
+    }
+}
+
+} // namespace
