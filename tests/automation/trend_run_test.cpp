@@ -293,18 +293,40 @@ TEST_F(TrendTest, FileReadFillsTheMemSetAndShowsIt)
     EXPECT_EQ(trend->Sets[1].At(1, 1), 21);
 }
 
+namespace {
+
+// Real threads, no waiting: the UI thread delivers their steps while it
+// moves the clock on.
+class ImmediateWait : public kespa::ThreadWait {
+public:
+    bool waitFor(int) override { return !interrupted_.load(); }
+    void interrupt() override { interrupted_ = true; }
+
+private:
+    std::atomic<bool> interrupted_{false};
+};
+
+} // namespace
+
+TEST_F(TrendTest, ClosingWhileThreadsHandOverStepsDoesNotHang)
+{
+    kespa::SetThreadWaitFactory([] { return std::make_unique<ImmediateWait>(); });
+    openTrend('0');
+    // Armed: the threads hand over steps as fast as they can, and the
+    // window closes before the first of them has been delivered.
+    trend->tbtnRUN->click();
+    ASSERT_TRUE(trend->StepArmed());
+    EXPECT_TRUE(trend->close());
+    EXPECT_FALSE(trend->StepArmed());
+    EXPECT_FALSE(sim().isAcquiring(1));
+    // Armed again, then the window goes away with the program.
+    trend->show();
+    trend->tbtnRUN->click();
+    QCoreApplication::processEvents();
+}
+
 TEST_F(TrendTest, ThreadedRunWithImmediateWaitEndsAndCloses)
 {
-    // Real threads, no waiting: the UI thread delivers their steps while it
-    // moves the clock on.
-    class ImmediateWait : public kespa::ThreadWait {
-    public:
-        bool waitFor(int) override { return !interrupted_.load(); }
-        void interrupt() override { interrupted_ = true; }
-
-    private:
-        std::atomic<bool> interrupted_{false};
-    };
     kespa::SetThreadWaitFactory([] { return std::make_unique<ImmediateWait>(); });
     openTrend('0');
     prompts.answerMessage(mca::MsgAnswer::Ok);
