@@ -16,9 +16,9 @@ TChngRoiColDlg::TChngRoiColDlg(mca::SpcStatus& record, mca::SpcStatus* mirror, c
     setWindowTitle(QStringLiteral("Change Roi Color"));
     setClientSize(186, 181);
     Label1 = mca::namedLabel(this, "Label1", QStringLiteral("ROI #"));
-    Label1->setGeometry(16, 10, 60, 16);
+    Label1->setGeometry(16, 10, 112, 16); // room for the caption of either language file
     Label12 = mca::namedLabel(this, "Label12", QString());
-    Label12->setGeometry(80, 10, 40, 16);
+    Label12->setGeometry(130, 10, 40, 16);
     static const char* const names[8] = {"Label2", "Label3", "Label4", "Label5",
                                          "Label6", "Label7", "Label8", "Label9"};
     for (int i = 0; i < 8; ++i) {

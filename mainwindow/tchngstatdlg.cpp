@@ -117,7 +117,8 @@ TChngStatDlg::TChngStatDlg(mca::SpcStatus& record, mca::SpcStatus* templateRecor
     setWindowTitle(QStringLiteral(u"ｽﾃｰﾀｽﾃﾞｰﾀの変更"));
     setClientSize(457, 296);
 
-    auto label = [this](const char* name, const QString& text, int x, int y, int w = 92) {
+    // Label widths hold the captions of both shipped language files.
+    auto label = [this](const char* name, const QString& text, int x, int y, int w = 100) {
         QLabel* l = mca::namedLabel(this, name, text);
         l->setGeometry(x, y + 3, w, 16);
         return l;
@@ -146,7 +147,7 @@ TChngStatDlg::TChngStatDlg(mca::SpcStatus& record, mca::SpcStatus* templateRecor
         return c;
     };
 
-    constexpr int lx = 8, cx = 102, rx = 232, rcx = 304;
+    constexpr int lx = 8, cx = 110, rx = 232, rcx = 304;
     Label1 = label("Label1", QStringLiteral("MCA No."), lx, 8);
     MaskEdit1 = digits("MaskEdit1", 1, cx, 8, 30);
     Label2 = label("Label2", QStringLiteral("Mode"), lx, 34);
@@ -184,10 +185,10 @@ TChngStatDlg::TChngStatDlg(mca::SpcStatus& record, mca::SpcStatus* templateRecor
     Edit10 = edit("Edit10", kCoefChars, rcx, 146, 120);
     label("lblFwhmB", QStringLiteral("B:"), rx + 40, 170, 20);
     Edit11 = edit("Edit11", kCoefChars, rcx, 170, 120);
-    Label12 = label("Label12", QStringLiteral("Energy unit"), rx, 196, 70);
-    Edit1 = edit("Edit1", 3, rcx, 196, 50);
+    Label12 = label("Label12", QStringLiteral("Energy unit"), rx, 196, 92);
+    Edit1 = edit("Edit1", 3, rcx + 24, 196, 50);
     Label13 = label("Label13", QStringLiteral("Comment"), lx, 242);
-    Edit2 = edit("Edit2", 60, cx, 242, 347);
+    Edit2 = edit("Edit2", 60, cx, 242, 339);
 
     OKBtn = makeButton("OKBtn", QStringLiteral("OK"), 290, 268, 75, 24);
     CancelBtn = makeButton("CancelBtn", QStringLiteral(u"ｷｬﾝｾﾙ"), 374, 268, 75, 24);
