@@ -73,9 +73,10 @@ QStringList peakFindParLines(const QByteArray& bytes)
         const qsizetype quote = l.indexOf('"');
         if (quote >= 0)
             l.truncate(quote);
-        while (l.endsWith('\r')) // a text ends before a carriage return, as a line does
-            l.chop(1);
-        lines << mca::fromSjis(l);
+        QString text = mca::fromSjis(l);
+        while (text.endsWith(QLatin1Char('\r'))) // a text ends before a carriage return, as a line does
+            text.chop(1);
+        lines << text;
     }
     return lines;
 }

@@ -319,15 +319,14 @@ PeakFindParFields TfrmPeakFind::Fields() const
 
 void TfrmPeakFind::setEditIfFits(QLineEdit* edit, const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.size() > edit->maxLength())
-        return;
     mca::NumericEdit* n = mca::NumericEdit::of(edit);
     if (!n) {
-        edit->setText(text); // a file name, as it stands
+        if (text.size() <= edit->maxLength())
+            edit->setText(text); // a file name, as it stands
         return;
     }
-    if (mca::NumericEdit::hasForm(t, n->options().form))
+    const QString t = text.trimmed();
+    if (t.size() <= edit->maxLength() && mca::NumericEdit::hasForm(t, n->options().form))
         edit->setText(t); // a number, without the blanks around it
 }
 
