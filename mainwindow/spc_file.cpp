@@ -46,6 +46,8 @@ private:
 // N counts, little-endian, from `at` (a plain copy on little-endian hosts).
 void storeCounts(char* at, const int32_t* counts, std::size_t n)
 {
+    if (n == 0)
+        return;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(at, counts, n * spcfile::kCountSize);
     } else {
@@ -59,6 +61,8 @@ void storeCounts(char* at, const int32_t* counts, std::size_t n)
 
 void loadCounts(int32_t* counts, const uint8_t* at, std::size_t n)
 {
+    if (n == 0)
+        return;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(counts, at, n * spcfile::kCountSize);
     } else {
@@ -273,7 +277,8 @@ SpcReadResult decodeSpcFile(QByteArrayView bytes, const char (&identifier)[50], 
         // Too short for a header. With a foreign identifier this is a format
         // error (no valid size is below 1024 bytes), with ours a short file.
         char head[50] = {};
-        std::memcpy(head, bytes.data(), std::min<std::size_t>(have, sizeof head));
+        if (have > 0) // an empty file's bytes may have no address at all
+            std::memcpy(head, bytes.data(), std::min<std::size_t>(have, sizeof head));
         result.status = std::strncmp(head, identifier, 50) == 0 ? Status::Short : Status::FileTypeError;
         return result;
     }

@@ -413,6 +413,9 @@ TEST(SpcFileCodec, RefusedFilesLeaveTheSlotUnchanged)
         EXPECT_TRUE(sameRecord(slot.record, before)) << c.name;
         EXPECT_TRUE(*slot.counts == countsBefore) << c.name;
     }
+    // A view of no bytes at all, as an empty drop gives it.
+    Slot slot;
+    EXPECT_EQ(mca::decodeSpcFile(QByteArrayView(), kOurs, slot.record, *slot.counts).status, Status::FileTypeError);
 }
 
 TEST(SpcFileCodec, LongerFileIsReadAndItsTailIgnored)
