@@ -34,6 +34,10 @@ void TMainForm::DispROIMCS1Click()
     frmTrend->show();
     frmTrend->raise();
     frmTrend->activateWindow();
+    // A run keeps the ROIs it started with: its result file's columns are
+    // already written.
+    if (frmTrend->Running || frmTrend->RunActive())
+        return;
     const SpcStatus& s = cd.Status[std::clamp(cd.CurSlot, 0, 7)];
     TrendSet& monitor = frmTrend->Sets[0];
     for (int i = 1; i < mca::kRoiCount; ++i) {

@@ -167,3 +167,19 @@ TEST_F(TrendTest, RunButtonFollowsTheLink)
     form->ConnectMca();
     EXPECT_TRUE(trend->tbtnRUN->isEnabled());
 }
+
+TEST_F(TrendTest, ReopeningDuringARunKeepsItsRois)
+{
+    openTrend('0');
+    trend->tbtnRUN->click();
+    clock.advance(100);
+    trend->MeasureStep();
+    ASSERT_TRUE(trend->Running);
+    cd->Status[1].RoiHigh[3] = 700;
+    cd->Status[1].RoiLow[3] = 650;
+    form->DispROIMCS1Click();
+    EXPECT_EQ(trend->Sets[0].Header.RoiHigh[3], 0);
+    runToEnd();
+    for (const QString& line : tempLines().mid(8))
+        EXPECT_EQ(line.count(QLatin1Char(',')), 3) << line.toStdString();
+}
