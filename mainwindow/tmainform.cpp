@@ -490,6 +490,8 @@ void TMainForm::BindCommands()
     BindRoiCommands();
     BindKeyCommands();
     BindPrintCommands();
+    // The Calc menu and the calibration windows.
+    BindCalcCommands();
 }
 
 } // namespace kespa

@@ -20,9 +20,11 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -202,6 +204,48 @@ public:
     // The ROI trend window's two data sets take slot 1's ROI tables and
     // colours again (tmainform_trend.cpp).
     void TrendTakeRoiTables();
+
+    // ---- Calc menu, calibration windows and energy unit (tmainform_calc.cpp) ----
+    void BindCalcCommands();
+    void FWHM1Click();
+    void FWHM2Click();
+    void PeakCh1Click();
+    void PeackCh1Click();
+    void Constant1Click();
+    void Constant2Click();
+    void MCA1Click();
+    void MCA3Click();
+    void ReadFile1Click();
+    void ReadFile3Click();
+    void SmoothPointsClick();
+    void SmoothSpectrum(int points);
+    void MCA2Click();
+    void MCA4Click();
+    void MEM1Click();
+    void MEM2Click();
+    void ReadFile2Click();
+    void ReadFile4Click();
+    void ReadOverlapFile();
+    void N2Point1Click();
+    void TwoPointClick();
+    void TwoPointCalib();
+    void N320Point1Click();
+    void ManyPointClick();
+    void ManyPointCalib();
+    void Unit1Click();
+    void KEVMouseUp(Qt::MouseButton button);
+    // FWHM (false) or peak channel (true) of the current ROI.
+    void CurrentRoiCalc(bool peakChannel);
+    // MEM op constant (0), MCA (1) or file (2) into the Calc slot.
+    void MemCalc(int kind);
+    void ShowCalcSlot();
+    void SetOverlapMarks(QAction* item, QAction* twin);
+    void SetOverlapShown(bool on);
+    void OverlapSpectrum(QAction* item, QAction* twin, int source);
+    // The first 14 markers' channels (-1 unused) in marker mode, else none.
+    std::optional<std::array<int32_t, 14>> CalibMarkers() const;
+    void ShowCalibWindow(QWidget* window);
+    bool EnergyUnitDialog(int captionMsg, int labelMsg);
 
     // ---- job window (tmainform_jobcon.cpp) --------------------------------------
     void Jobcon1Click();

@@ -1,5 +1,7 @@
 #include "apps/kespa/kespa_entry.h"
 
+#include "analysis/tfrmecalm.h"
+#include "analysis/tfrmecals.h"
 #include "automation/jobcon_engine_host.h"
 #include "automation/tfrmsetdir.h"
 #include "automation/tfrmtrend.h"
@@ -61,7 +63,9 @@ int KespaEntry(int argc, const std::function<int()>& messageLoop)
         JobconForm = new TJobconForm;
         JobconForm->setAttribute(Qt::WA_QuitOnClose, false);
         InstallJobEngine(*JobconForm, *ComData);
-        // The energy calibration windows follow here.
+        // The energy calibration windows, on top of the main window.
+        frmEcalM = new TfrmEcalM(MainForm);
+        frmEcalS = new TfrmEcalS(MainForm);
         // The natural-channel table, shown without being modal (Space).
         FrmNaturalCh = new TFrmNaturalCh;
         FrmNaturalCh->setAttribute(Qt::WA_QuitOnClose, false);
