@@ -305,3 +305,94 @@ TEST_F(MainFormRoiTest, RoiFileRefusals)
 }
 
 } // namespace
+
+#include "automation/tfrmtrend.h"
+
+#include <QListWidget>
+
+namespace {
+
+// ROIs 1 to 16 reach the ROI trend window: ROI r is its curve and list item
+// r - 1; only MCA#1's edges go into its tables.
+class MainFormRoiTrendTest : public MainFormRoiTest {
+protected:
+    void SetUp() override
+    {
+        MainFormRoiTest::SetUp();
+        kespa::frmTrend = new kespa::TfrmTrend;
+        trend = kespa::frmTrend;
+    }
+    void TearDown() override
+    {
+        delete kespa::frmTrend;
+        kespa::frmTrend = nullptr;
+        MainFormRoiTest::TearDown();
+    }
+    bool itemChecked(int index) const
+    {
+        return trend->CheckListBox1->item(index)->checkState() == Qt::Checked;
+    }
+    kespa::TfrmTrend* trend = nullptr;
+};
+
+TEST_F(MainFormRoiTrendTest, RoisReachTheTrendWindow)
+{
+    ASSERT_EQ(trend->CheckListBox1->count(), 16);
+    const kespa::TrendSet& monitor = trend->Sets[0];
+    for (int r = 1; r <= 17; ++r) {
+        setAt(100 * r);
+        setAt(100 * r + 40);
+    }
+    EXPECT_EQ(monitor.Header.RoiLow[1], 100);
+    EXPECT_EQ(monitor.Header.RoiHigh[1], 140);
+    EXPECT_EQ(monitor.Header.RoiHigh[17], 1740) << "the tables take every ROI of MCA#1";
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(monitor.HasData[i], 1) << i;
+        EXPECT_EQ(monitor.Shown[i], 1) << i;
+        EXPECT_TRUE(itemChecked(i)) << i;
+    }
+
+    // WK: the curve is marked shown, the tables stay MCA#1's.
+    show(0);
+    trend->Sets[0].HasData[1] = 0;
+    trend->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+    form->NextRoiIndex = 1;
+    setAt(3000);
+    setAt(3050);
+    EXPECT_EQ(monitor.Header.RoiLow[2], 200);
+    EXPECT_EQ(monitor.HasData[1], 1);
+    EXPECT_TRUE(itemChecked(1));
+
+    // Clearing all ROIs, from WK too, empties the trend tables and curves.
+    answerClear(0);
+    form->ROIClear1->trigger();
+    for (int r = 1; r < 100; ++r)
+        ASSERT_EQ(monitor.Header.RoiLow[r] | monitor.Header.RoiHigh[r], 0) << r;
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(monitor.HasData[i], 0) << i;
+        EXPECT_FALSE(itemChecked(i)) << i;
+    }
+}
+
+TEST_F(MainFormRoiTrendTest, RoiFileFillsTheTrendTables)
+{
+    kespa::SpcStatus s = cd->Status[1];
+    for (int r = 1; r < 100; ++r) {
+        s.RoiLow[r] = uint16_t(r * 20);
+        s.RoiHigh[r] = uint16_t(r * 20 + 9);
+        s.RoiColor[r] = uint16_t(r % 17);
+    }
+    const QString path = fileInDir("t.roi");
+    ASSERT_TRUE(testsupport::writeFileBytes(path, mca::encodeRoiFile(s)));
+    show(0);
+    prompts.answerFile(path);
+    form->ROIRead1->trigger();
+    const kespa::TrendSet& monitor = trend->Sets[0];
+    EXPECT_EQ(monitor.Header.RoiLow[99], 1980);
+    EXPECT_EQ(monitor.Header.RoiHigh[50], 1009);
+    EXPECT_EQ(monitor.Header.RoiColor[16], 16);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(itemChecked(i)) << i;
+}
+
+} // namespace
