@@ -19,9 +19,14 @@ void TfrmTrend::TakeRoiTables(int set)
     TrendSet& s = Sets[set == 1 ? 1 : 0];
     const SpcStatus& m = ComData->Status[1];
     RedrawFlag = 1;
+    // During a run the Monitor set keeps its ROI channels (its result file's
+    // columns are written); it takes the colours only.
+    const bool keepChannels = set != 1 && (Running || RunActive());
     for (int i = 1; i < mca::kRoiCount; ++i) {
-        s.Header.RoiLow[i] = m.RoiLow[i];
-        s.Header.RoiHigh[i] = m.RoiHigh[i];
+        if (!keepChannels) {
+            s.Header.RoiLow[i] = m.RoiLow[i];
+            s.Header.RoiHigh[i] = m.RoiHigh[i];
+        }
         s.Header.RoiColor[i] = m.RoiColor[i];
     }
     for (int i = 0; i < 10; ++i)

@@ -177,8 +177,12 @@ TEST_F(TrendTest, ReopeningDuringARunKeepsItsRois)
     ASSERT_TRUE(trend->Running);
     cd->Status[1].RoiHigh[3] = 700;
     cd->Status[1].RoiLow[3] = 650;
+    cd->Status[1].RoiColor[1] = 9;
     form->DispROIMCS1Click();
+    form->TrendTakeRoiTables(); // as after the colour dialog
     EXPECT_EQ(trend->Sets[0].Header.RoiHigh[3], 0);
+    EXPECT_EQ(trend->Sets[0].Header.RoiColor[1], 9);
+    EXPECT_EQ(trend->Sets[1].Header.RoiHigh[3], 700);
     runToEnd();
     for (const QString& line : tempLines().mid(8))
         EXPECT_EQ(line.count(QLatin1Char(',')), 3) << line.toStdString();
