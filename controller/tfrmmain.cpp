@@ -165,10 +165,12 @@ void TfrmMain::buildMenus()
     QAction* mon9 = item(option, "DispMonitor9to161", "Disp Monitor (&9 to 16)");
     mon1->setProperty("Tag", 0);
     mon9->setProperty("Tag", 1);
-    // The status panel, the job window and the multi display are windows of
-    // their own; their items stay disabled until those windows exist.
-    for (QAction* a : {panel, jobcon, mon1, mon9})
-        a->setEnabled(false);
+    // The job window is a window of its own; its item stays disabled until
+    // that window exists.
+    jobcon->setEnabled(false);
+    connect(panel, &QAction::triggered, this, &TfrmMain::DispStatusPanel1Click);
+    connect(mon1, &QAction::triggered, this, [this] { DispMonitorClick(0); });
+    connect(mon9, &QAction::triggered, this, [this] { DispMonitorClick(1); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&About"));
     help->setObjectName(QStringLiteral("Help1"));

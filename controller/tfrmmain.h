@@ -67,6 +67,17 @@ public:
     int32_t CountRunningUnits() { return control_.CountRunningUnits(); }
     void EnableFileMenu(bool on);
 
+    // --- the status panel, the multi display and the viewer (tfrmmain_views.cpp)
+    void DispStatusPanel1Click();
+    // Tag 0: units 1 to 8; 1: units 9 to 16.
+    void DispMonitorClick(int tag);
+    void ShowMultiDisplay(int first);
+    void UpdateMultiDisplayLabels(int first);
+    void CloseMultiDisplay();
+    void UpdateSettingsRow(int unit);
+    void UpdateRunRow(int unit);
+    void UpdateStartDate(int unit);
+
     // List index 0..6 gives its link wait; a link wait gives its list index.
     static int32_t NetTrafficCode(int32_t v);
 
@@ -118,6 +129,7 @@ private:
     bool inTimer1_ = false;
     bool shiftAtF12_ = false;
     int busyCursors_ = 0;
+    bool viewerDue_ = false; // the viewed unit finished a read cycle
 };
 
 extern TfrmMain* frmMain;

@@ -194,14 +194,7 @@ void TfrmMain::unitStatesChanged()
         colourLamp(u);
 }
 
-// Hooks of the status panel, the multi display and the one-unit viewer.
-void TfrmMain::unitDisplayCleared(int) {}
-void TfrmMain::bindViewerUnit(int) {}
-void TfrmMain::startDateChanged(int) {}
-void TfrmMain::readCycleDone(int) {}
-void TfrmMain::repaintViewer() {}
-void TfrmMain::refreshRunRow(int) {}
-void TfrmMain::refreshSettingsRows() {}
-void TfrmMain::refreshMultiDisplayLabels() {}
+// The hooks of the status panel, the multi display and the one-unit viewer
+// are in tfrmmain_views.cpp.
 
 } // namespace kespamon

@@ -4,6 +4,9 @@
 #include "controller/tfrmmain.h"
 #include "controller/small_windows.h"
 #include "controller/tfrmnetcheck.h"
+#include "controller/tfrmstatuspanel.h"
+#include "controller/tfrmworkmain.h"
+#include "controller/tmainform.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/clock.h"
 #include "platform/seams/guarded_application.h"
@@ -18,6 +21,12 @@ namespace {
 
 void destroyLongLived()
 {
+    delete frmWorkMain;
+    frmWorkMain = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+    delete frmStatusPanel;
+    frmStatusPanel = nullptr;
     delete frmOutPDlg;
     frmOutPDlg = nullptr;
     delete FrmNaturalCh;
@@ -40,7 +49,10 @@ int KespamonEntry(const std::function<int()>& messageLoop)
         frmMain = new TfrmMain;
         ComData = new TComData;
         frmMain->control().setData(ComData);
-        // The status panel, the job window and the one-unit viewer come here.
+        // The status panel and the one-unit viewer live as long as the
+        // program (the job window comes here too).
+        frmStatusPanel = new TfrmStatusPanel(frmMain);
+        MainForm = new TMainForm(frmMain);
         FrmNaturalCh = new kespa::TFrmNaturalCh(naturalChannelOptions(), frmMain);
         frmNetCheck = new TfrmNetCheck(frmMain);
         frmOutPDlg = new kespa::TfrmOutPDlg(outputOptions(), frmMain);

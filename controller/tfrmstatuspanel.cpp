@@ -1,0 +1,106 @@
+#include "controller/tfrmstatuspanel.h"
+
+#include "controller/comdata.h"
+#include "mainwindow/trefreshintdlg.h"
+#include "platform/seams/prompts.h"
+
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTableWidget>
+
+namespace kespamon {
+
+TfrmStatusPanel* frmStatusPanel = nullptr;
+
+namespace {
+
+QTableWidget* makeGrid(QWidget* parent, const char* name, std::initializer_list<int> widths,
+                       const char* const (*headers)[2], int x)
+{
+    auto* g = new QTableWidget(TfrmStatusPanel::kRows, int(widths.size()), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::NoSelection);
+    g->setFocusPolicy(Qt::NoFocus);
+    g->verticalHeader()->setDefaultSectionSize(16);
+    g->verticalHeader()->setMinimumSectionSize(8);
+    g->setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: #808080; }"));
+    int total = 0, col = 0;
+    for (int w : widths) {
+        g->setColumnWidth(col, w);
+        total += w + 1;
+        for (int row = 0; row < TfrmStatusPanel::kRows; ++row) {
+            auto* item = new QTableWidgetItem;
+            if (row < TfrmStatusPanel::kFixedRows) {
+                item->setText(QString::fromLatin1(headers[col][row]));
+                item->setBackground(QColor(0xC0, 0xC0, 0xC0));
+            }
+            g->setItem(row, col, item);
+        }
+        ++col;
+    }
+    g->setGeometry(x, 4, total + 2, TfrmStatusPanel::kRows * 16 + 2);
+    return g;
+}
+
+} // namespace
+
+TfrmStatusPanel::TfrmStatusPanel(QWidget* owner) : QMainWindow(owner, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmStatusPanel"));
+    setWindowTitle(QStringLiteral("Status Panel"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    QMenu* option = menuBar()->addMenu(QStringLiteral("&Option"));
+    option->setObjectName(QStringLiteral("Option1"));
+    QAction* interval = option->addAction(QStringLiteral("Ref. &Interval..."));
+    interval->setObjectName(QStringLiteral("RefInterval1"));
+    option->addSeparator();
+    QAction* close = option->addAction(QStringLiteral("&Close"));
+    close->setObjectName(QStringLiteral("Close1"));
+    connect(interval, &QAction::triggered, this, &TfrmStatusPanel::RefInterval1Click);
+    connect(close, &QAction::triggered, this, &TfrmStatusPanel::Close1Click);
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    static const char* const kSettings[8][2] = {{" No.", ""},       {"PHA Mode", "MCS Mode"}, {" Ch", ""},
+                                                {" TUnit", ""},     {"   Preset", "Preset Swp"},
+                                                {"    LLD", "Dwl Time"}, {" ULD", ""},      {" Zero", ""}};
+    static const char* const kRun[5][2] = {{"Status", ""},
+                                           {"      Start Date", ""},
+                                           {"  Live Time", "     Sweep"},
+                                           {"  Real Time", "  Sweep Chn"},
+                                           {"DT(%)", ""}};
+    StringGrid1 = makeGrid(client, "StringGrid1", {32, 64, 32, 44, 62, 54, 34, 34}, kSettings, 4);
+    StringGrid2 = makeGrid(client, "StringGrid2", {37, 110, 80, 74, 34}, kRun, StringGrid1->geometry().right() + 6);
+    setFixedSize(716, 315 + menuBar()->sizeHint().height());
+}
+
+QString TfrmStatusPanel::cell(int grid, int row, int col) const
+{
+    const QTableWidget* g = grid == 1 ? StringGrid1 : StringGrid2;
+    const QTableWidgetItem* item = g->item(row, col);
+    return item ? item->text() : QString();
+}
+
+void TfrmStatusPanel::setCell(int grid, int row, int col, const QString& text)
+{
+    QTableWidget* g = grid == 1 ? StringGrid1 : StringGrid2;
+    if (QTableWidgetItem* item = g->item(row, col))
+        if (item->text() != text)
+            item->setText(text);
+}
+
+void TfrmStatusPanel::RefInterval1Click()
+{
+    if (!ComData)
+        return;
+    kespa::TRefreshIntDlg dlg(ComData->UnitRec[0], kespa::TRefreshIntDlg::Options::kespamon(), this);
+    mca::execDialog(dlg);
+}
+
+} // namespace kespamon

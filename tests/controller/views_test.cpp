@@ -1,0 +1,399 @@
+// The status panel's rows, the multi display's boxes and layout, the viewer's
+// binding, markers, text report and files.
+
+#include "controller/multi_box.h"
+#include "controller/status_rows.h"
+#include "controller/tfrmmain.h"
+#include "controller/tfrmstatuspanel.h"
+#include "controller/tfrmworkmain.h"
+#include "controller/tmainform.h"
+#include "controller/unit_spc_file.h"
+#include "controller/unit_text_report.h"
+#include "mainwindow/spc_file.h"
+#include "mainwindow/tfrmcopytextdata.h"
+#include "tests/controller/controller_fixture.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using kmtest::DataFixture;
+
+class RowsTest : public DataFixture {
+protected:
+    mca::SpcStatus& unit(int u)
+    {
+        mca::SpcStatus& s = d->UnitRec[u];
+        s.ConnectFlag = '1';
+        return s;
+    }
+};
+
+TEST_F(RowsTest, SettingsRowsOfPhaMcsAndOfflineUnits)
+{
+    mca::SpcStatus& pha = unit(3);
+    pha.MeasMode = 1;
+    pha.StopMode = 1;
+    pha.PhaChannels = 1024;
+    pha.PhaTimeUnit = 2;
+    pha.PresetTime = 30;
+    pha.Lld = 12;
+    pha.Uld = 1000;
+    pha.Zero = -3;
+    mca::SpcStatus& mcs = unit(4);
+    mcs.MeasMode = 2;
+    mcs.McsMode = 1;
+    mcs.McsChannels = 2048;
+    mcs.McsTimeUnit = 3;
+    mcs.PresetSweeps = 100;
+    mcs.DwellTime = 5;
+
+    using Row = std::array<QString, 8>;
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 3),
+              (Row{"   3", "PHA Live", "1024", "100sec", "3000", "12", "1000", "-3"}));
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 4), (Row{"   4", "MCS MCSR", "2048", "10ms", "100", "5", "", ""}));
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 5), (Row{"----", "", "", "", "", "", "", ""}));
+    pha.StopMode = 0;
+    pha.PhaTimeUnit = 0;
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 3)[1], "PHA Real");
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 3)[4], "30");
+}
+
+TEST_F(RowsTest, CodesOutsideTheTablesGiveEmptyTexts)
+{
+    // Kespa can store PHA time units 4..8 and MCS -1; RMCS has its name.
+    mca::SpcStatus& s = unit(2);
+    s.MeasMode = 1;
+    for (int16_t code : {4, 8, -1}) {
+        s.PhaTimeUnit = code;
+        EXPECT_EQ(kespamon::SettingsRowTexts(*d, 2)[3], "") << code;
+    }
+    s.MeasMode = 2;
+    s.McsTimeUnit = -1;
+    s.McsMode = 2;
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 2)[3], "");
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 2)[1], "MCS RMCS");
+    EXPECT_EQ(kespamon::UnitInfo(*d, 2).mode, "RMCS");
+    s.McsMode = 7;
+    EXPECT_EQ(kespamon::UnitInfo(*d, 2).mode, "");
+    for (auto [state, text] : {std::pair{0, "Done"}, {1, "Busy"}, {-5, ""}, {2, ""}}) {
+        s.AcqState = int16_t(state);
+        EXPECT_EQ(kespamon::RunRowTexts(*d, 2)[0], text) << state;
+    }
+}
+
+TEST_F(RowsTest, RunRowShowsTimesStartDateAndDeadTime)
+{
+    mca::SpcStatus& s = unit(6);
+    s.AcqState = 1;
+    s.LiveTime = 80;
+    s.RealTime = 100;
+    const int16_t date[7] = {2026, 3, 4, 0, 5, 6, 7};
+    std::copy(std::begin(date), std::end(date), s.StartDate);
+    const auto row = kespamon::RunRowTexts(*d, 6);
+    EXPECT_EQ(row, (std::array<QString, 5>{"Busy", "2026/03/04 05:06:07", "80", "100", "20"}));
+    s.RealTime = 0;
+    EXPECT_EQ(kespamon::RunRowTexts(*d, 6)[4], "0");
+    s.ConnectFlag = '0';
+    EXPECT_EQ(kespamon::StartDateText(*d, 6), "");
+}
+
+// --- boxes ------------------------------------------------------------------------
+
+class BoxTest : public DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        image = QImage(40, 30, QImage::Format_RGB32);
+        d->UnitRec[0].FrameDisplay = 0;
+        d->DispChannels[5] = 3;
+        d->DispBank[5].fill(0);
+    }
+    QRgb ink() const { return d->Colors[d->UnitRec[0].ColorIndex[0]].rgb(); }
+    int rowOf(int x) const
+    {
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) == ink())
+                return y;
+        return -1;
+    }
+    QImage image;
+};
+
+TEST_F(BoxTest, LogCountsZeroAndOneSitOnAndJustAboveTheBottomLine)
+{
+    d->LinearMode = 0;
+    d->VertDivisor = 6;
+    d->DispBank[5][0] = 0;
+    d->DispBank[5][1] = 1;
+    d->DispBank[5][2] = 1000000;
+    kespamon::DrawSpectrumBox(image, *d, 5);
+    const int ymax = image.height() - 2;
+    // xs = (W - 2) / 3 = 12.67: channels at x 1, 13, 26.
+    EXPECT_EQ(rowOf(1), ymax);
+    EXPECT_EQ(rowOf(13), ymax - 1);
+    const double ys = ymax / 6.0;
+    EXPECT_EQ(rowOf(26), std::clamp(ymax + 3 - int(6 * ys), 1, ymax));
+}
+
+TEST_F(BoxTest, LinearCountsAndFrameLines)
+{
+    d->LinearMode = 1;
+    d->VertDivisor = 100;
+    d->DispBank[5][0] = 0;
+    d->DispBank[5][1] = 50;
+    d->DispBank[5][2] = 5000; // above the top: held at row 1
+    d->UnitRec[0].FrameDisplay = 1;
+    kespamon::DrawSpectrumBox(image, *d, 5);
+    const int ymax = image.height() - 2;
+    const double ys = ymax / 100.0;
+    EXPECT_EQ(rowOf(1), ymax);
+    EXPECT_EQ(rowOf(13), ymax + 2 - int(50 * ys));
+    EXPECT_EQ(rowOf(26), 1);
+    const QRgb frame = d->Colors[d->UnitRec[0].ColorIndex[2]].rgb();
+    EXPECT_EQ(image.pixel(30, image.height() - 1), frame);
+    // Dotted division line at H - H/5, every other pixel.
+    const int y1 = image.height() - image.height() / 5;
+    EXPECT_EQ(image.pixel(20, y1), frame);
+    EXPECT_NE(image.pixel(21, y1), frame);
+}
+
+TEST(BoxLayoutTest, ArrangeBoxesSizesAndPositions)
+{
+    const kespamon::BoxLayout l = kespamon::ArrangeBoxes(561, 246, QPoint(4, 4));
+    const int w = (561 - 37) / 4, h = (246 - 12) / 2;
+    EXPECT_EQ(l.panels[0], QRect(4, 4, w, h));
+    EXPECT_EQ(l.panels[1], QRect(4 + w + 7, 4, w, h));
+    EXPECT_EQ(l.panels[3].left(), 4 + 3 * (w + 7));
+    EXPECT_EQ(l.panels[4], QRect(4, 4 + h, w, h));
+    EXPECT_EQ(l.panels[7].topLeft(), QPoint(4 + 3 * (w + 7), 4 + h));
+    EXPECT_EQ(l.paintBox, QSize(w, h - 24));
+    EXPECT_EQ(kespamon::BoxOfUnit(11, 9), 3);
+    EXPECT_EQ(kespamon::BoxOfUnit(3, 9), 0);
+    EXPECT_EQ(kespamon::BoxOfUnit(16, 9), 8);
+}
+
+// --- viewer data: text report and file ------------------------------------------------
+
+TEST_F(RowsTest, TextReportOfUnit3Channels5To23)
+{
+    mca::SpcStatus& s = d->UnitRec[3];
+    std::memset(s.Comment, 0, sizeof s.Comment);
+    std::memcpy(s.Comment, "soil A", 6);
+    const int16_t date[7] = {2026, 1, 2, 0, 3, 4, 5};
+    std::copy(std::begin(date), std::end(date), s.StartDate);
+    s.LiveTime = 98;
+    s.RealTime = 100;
+    s.PresetTime = 300;
+    for (int i = 0; i < 30; ++i)
+        d->DispBank[3][std::size_t(i)] = 100 + i;
+    const kespamon::ReportTime now{2026, 12, 26, 11, 22, 33};
+    const QString expected = QStringLiteral(
+        "[ SPECTRUM DATA ],Report,2026/12/26,11:22:33,RV2800 No.3\n"
+        "Comment,soil A\n"
+        "Date,2026/01/02,03:04:05\n"
+        "Live Time,98,Real Time,100,Preset time,300\n"
+        "Spectrum Data,Lch,5,Hch,23\n"
+        " Ch,0,1,2,3,4,5,6,7,8,9\n"
+        "0,,,,,,105,106,107,108,109\n"
+        "10,110,111,112,113,114,115,116,117,118,119\n"
+        "20,120,121,122,123\n");
+    EXPECT_EQ(kespamon::UnitTextReport(*d, 3, 5, 23, now).toLatin1(), expected.toLatin1());
+    EXPECT_TRUE(kespamon::UnitTextReport(*d, 3, 20, 29, now).endsWith("129\n\n"));
+}
+
+TEST_F(RowsTest, TextReportRangesBeyondTheUnitAreRefused)
+{
+    d->UnitRec[3].MeasMode = 1;
+    d->UnitRec[3].PhaChannels = 1024;
+    EXPECT_FALSE(kespamon::TextReportRangeError(*d, 3, 0, 1023));
+    for (auto [first, last] : {std::pair{0, 1024}, {0, 9999}, {30, 20}, {-1, 5}})
+        EXPECT_TRUE(kespamon::TextReportRangeError(*d, 3, first, last)) << first << ".." << last;
+}
+
+TEST_F(RowsTest, ViewerFileIsTheUnitBlockThenTheCountsByMode)
+{
+    mca::SpcStatus& s = d->UnitRec[2];
+    s.MeasMode = 1;
+    s.PhaChannels = 1024;
+    s.McsChannels = 256;
+    d->UnitFiller[2] = {1, 2, 3, 4, 5};
+    for (int i = 0; i < 1024; ++i)
+        d->DispBank[2][std::size_t(i)] = i * 3 - 7;
+    const QByteArray bytes = kespamon::EncodeUnitSpcFile(*d, 2);
+    ASSERT_EQ(bytes.size(), 5120);
+    const mca::SpcStatusBytes block = kespamon::encodeUnitBlock(s, d->UnitFiller[2]);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data()), 1024), bytes.left(1024));
+    EXPECT_EQ(bytes.mid(1019, 5), QByteArray("\x01\x02\x03\x04\x05", 5));
+    const auto* c = reinterpret_cast<const uint8_t*>(bytes.constData()) + 1024;
+    for (int i : {0, 1, 1023}) {
+        const int32_t v = int32_t(c[4 * i] | c[4 * i + 1] << 8 | c[4 * i + 2] << 16 | uint32_t(c[4 * i + 3]) << 24);
+        EXPECT_EQ(v, i * 3 - 7) << i;
+    }
+    s.MeasMode = 2;
+    EXPECT_EQ(kespamon::EncodeUnitSpcFile(*d, 2).size(), 1024 + 4 * 256);
+}
+
+TEST_F(RowsTest, ViewerFileReplacesALongerFileAndTakesDatOnlyForANameWithoutDot)
+{
+    d->UnitRec[2].MeasMode = 1;
+    d->UnitRec[2].PhaChannels = 1024;
+    QDir(dir.path()).mkdir(QStringLiteral("run.1"));
+    const QString bare = dir.filePath(QStringLiteral("run.1/spc"));
+    {
+        QFile old(bare + ".dat");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(40000, 'x'));
+    }
+    ASSERT_EQ(kespamon::WriteUnitSpcFile(*d, bare, 2), 0);
+    EXPECT_EQ(QFileInfo(bare + ".dat").size(), 5120);
+    EXPECT_EQ(kespamon::SpcFilePath(dir.filePath("a.b/name.x")), dir.filePath("a.b/name.x"));
+    EXPECT_EQ(kespamon::WriteUnitSpcFile(*d, dir.filePath("missing/dir/spc"), 2), -1);
+    EXPECT_TRUE(kespamon::ClipRefText("/x/cliptemp.dat").endsWith("cliptemp.dat(MCA #01)"));
+}
+
+// --- windows ---------------------------------------------------------------------------
+
+class ViewsWindowTest : public DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        kespamon::ComData = d.get();
+        kespamon::frmMain = new kespamon::TfrmMain;
+        kespamon::frmMain->control().setData(d.get());
+        kespamon::frmStatusPanel = new kespamon::TfrmStatusPanel(kespamon::frmMain);
+        kespamon::MainForm = new kespamon::TMainForm(kespamon::frmMain);
+    }
+    void TearDown() override
+    {
+        delete kespamon::frmMain; // owns the others
+        kespamon::frmMain = nullptr;
+        kespamon::frmStatusPanel = nullptr;
+        kespamon::frmWorkMain = nullptr;
+        kespamon::MainForm = nullptr;
+        kespamon::ComData = nullptr;
+    }
+    void online(int u, int mode, int channels)
+    {
+        mca::SpcStatus& s = d->UnitRec[u];
+        s.ConnectFlag = '1';
+        s.MeasMode = int16_t(mode);
+        (mode == 1 ? s.PhaChannels : s.McsChannels) = uint16_t(channels);
+        d->PathRec[u].OnlineMark = '1';
+        s.PortCode[0] = char('0' + u % 10);
+    }
+};
+
+TEST_F(ViewsWindowTest, StatusPanelShowsOnlineRowsAndDashesForTheOthers)
+{
+    online(1, 1, 1024);
+    online(2, 2, 2048);
+    kespamon::frmMain->DispStatusPanel1Click();
+    kespamon::TfrmStatusPanel& p = *kespamon::frmStatusPanel;
+    EXPECT_EQ(p.cell(1, 0, 4), "   Preset");
+    EXPECT_EQ(p.cell(1, 1, 4), "Preset Swp");
+    EXPECT_EQ(p.cell(2, 1, 2), "     Sweep");
+    EXPECT_EQ(p.cell(1, 2, 0), "   1");
+    EXPECT_EQ(p.cell(1, 2, 2), "1024");
+    EXPECT_EQ(p.cell(1, 3, 1).left(4), "MCS ");
+    EXPECT_EQ(p.cell(1, 4, 0), "----");
+    EXPECT_EQ(p.cell(1, 17, 0), "----");
+    d->UnitRec[1].LiveTime = 9;
+    kespamon::frmMain->UpdateRunRow(1);
+    EXPECT_EQ(p.cell(2, 2, 2), "9");
+    // Units 17 and 18 have no row.
+    online(17, 1, 1024);
+    kespamon::frmMain->UpdateRunRow(17);
+    kespamon::frmMain->UpdateSettingsRow(18);
+    EXPECT_EQ(p.cell(1, 17, 0), "----");
+}
+
+TEST_F(ViewsWindowTest, MultiDisplayRangeNineToSixteenAndItsMinimumSize)
+{
+    online(11, 1, 1024);
+    online(3, 1, 1024);
+    kespamon::frmMain->DispMonitorClick(1);
+    ASSERT_TRUE(kespamon::frmWorkMain);
+    kespamon::TfrmWorkMain& w = *kespamon::frmWorkMain;
+    EXPECT_EQ(d->MultiDispFirst, 9);
+    EXPECT_EQ(w.labels[2]->text(), "MCA#11");
+    EXPECT_EQ(w.portLabels[2]->text(), "COM1");
+    EXPECT_EQ(w.portLabels[3]->text(), ""); // unit 12 is offline
+    // Unit 3 is not shown: its box (box 3) keeps unit 11's picture.
+    const QImage before = w.boxes[2]->shown();
+    const int copies = w.copies;
+    d->DispBank[3].fill(5);
+    w.DrawSpectrumBox(3);
+    EXPECT_EQ(w.copies, copies);
+    EXPECT_EQ(w.boxes[2]->shown(), before);
+    w.resize(300, 200);
+    EXPECT_GE(w.width(), kespamon::TfrmWorkMain::kMinWidth);
+    EXPECT_GE(w.height(), kespamon::TfrmWorkMain::kMinHeight);
+    w.close();
+    EXPECT_FALSE(d->MultiDispShown);
+}
+
+TEST_F(ViewsWindowTest, ViewerBindsAUnitAndKeepsFifteenMarkers)
+{
+    online(4, 1, 1024);
+    online(5, 2, 2048);
+    d->PathRec[6].OnlineMark = '0';
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    v.SetDispUnit(4);
+    EXPECT_EQ(v.DispCursor[4], 512);
+    EXPECT_EQ(d->DispChannels[4], 1024);
+    EXPECT_EQ(v.windowTitle(), "Tarvex monitoring program for windows. [ COM4 ]");
+    v.SetDispUnit(5);
+    EXPECT_EQ(v.DispCursor[5], 1024);
+    EXPECT_EQ(d->DispChannels[5], 2048);
+    v.SetDispUnit(6);
+    EXPECT_TRUE(v.windowTitle().endsWith("COM? ]"));
+    v.SetDispUnit(4);
+    v.show();
+    EXPECT_EQ(v.Label9->text(), "1024");
+    for (int i = 0; i < 16; ++i)
+        v.AddMarker();
+    int used = 0;
+    for (const auto& e : v.markers().entries)
+        used += e.used == '1';
+    EXPECT_EQ(used, 15);
+    EXPECT_EQ(mca::beepCount(), 2);
+    // F6 zooms in on the cursor.
+    v.FormKeyUp(Qt::Key_F6);
+    EXPECT_EQ(d->DispChannels[4], 512);
+    EXPECT_EQ(v.DispStart[4], 256);
+    v.close();
+    EXPECT_EQ(d->ViewerOpen, 0);
+}
+
+TEST_F(ViewsWindowTest, CopyDataFileAndCopyTextData)
+{
+    online(12, 1, 1024);
+    d->SelUnit = 12;
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    v.SetDispUnit(12);
+    v.CopyDataFile1Click();
+    const QString path = QDir(d->ProgramDir).filePath("cliptemp.dat");
+    EXPECT_EQ(QFileInfo(path).size(), 5120);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Vexo:RuzIruv McaFile=" + path + "(MCA #01)");
+
+    // A range past the unit's channels is refused before the clipboard question.
+    prompts.answerDialog([](QDialog& dlg) {
+        dlg.findChild<QLineEdit*>("Edit1")->setText("0");
+        dlg.findChild<QLineEdit*>("Edit2")->setText("9999");
+        return QDialog::Accepted;
+    });
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    v.CopyTextData1Click();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, "Copy Text Data");
+    EXPECT_TRUE(prompts.done());
+}
+
+} // namespace
