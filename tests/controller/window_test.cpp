@@ -65,10 +65,10 @@ TEST_F(WindowTest, LayoutButtonsLampsTimersAndMenus)
         {"SetFileComment1", "Set File &Comment...", true},
         {"SetFilePath1", "Set File &Path...", true},
         {"Exit1", "E&xit...", true},
-        {"DispStatusPanel1", "&Disp Status Panel...", false},
+        {"DispStatusPanel1", "&Disp Status Panel...", true},
         {"Jobcon1", "&Jobcon...", false},
-        {"DispMonitor1to81", "Disp Monitor (&1 to 8)", false},
-        {"DispMonitor9to161", "Disp Monitor (&9 to 16)", false},
+        {"DispMonitor1to81", "Disp Monitor (&1 to 8)", true},
+        {"DispMonitor9to161", "Disp Monitor (&9 to 16)", true},
         {"Help2", "Help...", true},
         {"About1", "&About the program...", true},
     };
