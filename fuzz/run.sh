@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes each fuzz target's seeds and runs it on its corpus.
 #   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]
-# Without targets runs every *_fuzz program of BUILD_DIR/fuzz, four at a time.
+# Without targets runs every *_fuzz program of BUILD_DIR/fuzz, up to eight at
+# a time (FUZZ_JOBS sets another number).
 # A target's fuzz/<target>.dict, when there is one, is its dictionary.
 # The corpus grows in BUILD_DIR/fuzz/corpus/<target>; a finding leaves its
 # input in BUILD_DIR/fuzz/findings/ and makes the script fail.
@@ -38,5 +39,5 @@ run_one() {
 export -f run_one
 
 status=0
-printf '%s\n' "$@" | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$bin" "$src" || status=1
+printf '%s\n' "$@" | xargs -P "${FUZZ_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$bin" "$src" || status=1
 exit $status
