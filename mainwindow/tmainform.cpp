@@ -492,6 +492,7 @@ void TMainForm::BindCommands()
     BindPrintCommands();
     // The Calc menu and the calibration windows.
     BindCalcCommands();
+    BindExchangeCommands();
 }
 
 } // namespace kespa

@@ -335,6 +335,21 @@ public:
     // The report printer of the document being printed, else nullptr.
     ReportPrinter* Prn = nullptr;
 
+    // ---- clipboard and ASCII exchange (tmainform_clipboard.cpp, tmainform_ascii.cpp)
+    void CopyTextData1Click();
+    void CopyTextReport(int slot, int first, int last);
+    void CopyBitmapData1Click();
+    void CopyBitmap();
+    void CopyDataFile1Click();
+    void PasteDataFile1Click();
+    void FileWriteASCI1Click();
+    void ASCIIFileReadClick();
+    // The pending display action of Copy Bitmap Data: 'F' the window, 'S' the
+    // spectrum area, 0 none; the next redraw performs it.
+    char BitmapPending = 0;
+    // Directories the ASCII save and open dialogs were left in.
+    QString AsciiSaveDir, AsciiOpenDir;
+
     // ---- menu items -----------------------------------------------------------
     // Enables or disables an item, except items whose command is not built
     // yet: those stay disabled whatever their callers ask.
@@ -633,6 +648,7 @@ private:
     void BindRoiCommands();
     void BindKeyCommands();
     void BindPrintCommands();
+    void BindExchangeCommands();
     // Prints one document per copy the printer cannot make itself; false
     // when the printer could not be opened.
     bool PrintDocuments(const QString& title, const std::function<void(PrintCanvas&)>& body);

@@ -88,9 +88,13 @@ SpectrumRenderer* TMainForm::Renderer()
     h.infoItem = [this](int item) { DispInfoItem(item); };
     h.setScrollRange = [this] { SetScrollRange(); };
     h.copyToPaintBox = [this] { CopyImage(); };
-    // Copy Bitmap Data's deferred action belongs to the clipboard commands,
-    // which are not bound yet; nothing is ever pending here.
-    h.deferredBitmapAction = [] {};
+    // Copy Bitmap Data's image is taken once its dialog has gone.
+    h.deferredBitmapAction = [this] {
+        if (BitmapPending) {
+            CopyBitmap();
+            BitmapPending = 0;
+        }
+    };
     h.updateBars = [this] { UpdateBars(); };
     renderer->setHooks(std::move(h));
     return renderer.get();

@@ -372,7 +372,10 @@ TEST_F(MainFormTest, EnableControlsLeavesUnbuiltCommandsDisabled)
     EXPECT_TRUE(form->ConfigC1->menuAction()->isEnabled());
     EXPECT_TRUE(form->Unconnect1->isEnabled());
     EXPECT_TRUE(form->Jobcon1->isEnabled());
-    EXPECT_FALSE(form->FileWriteASCI1->isEnabled()) << "no ASCII writer yet";
+    for (QAction* a : form->findChildren<QAction*>())
+        if (form->IsPendingItem(a))
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString() << " is not built yet";
+    EXPECT_TRUE(form->FileWriteASCI1->isEnabled());
     EXPECT_TRUE(form->BinaryFileWrite1->isEnabled());
 
     form->EnableControls(false, 0);
