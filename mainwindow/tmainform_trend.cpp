@@ -67,6 +67,9 @@ void TMainForm::TrendSetRoi(int roi, uint16_t low, uint16_t high)
 {
     if (!frmTrend || roi < 1 || roi >= mca::kRoiCount)
         return;
+    // A run keeps the ROI channels its result file was started with.
+    if (frmTrend->Running || frmTrend->RunActive())
+        return;
     TrendStatus& h = frmTrend->Sets[0].Header;
     h.RoiLow[roi] = low;
     h.RoiHigh[roi] = high;

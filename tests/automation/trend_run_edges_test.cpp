@@ -180,6 +180,7 @@ TEST_F(TrendTest, ReopeningDuringARunKeepsItsRois)
     cd->Status[1].RoiColor[1] = 9;
     form->DispROIMCS1Click();
     form->TrendTakeRoiTables(); // as after the colour dialog
+    form->TrendSetRoi(3, 650, 700); // as a ROI set on the main window
     EXPECT_EQ(trend->Sets[0].Header.RoiHigh[3], 0);
     EXPECT_EQ(trend->Sets[0].Header.RoiColor[1], 9);
     EXPECT_EQ(trend->Sets[1].Header.RoiHigh[3], 700);
