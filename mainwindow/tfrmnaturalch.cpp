@@ -7,7 +7,7 @@
 
 namespace kespa {
 
-TFrmNaturalCh* FrmNaturalCh = nullptr;
+QPointer<TFrmNaturalCh> FrmNaturalCh;
 
 namespace {
 constexpr int kRowHeight = 16;

@@ -11,6 +11,7 @@
 // channels lists only shown channels. A channel outside the spectrum lists
 // no count.
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -55,6 +56,8 @@ private:
     Options options_;
 };
 
-extern TFrmNaturalCh* FrmNaturalCh;
+// Made at start (or at the first Space key) and owned by the main window when
+// made there; the guard forgets it when its owner deletes it.
+extern QPointer<TFrmNaturalCh> FrmNaturalCh;
 
 } // namespace kespa
