@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -64,7 +66,10 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner, Qt::Window)
 
     kespa::SpectrumRenderer::Hooks h;
     h.infoItem = [this](int item) { DispInfoItem(item); };
-    h.copyToPaintBox = [this] { copyImage(); };
+    h.copyToPaintBox = [this] {
+        drawMcsTimes();
+        copyImage();
+    };
     h.deferredBitmapAction = [this] {
         if (CopyKey) {
             CopyBitmap();
@@ -347,6 +352,44 @@ void TMainForm::storeView()
     d.UnitRec[0].AutoScale = v.Template.AutoScale;
     d.UnitRec[0].LineMode = v.Template.LineMode;
     ViewChanged = v.DisplayChanged;
+}
+
+void TMainForm::drawMcsTimes()
+{
+    // An MCS unit shows its sweep channel (the real-time field) on line 1 and
+    // its sweeps on line 2, over the plot engine's one sweep line.
+    const mca::SpcStatus& s = view_->Status[kViewSlot];
+    if (s.MeasMode == 1 || Image1.isNull())
+        return;
+    const QColor bg = renderer_->backgroundColor();
+    const bool dark = kespa::IsDarkColor(bg);
+    const QColor preset = QColor::fromRgb(dark ? kespa::cl::Yellow : kespa::cl::Maroon);
+    const QColor other = QColor::fromRgb(dark ? kespa::cl::White : kespa::cl::Black);
+    const bool livePreset = s.StopMode != 0;
+    struct Line {
+        QString label, value;
+        QColor color;
+        int y;
+    } lines[2] = {
+        {QStringLiteral("SCh:"), QString::asprintf("%8ld   ", long(s.RealTime)), livePreset ? preset : other,
+         kespa::kTimesLine1Y},
+        {QStringLiteral("Swp:"), QString::asprintf("%8ld   ", long(s.LiveTime)), livePreset ? other : preset,
+         kespa::kTimesLine2Y},
+    };
+    QPainter p(&Image1);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(renderer_->font());
+    const QFontMetrics fm(renderer_->font());
+    const int x0 = renderer_->timesLeft();
+    const int blanks = fm.horizontalAdvance(QString(kespa::kClearBlanks, QLatin1Char(' ')));
+    for (const Line& l : lines) {
+        p.fillRect(QRect(x0, l.y, std::max(blanks, kespa::kTimesValueOffset + fm.horizontalAdvance(l.value)),
+                         fm.height()),
+                   bg);
+        p.setPen(l.color);
+        p.drawText(QPoint(x0, l.y + fm.ascent()), l.label);
+        p.drawText(QPoint(x0 + kespa::kTimesValueOffset, l.y + fm.ascent()), l.value);
+    }
 }
 
 void TMainForm::copyImage()

@@ -146,6 +146,7 @@ private:
     void loadView();
     void storeView();
     void copyImage();
+    void drawMcsTimes();
     void redrawAfterKey();
 
     std::unique_ptr<kespa::TComData> view_;

@@ -11,6 +11,7 @@
 #include "controller/unit_text_report.h"
 #include "mainwindow/spc_file.h"
 #include "mainwindow/tfrmcopytextdata.h"
+#include "platform/seams/codepage.h"
 #include "tests/controller/controller_fixture.h"
 
 #include <QClipboard>
@@ -393,6 +394,68 @@ TEST_F(ViewsWindowTest, CopyDataFileAndCopyTextData)
     v.CopyTextData1Click();
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].title, "Copy Text Data");
+    EXPECT_TRUE(prompts.done());
+}
+
+TEST_F(ViewsWindowTest, BinaryFileWriteStoresTheNewCommentAndKespaReadsItBack)
+{
+    online(7, 1, 1024);
+    d->UnitRec[7].Lld = 21;
+    d->UnitRec[7].ImageWrite = '0';
+    for (int i = 0; i < 1024; ++i)
+        d->DispBank[7][std::size_t(i)] = 1000 - i;
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    v.SetDispUnit(7);
+    prompts.answerDialog([](QDialog& dlg) {
+        dlg.findChild<QLineEdit*>("Edit1")->setText("run 12");
+        return QDialog::Accepted;
+    });
+    prompts.answerFile(dir.filePath("spc"));
+    v.BinaryFileWrite1Click();
+    EXPECT_TRUE(prompts.done());
+    EXPECT_EQ(prompts.files().at(0).title, "Save VEXO format SPC data");
+    const QString path = dir.filePath("spc.dat");
+    ASSERT_EQ(QFileInfo(path).size(), 5120);
+
+    mca::SpcStatus read{};
+    std::array<int32_t, mca::kChannels> counts{};
+    const mca::SpcReadResult r = mca::readSpcFile(path, d->UnitRec[7].Identifier, read, counts);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.channels, 1024);
+    EXPECT_EQ(mca::fieldText(read.Comment), "run 12");
+    EXPECT_EQ(read.Lld, 21);
+    EXPECT_EQ(counts[0], 1000);
+    EXPECT_EQ(counts[1023], 1000 - 1023);
+}
+
+TEST_F(ViewsWindowTest, ImageWriteAsksBeforeReplacingTheBitmapAndThenWritesTheView)
+{
+    online(7, 1, 1024);
+    d->UnitRec[7].ImageWrite = '1';
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    v.SetDispUnit(7);
+    v.show();
+    const QString bmp = dir.filePath("spc.bmp");
+    {
+        QFile f(bmp);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    auto ok = [](QDialog&) { return QDialog::Accepted; };
+    prompts.answerDialog(ok);
+    prompts.answerFile(dir.filePath("spc.dat"));
+    prompts.answerMessage(mca::MsgAnswer::Cancel);
+    v.WriteBinaryFile();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("spc.dat")));
+    EXPECT_EQ(QFileInfo(bmp).size(), 3);
+    EXPECT_EQ(prompts.messages().back().text, "The same Bitmap file exists.Do you overwrite?");
+
+    prompts.answerDialog(ok);
+    prompts.answerFile(dir.filePath("spc.dat"));
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    v.WriteBinaryFile();
+    EXPECT_EQ(QFileInfo(dir.filePath("spc.dat")).size(), 5120);
+    EXPECT_EQ(QImage(bmp).size(), v.Image1.size());
     EXPECT_TRUE(prompts.done());
 }
 
