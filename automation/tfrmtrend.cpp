@@ -45,6 +45,7 @@ TfrmTrend::TfrmTrend(QWidget* parent) : QMainWindow(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TfrmTrend::Timer1Timer);
+    Timer1->start(); // the periodic redraw; a run stops it for its length
     resize(537, 323 + menuBar()->sizeHint().height());
     UpdateRunButtons();
 }

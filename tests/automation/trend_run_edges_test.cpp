@@ -78,10 +78,12 @@ TEST_F(TrendTest, PresetSentToTheUnitAndShownByTheMainWindow)
     // The main window's run controls wait for the end of the run.
     EXPECT_FALSE(form->Button15->isEnabled());
     EXPECT_FALSE(form->Jobcon1->isEnabled());
+    EXPECT_FALSE(trend->Timer1->isActive());
 
     prompts.answerMessage(mca::MsgAnswer::Cancel);
     trend->tbtnSTOP->click();
     EXPECT_TRUE(form->Button15->isEnabled());
+    EXPECT_TRUE(trend->Timer1->isActive());
     EXPECT_FALSE(sim().isAcquiring(1));
 
     // In Clear mode the unit gets the preset of one slice.
