@@ -493,6 +493,7 @@ void TMainForm::BindCommands()
     // The Calc menu and the calibration windows.
     BindCalcCommands();
     BindExchangeCommands();
+    BindSiblingCommands();
 }
 
 } // namespace kespa

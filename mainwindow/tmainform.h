@@ -350,6 +350,25 @@ public:
     // Directories the ASCII save and open dialogs were left in.
     QString AsciiSaveDir, AsciiOpenDir;
 
+    // ---- sibling programs, help and About (tmainform_siblings.cpp) -----------
+    void ANAExec1Click();
+    void Gantro1Click();
+    void Ivrane1Click();
+    void GFncExec1Click();
+    void NaIExec1Click();
+    void STRPExec1Click();
+    void PlotData21Click();
+    void PlotData1Click();
+    void Help2Click();
+    void About1Click();
+    // Where the sibling programs are looked for and started (DataDir).
+    QString ExtProgDir;
+    // Starts a program by its absolute path with an argument list in a
+    // working directory, without a shell; false when it cannot be started.
+    std::function<bool(const QString& program, const QStringList& arguments, const QString& directory)> StartProgram;
+    // Hands a document to the desktop's viewer; false when it cannot.
+    std::function<bool(const QString& path)> OpenDocument;
+
     // ---- menu items -----------------------------------------------------------
     // Enables or disables an item, except items whose command is not built
     // yet: those stay disabled whatever their callers ask.
@@ -649,6 +668,8 @@ private:
     void BindKeyCommands();
     void BindPrintCommands();
     void BindExchangeCommands();
+    void BindSiblingCommands();
+    void StartSibling(const QString& item);
     // Prints one document per copy the printer cannot make itself; false
     // when the printer could not be opened.
     bool PrintDocuments(const QString& title, const std::function<void(PrintCanvas&)>& body);

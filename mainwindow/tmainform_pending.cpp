@@ -1,5 +1,5 @@
 // Steps that the start-up and the measurement control call whose work belongs
-// to other features of the window: the sibling-program search, the view
+// to other features of the window: the view
 // settings' menu checks, the ROI steps of the navigation, and the
 // job window, which does not exist yet. Each keeps its place in
 // the calling sequence; its feature fills it in.
@@ -16,11 +16,6 @@
 #include <algorithm>
 
 namespace kespa {
-
-void TMainForm::FindExtPrograms()
-{
-    // The sibling programs' items stay disabled until their search is built.
-}
 
 void TMainForm::SetRoiOnOffCheck(int flag) { ROIONOFF1->setChecked(flag == 1); }
 
