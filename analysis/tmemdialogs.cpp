@@ -33,7 +33,7 @@ TMemOpDialog::TMemOpDialog(QWidget* owner, const char* formName, int editLeft, i
 {
     setObjectName(QString::fromLatin1(formName));
     Label1 = mca::named(new QLabel(QStringLiteral("MEM = MEM"), this), "Label1");
-    Label1->setGeometry(8, 16, comboLeft - 12, 16);
+    Label1->setGeometry(8, 16, comboLeft - 10, 16);
     ComboBox1 = mca::named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItems({QStringLiteral("＋"), QStringLiteral("－"), QStringLiteral("×"), QStringLiteral("÷")});
     ComboBox1->setGeometry(comboLeft, 12, 41, 22);
@@ -72,7 +72,7 @@ bool TMemOpDialog::FormCloseQuery()
     return true;
 }
 
-TAddMEMDlg::TAddMEMDlg(QWidget* owner) : TMemOpDialog(owner, "AddMEMDlg", 128, 89, 80, 56, 32)
+TAddMEMDlg::TAddMEMDlg(QWidget* owner) : TMemOpDialog(owner, "AddMEMDlg", 140, 77, 92, 56, 32)
 {
     setWindowTitle(QStringLiteral("Addition Constant"));
     setOuterSize(233, 122);
@@ -90,12 +90,12 @@ bool TAddMEMDlg::FormCloseQuery()
     return true;
 }
 
-TMemClcMcaDlg::TMemClcMcaDlg(QWidget* owner) : TMemOpDialog(owner, "MemClcMcaDlg", 128, 57, 72, 64, 40)
+TMemClcMcaDlg::TMemClcMcaDlg(QWidget* owner) : TMemOpDialog(owner, "MemClcMcaDlg", 146, 44, 92, 64, 40)
 {
     Label3 = mca::named(new QLabel(QStringLiteral("（"), this), "Label3");
-    Label3->setGeometry(116, 16, 12, 16);
+    Label3->setGeometry(134, 16, 12, 16);
     Label2 = mca::named(new QLabel(QStringLiteral("× MCA ）"), this), "Label2");
-    Label2->setGeometry(188, 16, 52, 16);
+    Label2->setGeometry(192, 16, 52, 16);
     setOuterSize(252, 130);
     FormShow();
 }
