@@ -28,7 +28,13 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, std::initializer_list<
     g->setFocusPolicy(Qt::NoFocus);
     g->verticalHeader()->setDefaultSectionSize(16);
     g->verticalHeader()->setMinimumSectionSize(8);
-    g->setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: #808080; }"));
+    g->setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: #808080; }"
+                                    "QTableWidget::item { padding: 0px 1px; }"));
+    QFont font = g->font();
+    font.setPixelSize(11);
+    g->setFont(font);
+    g->setWordWrap(false);
+    g->setTextElideMode(Qt::ElideNone);
     int total = 0, col = 0;
     for (int w : widths) {
         g->setColumnWidth(col, w);
