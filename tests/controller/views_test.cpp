@@ -459,4 +459,23 @@ TEST_F(ViewsWindowTest, ImageWriteAsksBeforeReplacingTheBitmapAndThenWritesTheVi
     EXPECT_TRUE(prompts.done());
 }
 
+TEST_F(ViewsWindowTest, ViewerDrawsTheFrameInBothScales)
+{
+    online(4, 1, 1024);
+    d->DispBank[4].fill(3);
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    d->UnitRec[0].FrameDisplay = 1;
+    v.SetDispUnit(4);
+    v.show();
+    const QRgb frame = d->Colors[d->UnitRec[0].ColorIndex[2]].rgb();
+    for (int linear : {0, 1}) {
+        if (d->LinearMode != linear)
+            v.PlotCntrlButton(1);
+        v.DrawSpectrum();
+        EXPECT_EQ(v.Image1.pixel(v.Image1.width() / 2, v.Image1.height() - 1), frame) << linear;
+        const int divisions = linear ? 5 : d->UnitRec[0].LogDecades;
+        EXPECT_EQ(v.Image1.pixel(2, v.Image1.height() - v.Image1.height() / divisions), frame) << linear;
+    }
+}
+
 } // namespace
