@@ -399,7 +399,7 @@ void JobEngine::printRequest(int kind, const QString& p)
     if (!actions_.printServed()) {
         // Nobody would serve the request, so it would wait until Stop.
         request = 0;
-        skip(QStringLiteral("the unit is not connected, nothing printed"));
+        skip(options_.printDroppedText);
         return;
     }
     if (request != 0)

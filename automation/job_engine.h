@@ -133,6 +133,8 @@ struct JobEngineOptions {
     bool jobStopShowsStatus = true;  // JobStop: StatusLbl white with "STATUS"
     bool stepClearsStatusBar = true; // each tick empties the status bar
     bool stepSelectsAfter = true;    // after a row the grid selects CurrentRow
+    // Status bar text after an HCOPY or PRINTROI row nobody serves.
+    QString printDroppedText = QStringLiteral("the unit is not connected, nothing printed");
 };
 
 class JobEngine {

@@ -46,6 +46,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     setWindowTitle(QStringLiteral("KESPAMON"));
     buildControls();
     buildMenus();
+    wireSaveAndJobItems();
 
     timer1_ = makeTimer(this, "Timer1", 1000);
     timer2_ = makeTimer(this, "Timer2", 500);
@@ -183,8 +184,7 @@ void TfrmMain::buildMenus()
 
 void TfrmMain::EnableFileMenu(bool on)
 {
-    // The save items follow only once saving exists.
-    for (int i = 2; i < 4; ++i)
+    for (int i = 0; i < 4; ++i)
         fileItems_[i]->setEnabled(on);
 }
 

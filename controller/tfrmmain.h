@@ -50,6 +50,10 @@ public:
     void Help2Click();
     void AboutClick();
     void Exit1Click();
+    // Save Files and Quick Save (tfrmmain_save.cpp); the job window.
+    void SaveFiles1Click();
+    void QuickSaveFiles1Click();
+    void Jobcon1Click();
     void ShowTimeOutDialog();
     // Shift+F12: the serial time-out dialog.
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -107,6 +111,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void wireSaveAndJobItems();
     void colourLamp(int unit);
     void showNotice();
     void closeNotice();

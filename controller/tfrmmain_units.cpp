@@ -78,11 +78,7 @@ void TfrmMain::Timer1Timer()
             refreshRunRow(u);
 }
 
-void TfrmMain::Timer2Timer()
-{
-    // The Save Files sequence steps here.
-    timer2_->stop();
-}
+// Timer2Timer, the Save Files sequence's tick, is in tfrmmain_save.cpp.
 
 void TfrmMain::lblDblClick(int unit)
 {

@@ -55,6 +55,10 @@ public:
     int32_t PollUnit = 0;
     int32_t UnitBlockNo[kUnits] = {};
     int16_t ModuleFlag[kUnits] = {};
+    // Failed status reads in a row of each unit while CountRunningUnits
+    // counts; a unit at kStatusFailLimit counts as stopped.
+    int32_t StatusFailures[kUnits] = {};
+    static constexpr int kStatusFailLimit = 5;
 
     // Fan-out tests: ConnectFlag not '0'. Polling: OnlineMark '1' and PHA.
     bool isOnline(int u) const { return d().UnitRec[u].ConnectFlag != '0'; }

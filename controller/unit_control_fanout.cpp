@@ -108,14 +108,20 @@ int32_t UnitControl::CountRunningUnits()
             int32_t live = 0, real = 0;
             int16_t dead = 0;
             const int16_t s = Vexo_Mca_Status(int16_t(u), &live, &real, &dead);
-            // A failed status read keeps the unit's last state.
-            if (s >= 0)
+            // A failed status read keeps the unit's last state; one that
+            // keeps failing counts as stopped, so a wait for all units ends.
+            if (s >= 0) {
                 d().UnitRec[u].AcqState = s;
+                StatusFailures[u] = 0;
+            } else if (StatusFailures[u] < kStatusFailLimit) {
+                ++StatusFailures[u];
+            }
         }
     });
     int32_t running = 0;
     for (int u = kFirstUnit; u <= kLastUnit; ++u)
-        if (d().UnitRec[u].ConnectFlag == '1' && d().UnitRec[u].AcqState > 0)
+        if (d().UnitRec[u].ConnectFlag == '1' && d().UnitRec[u].AcqState > 0 &&
+            StatusFailures[u] < kStatusFailLimit)
             ++running;
     return running;
 }

@@ -3,6 +3,7 @@
 #include "controller/comdata.h"
 #include "controller/tfrmmain.h"
 #include "controller/small_windows.h"
+#include "controller/tfrmjobcon.h"
 #include "controller/tfrmnetcheck.h"
 #include "controller/tfrmstatuspanel.h"
 #include "controller/tfrmworkmain.h"
@@ -21,6 +22,8 @@ namespace {
 
 void destroyLongLived()
 {
+    delete frmJobcon;
+    frmJobcon = nullptr;
     delete frmWorkMain;
     frmWorkMain = nullptr;
     delete MainForm;
@@ -49,10 +52,11 @@ int KespamonEntry(const std::function<int()>& messageLoop)
         frmMain = new TfrmMain;
         ComData = new TComData;
         frmMain->control().setData(ComData);
-        // The status panel and the one-unit viewer live as long as the
-        // program (the job window comes here too).
+        // The status panel, the one-unit viewer and the job window live as
+        // long as the program.
         frmStatusPanel = new TfrmStatusPanel(frmMain);
         MainForm = new TMainForm(frmMain);
+        frmJobcon = new TfrmJobcon(*ComData, frmMain->control(), frmMain);
         FrmNaturalCh = new kespa::TFrmNaturalCh(naturalChannelOptions(), frmMain);
         frmNetCheck = new TfrmNetCheck(frmMain);
         frmOutPDlg = new kespa::TfrmOutPDlg(outputOptions(), frmMain);

@@ -60,13 +60,13 @@ TEST_F(WindowTest, LayoutButtonsLampsTimersAndMenus)
         bool enabled;
     };
     const Item items[] = {
-        {"SaveFiles1", "&Save Files...", false},
-        {"QuickSaveFiles1", "&Quick Save Files...", false},
+        {"SaveFiles1", "&Save Files...", true},
+        {"QuickSaveFiles1", "&Quick Save Files...", true},
         {"SetFileComment1", "Set File &Comment...", true},
         {"SetFilePath1", "Set File &Path...", true},
         {"Exit1", "E&xit...", true},
         {"DispStatusPanel1", "&Disp Status Panel...", true},
-        {"Jobcon1", "&Jobcon...", false},
+        {"Jobcon1", "&Jobcon...", true},
         {"DispMonitor1to81", "Disp Monitor (&1 to 8)", true},
         {"DispMonitor9to161", "Disp Monitor (&9 to 16)", true},
         {"Help2", "Help...", true},

@@ -1,0 +1,425 @@
+#include "controller/tfrmjobcon.h"
+
+#include "controller/tfrmmain.h"
+#include "core/named_control.h"
+#include "platform/seams/prompts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace kespamon {
+
+TfrmJobcon* frmJobcon = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 368;
+constexpr int kClientHeight = 315;
+constexpr int kStatusHeight = 19;
+
+const char* const kCodeListItems[18] = {"ACQUIRE", "STOP", "WAIT", "WRITE", "READ", "PROGRAM",
+                                        "LOOP", "CLEAR", "NEXT", "HCOPY", "PRINTROI", "WAKEUP",
+                                        "LOOP2", "NEXT2", "MEM,RLT Clr", "MEM no Clr", "R,LT no Clr",
+                                        "MEM,RLT no"};
+
+void confirmOnly(const QString& text)
+{
+    mca::MessageRequest r;
+    r.title = QCoreApplication::applicationName();
+    r.text = text;
+    r.icon = mca::MsgIcon::Question;
+    r.buttons = mca::MsgButtons::Yes;
+    mca::Prompts::instance().message(r);
+}
+
+mca::JobEngineOptions kespamonOptions()
+{
+    mca::JobEngineOptions o;
+    o.stopText = QStringLiteral("DONE");
+    o.jobStopShowsStatus = false; // the status label keeps its last text
+    o.stepClearsStatusBar = false;
+    o.stepSelectsAfter = false; // the selection stays on the executed row
+    o.printDroppedText = QStringLiteral("Kespamon prints nothing, row passed over");
+    return o;
+}
+
+} // namespace
+
+// The window as the interpreter sees it.
+class TfrmJobcon::View : public mca::JobView {
+public:
+    explicit View(TfrmJobcon& f) : f_(f) {}
+    void setTimer(mca::JobTimer timer, bool on) override
+    {
+        QTimer* t = timer == mca::JobTimer::Jobcon ? f_.JobconTimer
+                    : timer == mca::JobTimer::Wait ? f_.WaitTimer
+                                                   : f_.CheckStatTimer;
+        if (on)
+            t->start();
+        else
+            t->stop();
+    }
+    void setStatusLabel(const QString& text, const QColor& colour) override { f_.setStatusLabel(text, &colour); }
+    void setMeasModeLabel(const QString& text) override { f_.MeasModeLbl->setText(text); }
+    void setLoopLabels(int32_t total, int32_t now) override
+    {
+        f_.SetLoopLbl->setText(QString::number(total));
+        f_.NowLoopLbl->setText(QString::number(now));
+    }
+    void setLoopColour(const QColor& colour) override
+    {
+        for (QLabel* l : {f_.SetLoopLbl, f_.NowLoopLbl}) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, colour);
+            l->setPalette(p);
+        }
+    }
+    void setStatusText(const QString& text) override { f_.StatusBar1->showMessage(text); }
+    void selectRow(int row) override { f_.CntrlGrid->setCurrentCell(row, 2); }
+    void setRunningState(bool running) override
+    {
+        f_.StartButton->setEnabled(!running);
+        f_.StopButton->setEnabled(running);
+        f_.EnableEdit(!running);
+        if (frmMain)
+            frmMain->EnableFileMenu(!running);
+        if (!running)
+            f_.d_.ClearStopRead();
+    }
+    int numberWidth() const override { return 5; }
+    void refuseStart(mca::JobStartRefusal why) override
+    {
+        confirmOnly(why == mca::JobStartRefusal::NotConnected ? QStringLiteral("OffLine !!")
+                                                              : QStringLiteral("The task is not set."));
+    }
+    bool firstRowIsEnd() const override
+    {
+        // No row before the first END.
+        return f_.grid_.cell(1, 0).startsWith(QLatin1String("END"));
+    }
+    bool copyGridToTable() override { return f_.GridToTable(true); }
+    void setEditState(int16_t state) override { f_.EditState = state; }
+    void showParameters() override {}
+    void rowStarting(int16_t code) override
+    {
+        static const QColor lime(0x00, 0xFF, 0x00);
+        switch (code) {
+        case 4: f_.setStatusLabel(QStringLiteral("SAVE"), &lime); break;
+        case 5: f_.setStatusLabel(QStringLiteral("LOAD"), &lime); break;
+        case 6: f_.setStatusLabel(QStringLiteral("EXECUTE"), &lime); break;
+        case 8: f_.setStatusLabel(QStringLiteral("CLEAR"), nullptr); break;
+        default: break;
+        }
+    }
+    void acquisitionEnded() override { f_.setStatusLabel(QStringLiteral("DONE"), &mca::jobcolour::White); }
+
+private:
+    TfrmJobcon& f_;
+};
+
+TfrmJobcon::TfrmJobcon(TComData& data, UnitControl& control, QWidget* owner)
+    : QMainWindow(owner), EditState(rows_.EditState), d_(data), rows_(grid_, data.JobTable, data.JobCommandNames),
+      actions_(data, control)
+{
+    setObjectName(QStringLiteral("frmJobcon"));
+    setWindowTitle(QStringLiteral("Jobcon"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ProgramFile = QCoreApplication::applicationFilePath();
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+    buildControls();
+    buildMenus();
+    grid_.setTable(CntrlGrid);
+    bindHandlers();
+
+    view_ = std::make_unique<View>(*this);
+    engine_ = std::make_unique<mca::JobEngine>(*view_, actions_, data.JobTable, kespamonOptions());
+
+    rows_.hooks.everyEditMarks = true;
+    rows_.hooks.confirmReplace = [] {
+        mca::MessageRequest r;
+        r.title = QStringLiteral("Setting of JOBCON task.");
+        r.text = QStringLiteral("Is setting replaced?");
+        r.icon = mca::MsgIcon::Warning;
+        r.buttons = mca::MsgButtons::OkCancel;
+        return mca::Prompts::instance().message(r) != mca::MsgAnswer::Cancel;
+    };
+    rows_.hooks.gridFull = [] {
+        mca::MessageRequest r;
+        r.title = QCoreApplication::applicationName();
+        r.text = QStringLiteral("The task is full.");
+        r.icon = mca::MsgIcon::Information;
+        r.buttons = mca::MsgButtons::Ok;
+        mca::Prompts::instance().message(r);
+    };
+    actions_.statusText = [this](const QString& t) { StatusBar1->showMessage(t); };
+    actions_.stopJob = [this](const QString& why) {
+        JobStop();
+        StatusBar1->showMessage(why);
+        d_.ShowWarning(why, QStringLiteral("Jobcon"));
+    };
+
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+TfrmJobcon::~TfrmJobcon()
+{
+    if (frmJobcon == this)
+        frmJobcon = nullptr;
+}
+
+void TfrmJobcon::buildControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(kClientWidth, kClientHeight - kStatusHeight);
+    setCentralWidget(client);
+
+    GroupBox1 = mca::named(new QGroupBox(QStringLiteral("Jobcon monitor setup"), client), "GroupBox1");
+    GroupBox1->setGeometry(4, 2, 360, 222);
+    GroupBox1->setMouseTracking(true);
+    CntrlGrid = mca::named(new mca::JobGridWidget(101, 3, GroupBox1), "CntrlGrid");
+    CntrlGrid->setGeometry(6, 18, 232, 198);
+    CntrlGrid->horizontalHeader()->setVisible(false);
+    CntrlGrid->verticalHeader()->setVisible(false);
+    CntrlGrid->verticalHeader()->setMinimumSectionSize(16);
+    CntrlGrid->verticalHeader()->setDefaultSectionSize(16);
+    CntrlGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    CntrlGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    CntrlGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CntrlGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CntrlGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    CntrlGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    CntrlGrid->setTabKeyNavigation(false);
+    CntrlGrid->setWordWrap(false);
+    CntrlGrid->setTextElideMode(Qt::ElideNone);
+    QFont small = CntrlGrid->font();
+    small.setPixelSize(11);
+    CntrlGrid->setFont(small);
+    CntrlGrid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));
+    const QBrush fixed = palette().brush(QPalette::Button);
+    for (int r = 0; r <= 100; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem;
+            if (r == 0 || c < 2) {
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setBackground(fixed);
+            } else {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            }
+            CntrlGrid->setItem(r, c, item);
+        }
+    }
+    CntrlGrid->setCurrentCell(1, 2);
+
+    CodeList = mca::named(new QListWidget(GroupBox1), "CodeList");
+    CodeList->setGeometry(244, 18, 110, 106);
+    for (const char* name : kCodeListItems)
+        CodeList->addItem(QString::fromLatin1(name));
+    const auto button = [this](const char* name, const QString& text, int y) {
+        auto* b = mca::named(new QPushButton(text, GroupBox1), name);
+        b->setGeometry(244, y, 110, 22);
+        return b;
+    };
+    ChangeButton = button("ChangeButton", QStringLiteral("&Change"), 128);
+    InsertButton = button("InsertButton", QStringLiteral("&Insert"), 150);
+    DeleteButton = button("DeleteButton", QStringLiteral("De&lete"), 172);
+    AllClearButton = button("AllClearButton", QStringLiteral("&All Clear"), 194);
+
+    GroupBox3 = mca::named(new QGroupBox(QStringLiteral("Measure"), client), "GroupBox3");
+    GroupBox3->setGeometry(4, 226, 84, 68);
+    StartButton = mca::named(new QPushButton(QStringLiteral("Star&t"), GroupBox3), "StartButton");
+    StartButton->setGeometry(8, 18, 68, 22);
+    StopButton = mca::named(new QPushButton(QStringLiteral("Sto&p"), GroupBox3), "StopButton");
+    StopButton->setGeometry(8, 42, 68, 22);
+    StopButton->setEnabled(false);
+
+    GroupBox2 = mca::named(new QGroupBox(QStringLiteral("Status"), client), "GroupBox2");
+    GroupBox2->setGeometry(92, 226, 272, 68);
+    GroupBox5 = mca::named(new QGroupBox(QStringLiteral("Loop :"), GroupBox2), "GroupBox5");
+    GroupBox5->setGeometry(6, 16, 96, 46);
+    NowLoopLbl = mca::namedLabel(GroupBox5, "NowLoopLbl", QStringLiteral("0"));
+    NowLoopLbl->setGeometry(6, 20, 36, 18);
+    NowLoopLbl->setAlignment(Qt::AlignCenter);
+    auto* slash = mca::namedLabel(GroupBox5, "Label1", QStringLiteral("/"));
+    slash->setGeometry(44, 20, 8, 18);
+    SetLoopLbl = mca::namedLabel(GroupBox5, "SetLoopLbl", QStringLiteral("0"));
+    SetLoopLbl->setGeometry(54, 20, 36, 18);
+    SetLoopLbl->setAlignment(Qt::AlignCenter);
+    MeasModeLbl = mca::namedLabel(GroupBox2, "MeasModeLbl", QStringLiteral("MCA Status :"));
+    MeasModeLbl->setGeometry(108, 30, 72, 18);
+    StatusLbl = mca::namedLabel(GroupBox2, "StatusLbl", QString());
+    StatusLbl->setGeometry(182, 28, 82, 22);
+    StatusLbl->setAlignment(Qt::AlignCenter);
+    StatusLbl->setAutoFillBackground(true);
+    StatusLbl->setFrameShape(QFrame::Panel);
+    StatusLbl->setFrameShadow(QFrame::Sunken);
+    setStatusLabel(QString(), &mca::jobcolour::White);
+
+    StatusBar1 = mca::named(new QStatusBar(this), "StatusBar1");
+    StatusBar1->setFixedHeight(kStatusHeight);
+    StatusBar1->setSizeGripEnabled(false);
+    setStatusBar(StatusBar1);
+
+    const auto timer = [this](const char* name, int ms) {
+        auto* t = mca::named(new QTimer(this), name);
+        t->setInterval(ms);
+        return t;
+    };
+    JobconTimer = timer("JobconTimer", 500);
+    WaitTimer = timer("WaitTimer", mca::kWaitIntervalMs);
+    CheckStatTimer = timer("CheckStatTimer", mca::kCheckStatIntervalMs);
+}
+
+void TfrmJobcon::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    File1 = mca::named(bar->addMenu(QStringLiteral("&File")), "File1");
+    Load1 = mca::named(File1->addAction(QStringLiteral("&Load...")), "Load1");
+    Save1 = mca::named(File1->addAction(QStringLiteral("&Save...")), "Save1");
+    File1->addSeparator();
+    End1 = mca::named(File1->addAction(QStringLiteral("&Close")), "End1");
+    Setup1 = mca::named(bar->addMenu(QStringLiteral("&Setup")), "Setup1");
+    OpenFileDialog1 = mca::named(Setup1->addAction(QStringLiteral("&Open File Dialog...")), "OpenFileDialog1");
+    OpenFileDialog1->setCheckable(true);
+}
+
+void TfrmJobcon::bindHandlers()
+{
+    connect(Load1, &QAction::triggered, this, &TfrmJobcon::Load1Click);
+    connect(Save1, &QAction::triggered, this, &TfrmJobcon::Save1Click);
+    connect(End1, &QAction::triggered, this, &TfrmJobcon::End1Click);
+    connect(OpenFileDialog1, &QAction::triggered, this, &TfrmJobcon::OpenFileDialog1Click);
+    connect(CntrlGrid, &QTableWidget::cellDoubleClicked, this, [this] { CntrlGridDblClick(); });
+    connect(CntrlGrid, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        if (row >= 0 && (row < 1 || col != 2))
+            CntrlGrid->setCurrentCell(std::max(row, 1), 2);
+    });
+    CntrlGrid->installEventFilter(this);
+    GroupBox1->installEventFilter(this);
+    connect(CodeList, &QListWidget::itemClicked, this, [this] { CodeListClick(); });
+    connect(CodeList, &QListWidget::currentRowChanged, this, [this] { CodeListClick(); });
+    connect(CodeList, &QListWidget::itemDoubleClicked, this, [this] { CodeListDblClick(); });
+    connect(ChangeButton, &QPushButton::clicked, this, &TfrmJobcon::ChangeButtonClick);
+    connect(InsertButton, &QPushButton::clicked, this, &TfrmJobcon::InsertButtonClick);
+    connect(DeleteButton, &QPushButton::clicked, this, &TfrmJobcon::DeleteButtonClick);
+    connect(AllClearButton, &QPushButton::clicked, this, &TfrmJobcon::AllClearButtonClick);
+    connect(StartButton, &QPushButton::clicked, this, &TfrmJobcon::StartButtonClick);
+    connect(StopButton, &QPushButton::clicked, this, &TfrmJobcon::StopButtonClick);
+    connect(JobconTimer, &QTimer::timeout, this, &TfrmJobcon::JobconTimerTimer);
+    connect(WaitTimer, &QTimer::timeout, this, &TfrmJobcon::WaitTimerTimer);
+    connect(CheckStatTimer, &QTimer::timeout, this, &TfrmJobcon::CheckStatTimerTimer);
+}
+
+void TfrmJobcon::setStatusLabel(const QString& text, const QColor* colour)
+{
+    StatusLbl->setText(text);
+    if (colour) {
+        QPalette p = StatusLbl->palette();
+        p.setColor(QPalette::Window, *colour);
+        p.setColor(QPalette::WindowText, Qt::black);
+        StatusLbl->setPalette(p);
+    }
+}
+
+void TfrmJobcon::showJobWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmJobcon::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmJobcon::closeEvent(QCloseEvent* event)
+{
+    FormCloseQuery();
+    event->accept();
+}
+
+bool TfrmJobcon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == GroupBox1 && event->type() == QEvent::MouseMove)
+        StatusBar1->showMessage(QString());
+    if (watched == CntrlGrid && event->type() == QEvent::KeyPress) {
+        EditState = 1;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const int r = SelectedRow();
+            if (r < 100)
+                CntrlGrid->setCurrentCell(r + 1, 2);
+            return true;
+        }
+        if (key == Qt::Key_Tab) {
+            CodeList->setFocus();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Start, Stop and the timers ------------------------------------------------
+
+void TfrmJobcon::FormShow()
+{
+    InitGrid();
+    LoadTmpJob();
+    engine_->SetIdle();
+    EditState = 0;
+}
+
+void TfrmJobcon::FormCloseQuery()
+{
+    JobStop();
+    JobconTimer->stop();
+    WaitTimer->stop();
+    SaveTmpJob();
+    d_.ClearStopRead();
+}
+
+void TfrmJobcon::End1Click() { close(); }
+
+void TfrmJobcon::StartButtonClick()
+{
+    CntrlGrid->commitEdit();
+    if (!engine_->Start())
+        return;
+    actions_.startRun();
+    actions_.presetFirstAcquire(d_.JobTable);
+}
+
+void TfrmJobcon::StopButtonClick() { JobStop(); }
+void TfrmJobcon::JobStop() { engine_->JobStop(); }
+void TfrmJobcon::JobconTimerTimer() { engine_->JobconTimerTimer(); }
+void TfrmJobcon::WaitTimerTimer() { engine_->WaitTimerTimer(); }
+void TfrmJobcon::CheckStatTimerTimer() { engine_->CheckStatTimerTimer(); }
+
+void TfrmJobcon::EnableEdit(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{CntrlGrid, CodeList, ChangeButton, InsertButton, DeleteButton,
+                                                      AllClearButton})
+        w->setEnabled(on);
+}
+
+} // namespace kespamon

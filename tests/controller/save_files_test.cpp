@@ -1,0 +1,220 @@
+// Save Files and Quick Save: the file names, the steps driven through Timer2
+// with the dialogs answered, and what lands on disk.
+
+#include "tests/controller/window_fixture.h"
+
+#include "controller/kespamon_job_actions.h"
+#include "controller/save_files.h"
+#include "controller/tfrmsetcomment.h"
+#include "core/spc_status_defaults.h"
+#include "mainwindow/spc_file.h"
+#include "platform/seams/codepage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using kespamon::KespamonJobActions;
+using kespamon::SaveFilesSequence;
+using kmtest::WindowTest;
+
+bool writable(const QString& path)
+{
+    return QFileInfo(path).permissions() & QFileDevice::WriteOwner;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What Kespa makes of a file: its own identifier, its own reader.
+mca::SpcReadResult readAsKespa(const QString& path, mca::SpcStatus& rec, std::array<int32_t, mca::kChannels>& counts)
+{
+    char id[50] = {};
+    std::strncpy(id, mca::defaults::Identifier, sizeof id - 1);
+    return mca::decodeSpcFile(fileBytes(path), id, rec, counts);
+}
+
+TEST(SaveFilesNames, BaseNamesAndJobWriteNames)
+{
+    struct Typed {
+        const char* typed;
+        bool taken;
+        const char* base;
+        bool binary;
+    };
+    const Typed typed[] = {
+        {"PELDOR", true, "PELDOR", true},
+        {"ABCDEFGHIJKLMNOPQRST", true, "ABCDEFGHIJKLMNO", true}, // first 15 characters
+        {"run.ASC", true, "run", false},                          // ASCII in any case
+        {"a.b.c", true, "a", true},                               // cut at the first "."
+        {"x.asc.dat", true, "x", true},                           // the last extension decides
+        {"", false, "OLD", true},                                 // refused: empty
+        {".asc", false, "OLD", true},                             // refused: nothing before the dot
+        {"dir/name", false, "OLD", true},                         // refused: a directory
+    };
+    for (const Typed& t : typed) {
+        kespamon::TComData d;
+        mca::setFieldText(d.PathRec[0].BaseName, QStringLiteral("OLD"));
+        bool binary = true;
+        QString why;
+        EXPECT_EQ(SaveFilesSequence::TakeBaseName(d, QString::fromUtf8(t.typed), binary, &why), t.taken) << t.typed;
+        EXPECT_EQ(mca::fieldText(d.PathRec[0].BaseName), QString::fromLatin1(t.base)) << t.typed;
+        EXPECT_EQ(binary, t.binary) << t.typed;
+        EXPECT_EQ(why.isEmpty(), t.taken) << t.typed;
+    }
+
+    // The unit's directory, or the program's when it has none (never "/").
+    kespamon::TComData d;
+    d.ProgramDir = QStringLiteral("/data/station");
+    mca::setFieldText(d.PathRec[0].BaseName, QStringLiteral("PELDOR"));
+    d.SetUnitDir(3, QStringLiteral("/data/u3"));
+    EXPECT_EQ(SaveFilesSequence::FileName(d, 1), QStringLiteral("/data/station/PELDOR.#01"));
+    EXPECT_EQ(SaveFilesSequence::FileName(d, 3), QStringLiteral("/data/u3/PELDOR.#03"));
+    d.SetUnitDir(5, QStringLiteral("/data/u5/"));
+    EXPECT_EQ(SaveFilesSequence::FileName(d, 5), QStringLiteral("/data/u5/PELDOR.#05"));
+
+    // The job's WRITE names (without ".#NN").
+    struct Job {
+        const char* p;
+        bool loop;
+        int32_t writeNumber;
+        int16_t loop2Remaining;
+        const char* name;
+    };
+    const Job jobs[] = {
+        {"C:/DATA/RUN$$$.dat", true, 2, 0, "C:/DATA/RUN003001.dat"},
+        {"RUN$$.dat", true, 0, 0, "RUN0101.dat"},
+        {"RUN$$.dat", true, 1, 0, "RUN0201.dat"},
+        {"A.dat", true, 0, 0, "A11.dat"},                // no '$': the numbers are appended
+        {"A$.dat", false, 0, 0, "A$.dat"},               // outside a LOOP: the parameter
+        {"A", true, 0, 10, "A111"},                      // (1, 11) ...
+        {"A", true, 10, 0, "A111"},                      // ... and (11, 1) give one name
+        {"B$$$$$$$$$$$$", true, 0, 0, "B00000000010000000001"}, // ten digits each from 10 '$' on
+        {"/d/DATA.V2/RUN$.dat", true, 4, 1, "/d/DATA.V2/RUN52.dat"}, // a directory's dot stays
+    };
+    for (const Job& j : jobs)
+        EXPECT_EQ(KespamonJobActions::WriteBaseName(QString::fromLatin1(j.p), j.loop, j.writeNumber, j.loop2Remaining),
+                  QString::fromLatin1(j.name))
+            << j.p;
+}
+
+class SaveFilesTest : public WindowTest {
+protected:
+    // Runs Timer2 ticks until it stops; returns the steps run.
+    std::vector<int> runSteps()
+    {
+        std::vector<int> steps;
+        for (int i = 0; i < 40 && w->timer2()->isActive(); ++i) {
+            steps.push_back(w->SaveStep);
+            w->Timer2Timer();
+            if (w->SaveStep == 2 || w->SaveStep == 7)
+                flagDuringRun = writable(d->StopReadPath());
+        }
+        return steps;
+    }
+    QString inDir(const QString& name) const { return dir.filePath(name); }
+    bool flagDuringRun = false;
+};
+
+TEST_F(SaveFilesTest, SaveFilesRunsItsStepsAndReplacesEachOnlineUnitsFile)
+{
+    writeMarks({1, 3});
+    start();
+    QDir(dir.path()).mkdir(QStringLiteral("u1"));
+    d->SetUnitDir(1, inDir(QStringLiteral("u1")));
+    d->UnitRec[1].LiveTime = 1234;
+    d->UnitRec[1].RealTime = 1300;
+    // An older, longer file of unit 3's name loses its tail.
+    {
+        QFile old(inDir(QStringLiteral("PELDOR.#03")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(40000, 'x'));
+    }
+    int shownModes[2] = {-1, -1};
+    int shown = 0;
+    for (int i = 0; i < 2; ++i)
+        prompts.answerDialog([&](QDialog& dlg) {
+            shownModes[shown++] = static_cast<kespamon::TfrmSetComment&>(dlg).Mode;
+            return int(QDialog::Accepted);
+        });
+    prompts.answerInput(QStringLiteral("PELDOR"));
+
+    w->findChild<QAction*>(QStringLiteral("SaveFiles1"))->trigger();
+    const std::vector<int> steps = runSteps();
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(shownModes[0], 0);
+    EXPECT_EQ(shownModes[1], 1);
+    EXPECT_TRUE(prompts.done());
+    EXPECT_TRUE(flagDuringRun);
+    EXPECT_FALSE(writable(d->StopReadPath()));
+
+    for (int u : {1, 3}) {
+        const QString path = u == 1 ? inDir(QStringLiteral("u1/PELDOR.#01")) : inDir(QStringLiteral("PELDOR.#03"));
+        const int n = d->UnitRec[u].PhaChannels;
+        EXPECT_EQ(QFileInfo(path).size(), 1024 + 4 * n) << u;
+        mca::SpcStatus rec{};
+        std::array<int32_t, mca::kChannels> counts{};
+        ASSERT_TRUE(readAsKespa(path, rec, counts).ok()) << u;
+        EXPECT_EQ(rec.PhaChannels, n);
+        EXPECT_EQ(counts[0], d->UnitRec[u].LiveTime);
+        EXPECT_EQ(counts[1], d->UnitRec[u].RealTime);
+        EXPECT_EQ(counts[100], d->DispBank[u][100]);
+    }
+    EXPECT_FALSE(QFileInfo::exists(inDir(QStringLiteral("PELDOR.#02"))));
+}
+
+TEST_F(SaveFilesTest, WithNoUnitOnlineNothingIsWrittenAndTheFlagStaysClear)
+{
+    writeMarks({});
+    start();
+    for (int i = 0; i < 2; ++i)
+        prompts.answerMessage(mca::MsgAnswer::Yes);
+    w->QuickSaveFiles1Click();
+    EXPECT_EQ(runSteps(), std::vector<int>{5});
+    w->SaveFiles1Click();
+    EXPECT_EQ(runSteps(), std::vector<int>{0});
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages().back().text, QStringLiteral("All OffLine !!"));
+    EXPECT_EQ(prompts.messages().back().buttons, mca::MsgButtons::Yes);
+    EXPECT_FALSE(QFileInfo::exists(d->StopReadPath()) && writable(d->StopReadPath()));
+}
+
+TEST_F(SaveFilesTest, QuickSaveEndsOnCancelAsksAgainForABadNameAndNamesWhatItCouldNotWrite)
+{
+    writeMarks({1, 2});
+    start();
+    // Cancel in the input box clears the flag again.
+    prompts.answerInput(std::nullopt);
+    w->QuickSaveFiles1Click();
+    EXPECT_EQ(runSteps(), (std::vector<int>{5, 6, 7, 8, 9, 10}));
+    EXPECT_FALSE(writable(d->StopReadPath()));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.#*")}).isEmpty());
+
+    // An empty name is refused and asked again; ".ASC" gives ASCII reports;
+    // unit 2's directory cannot hold files, and the end says so.
+    {
+        QFile plain(inDir(QStringLiteral("plain")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    d->SetUnitDir(2, inDir(QStringLiteral("plain/sub")));
+    prompts.answerInput(QString());
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    prompts.answerInput(QStringLiteral("spec.ASC"));
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    w->QuickSaveFiles1Click();
+    EXPECT_EQ(runSteps(), (std::vector<int>{5, 6, 7, 8, 9, 10, 10, 11, 12}));
+    EXPECT_TRUE(prompts.done());
+    EXPECT_EQ(w->SaveBinary, false);
+    const QString report = QString::fromLatin1(fileBytes(inDir(QStringLiteral("spec.#01"))));
+    EXPECT_EQ(report.count(QLatin1Char('\n')) > d->UnitRec[1].PhaChannels, true);
+    const QString last = prompts.messages().back().text;
+    EXPECT_TRUE(last.contains(QStringLiteral("MCA #02"))) << last.toStdString();
+    EXPECT_FALSE(last.contains(QStringLiteral("MCA #01")));
+    EXPECT_FALSE(writable(d->StopReadPath()));
+}
+
+} // namespace
