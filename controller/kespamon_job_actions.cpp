@@ -1,7 +1,7 @@
 #include "controller/kespamon_job_actions.h"
 
 #include "automation/job_file_names.h"
-#include "controller/unit_file_writer.h"
+#include "controller/unit_spc_file.h"
 #include "core/scan_number.h"
 #include "core/spc_status_block.h"
 #include "mainwindow/spc_file.h"
@@ -164,7 +164,7 @@ mca::JobRowResult KespamonJobActions::write(const QString& p, const mca::JobLoop
                 d_.DispBank[u][0] = s.LiveTime;
                 d_.DispBank[u][1] = s.RealTime;
             }
-            result = SaveUnitSpectrum(d_, names[i], u);
+            result = WriteUnitSpcFile(d_, names[i], u);
         }
         if (result == 0)
             written_.insert(names[i]);

@@ -1,6 +1,6 @@
 #include "controller/save_files.h"
 
-#include "controller/unit_file_writer.h"
+#include "controller/unit_spc_file.h"
 #include "mainwindow/spc_file.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
@@ -87,7 +87,7 @@ bool SaveFilesSequence::WriteUnit(TComData& d, int u, bool binary, QString* why)
         d.DispBank[u][0] = s.LiveTime;
         d.DispBank[u][1] = s.RealTime;
     }
-    if (SaveUnitSpectrum(d, name, u) == 0)
+    if (WriteUnitSpcFile(d, name, u) == 0)
         return true;
     if (why)
         *why = name;

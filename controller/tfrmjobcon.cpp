@@ -167,6 +167,10 @@ TfrmJobcon::TfrmJobcon(TComData& data, UnitControl& control, QWidget* owner)
         mca::Prompts::instance().message(r);
     };
     actions_.statusText = [this](const QString& t) { StatusBar1->showMessage(t); };
+    actions_.updateSettingsRow = [](int u) {
+        if (frmMain)
+            frmMain->UpdateSettingsRow(u);
+    };
     actions_.stopJob = [this](const QString& why) {
         JobStop();
         StatusBar1->showMessage(why);

@@ -46,7 +46,6 @@ TfrmMain::TfrmMain(QWidget* parent)
     setWindowTitle(QStringLiteral("KESPAMON"));
     buildControls();
     buildMenus();
-    wireSaveAndJobItems();
 
     timer1_ = makeTimer(this, "Timer1", 1000);
     timer2_ = makeTimer(this, "Timer2", 500);
@@ -149,9 +148,8 @@ void TfrmMain::buildMenus()
     fileItems_[1] = quick;
     fileItems_[2] = comment;
     fileItems_[3] = path;
-    // Saving every unit's spectrum comes with the save-files work.
-    save->setEnabled(false);
-    quick->setEnabled(false);
+    connect(save, &QAction::triggered, this, &TfrmMain::SaveFiles1Click);
+    connect(quick, &QAction::triggered, this, &TfrmMain::QuickSaveFiles1Click);
     connect(comment, &QAction::triggered, this, &TfrmMain::SetFileComment1Click);
     connect(path, &QAction::triggered, this, &TfrmMain::SetFilePath1Click);
     connect(exit, &QAction::triggered, this, &TfrmMain::Exit1Click);
@@ -166,9 +164,7 @@ void TfrmMain::buildMenus()
     QAction* mon9 = item(option, "DispMonitor9to161", "Disp Monitor (&9 to 16)");
     mon1->setProperty("Tag", 0);
     mon9->setProperty("Tag", 1);
-    // The job window is a window of its own; its item stays disabled until
-    // that window exists.
-    jobcon->setEnabled(false);
+    connect(jobcon, &QAction::triggered, this, &TfrmMain::Jobcon1Click);
     connect(panel, &QAction::triggered, this, &TfrmMain::DispStatusPanel1Click);
     connect(mon1, &QAction::triggered, this, [this] { DispMonitorClick(0); });
     connect(mon9, &QAction::triggered, this, [this] { DispMonitorClick(1); });

@@ -111,7 +111,6 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void wireSaveAndJobItems();
     void colourLamp(int unit);
     void showNotice();
     void closeNotice();

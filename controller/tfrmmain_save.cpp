@@ -7,7 +7,6 @@
 #include "controller/tfrmsetcomment.h"
 #include "platform/seams/prompts.h"
 
-#include <QAction>
 #include <QTimer>
 
 namespace kespamon {
@@ -37,22 +36,6 @@ private:
 };
 
 } // namespace
-
-void TfrmMain::wireSaveAndJobItems()
-{
-    if (QAction* a = findChild<QAction*>(QStringLiteral("SaveFiles1"))) {
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, &TfrmMain::SaveFiles1Click);
-    }
-    if (QAction* a = findChild<QAction*>(QStringLiteral("QuickSaveFiles1"))) {
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, &TfrmMain::QuickSaveFiles1Click);
-    }
-    if (QAction* a = findChild<QAction*>(QStringLiteral("Jobcon1"))) {
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, &TfrmMain::Jobcon1Click);
-    }
-}
 
 void TfrmMain::SaveFiles1Click()
 {
