@@ -6,6 +6,7 @@
 #include "controller/tmainform.h"
 #include "controller/unit_spc_file.h"
 #include "controller/unit_text_report.h"
+#include "mainwindow/clipboard_report.h"
 #include "mainwindow/display_navigation.h"
 #include "mainwindow/spc_paint_box.h"
 #include "mainwindow/tclearroidlg.h"
@@ -245,7 +246,8 @@ void TMainForm::CopyDataFile1Click()
     }
     QClipboard* cb = QGuiApplication::clipboard();
     cb->clear();
-    cb->setText(ClipRefText(path));
+    // Kespa's reference; it names unit 1 whatever the unit.
+    cb->setText(kespa::ClipRefText(path));
 }
 
 } // namespace kespamon

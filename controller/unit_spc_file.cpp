@@ -31,9 +31,4 @@ int32_t WriteUnitSpcFile(const TComData& d, const QString& path, int u)
     return mca::saveSpcFile(SpcFilePath(path), bytes) ? 0 : -1;
 }
 
-QString ClipRefText(const QString& path)
-{
-    return QStringLiteral("Vexo:RuzIruv McaFile=") + path + QStringLiteral("(MCA #01)");
-}
-
 } // namespace kespamon

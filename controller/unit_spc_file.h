@@ -18,8 +18,4 @@ QString SpcFilePath(const QString& path);
 // Replaces the file whole; 0 written, -1 it could not be written.
 int32_t WriteUnitSpcFile(const TComData& d, const QString& path, int u);
 
-// The clipboard's reference to a spectrum file, as Kespa's "&Paste Data File"
-// reads it; the suffix names unit 1 whatever the unit.
-QString ClipRefText(const QString& path);
-
 } // namespace kespamon

@@ -9,6 +9,7 @@
 #include "controller/tmainform.h"
 #include "controller/unit_spc_file.h"
 #include "controller/unit_text_report.h"
+#include "mainwindow/clipboard_report.h"
 #include "mainwindow/spc_file.h"
 #include "mainwindow/tfrmcopytextdata.h"
 #include "platform/seams/codepage.h"
@@ -255,7 +256,6 @@ TEST_F(RowsTest, ViewerFileReplacesALongerFileAndTakesDatOnlyForANameWithoutDot)
     EXPECT_EQ(QFileInfo(bare + ".dat").size(), 5120);
     EXPECT_EQ(kespamon::SpcFilePath(dir.filePath("a.b/name.x")), dir.filePath("a.b/name.x"));
     EXPECT_EQ(kespamon::WriteUnitSpcFile(*d, dir.filePath("missing/dir/spc"), 2), -1);
-    EXPECT_TRUE(kespamon::ClipRefText("/x/cliptemp.dat").endsWith("cliptemp.dat(MCA #01)"));
 }
 
 // --- windows ---------------------------------------------------------------------------
@@ -382,7 +382,15 @@ TEST_F(ViewsWindowTest, CopyDataFileAndCopyTextData)
     v.CopyDataFile1Click();
     const QString path = QDir(d->ProgramDir).filePath("cliptemp.dat");
     EXPECT_EQ(QFileInfo(path).size(), 5120);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Vexo:RuzIruv McaFile=" + path + "(MCA #01)");
+    const QString ref = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(ref, "Vexo:RuzIruv McaFile=" + path + "(MCA #01)");
+    // Kespa's Paste Data File takes the path back out and reads the file.
+    const kespa::ClipRef parsed = kespa::ParseClipRef(ref);
+    EXPECT_EQ(parsed.tag, kespa::kClipRefTag);
+    EXPECT_EQ(parsed.path, path);
+    mca::SpcStatus read{};
+    std::array<int32_t, mca::kChannels> counts{};
+    EXPECT_TRUE(mca::readSpcFile(parsed.path, d->UnitRec[12].Identifier, read, counts).ok());
 
     // A range past the unit's channels is refused before the clipboard question.
     prompts.answerDialog([](QDialog& dlg) {
