@@ -486,4 +486,24 @@ TEST_F(ViewsWindowTest, ViewerDrawsTheFrameInBothScales)
     }
 }
 
+TEST_F(ViewsWindowTest, AsciiWriteOfAnMcsUnitCoversItsMcsChannelsUnderTheAscName)
+{
+    online(9, 2, 2048);
+    d->UnitRec[9].PhaChannels = 1024;
+    for (int i = 0; i < mca::kChannels; ++i)
+        d->DispBank[9][std::size_t(i)] = 100000 + i;
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    v.SetDispUnit(9);
+    prompts.answerFile(dir.filePath("report.txt"));
+    prompts.answerDialog([](QDialog&) { return QDialog::Accepted; });
+    v.ASCIIFileWrite1Click();
+    EXPECT_TRUE(prompts.done());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("report.txt")));
+    QFile f(dir.filePath("report.asc"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("102047"));
+    EXPECT_FALSE(text.contains("102048"));
+}
+
 } // namespace
