@@ -12,15 +12,20 @@
 //   tcalcmodule_mem.cpp   smoothing and the MEM arithmetic
 // The peak search and the automatic calibration add files of their own.
 
+#include "analysis/peak_library.h"
 #include "core/spc_status.h"
+#include "platform/marnok/peak_find_record.h"
 
 #include <QObject>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace kespa {
+
+class PrintCanvas;
 
 using CalcSpectrum = std::array<int32_t, mca::kChannels>;
 
@@ -77,6 +82,25 @@ public:
     int32_t ReadSpcFile(const QString& title);
     // A file handle by mode letter ('R' reading), or -1.
     static int32_t OpenByMode(const QString& path, char mode);
+
+    // --- peak search, automatic calibration, their reports, user energy table
+    //     (tcalcmodule_peaks.cpp, tcalcmodule_peakreport.cpp, tcalcmodule_usereng.cpp)
+    PeakLibrary Library = PeakLibrary::Marnok();
+    // The record of the current peak search, what its reports read.
+    marnok::PeakFindRecord PeakRecord{};
+    // Runs one print job whose body draws on the job's canvas; false when the
+    // printer cannot be opened. Unset: a job on a 600-dpi printer of its own.
+    std::function<bool(const std::function<void(PrintCanvas&)>&)> PrintJob;
+    // 0 done or cancelled in the parameter dialog (OKFlag tells which), -1
+    // failed or cancelled in a file dialog.
+    int32_t AutoEngCalib();
+    int32_t PeakFind();
+    void SetupPrintPage(PrintCanvas& canvas);
+    void PrintPeakReport(PrintCanvas& canvas, int32_t calibSwitch);
+    void CopyPeakReport(int32_t calibSwitch);
+    // 0 saved or cancelled (OKFlag tells which), negative: the table could not
+    // be loaded (FileEngRead's result) or saved (-1).
+    int32_t EditUserEngTable();
 
 private:
     // Runs the arithmetic dialog of MemCalcMca / MemCalcFile with B.

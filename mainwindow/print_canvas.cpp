@@ -66,7 +66,18 @@ int PrinterCanvas::pageWidth() const { return printer_.width(); }
 
 int PrinterCanvas::dpiY() const { return printer_.logicalDpiY(); }
 
-int PrinterCanvas::fontPointSize() const { return PrinterFont().pointSize(); }
+int PrinterCanvas::fontPointSize() const
+{
+    return painter_->isActive() ? painter_->font().pointSize() : PrinterFont().pointSize();
+}
+
+void PrinterCanvas::setFont(const QFont& font)
+{
+    if (!painter_->isActive())
+        return;
+    painter_->setFont(QFont(font, &printer_));
+    ascent_ = painter_->fontMetrics().ascent();
+}
 
 RecordingCanvas::RecordingCanvas(int pageHeight, int dpi, int charWidth, int pointSize)
     : pageHeight_(pageHeight), dpi_(dpi), charWidth_(std::max(charWidth, 1)), pointSize_(pointSize)

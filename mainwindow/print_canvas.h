@@ -38,6 +38,8 @@ public:
     virtual int dpiY() const = 0;
     // Size of the canvas's font in points.
     virtual int fontPointSize() const = 0;
+    // Draws the texts that follow in another font (the peak report's).
+    virtual void setFont(const QFont& font) { (void)font; }
 };
 
 // The resolution every printed report is laid out at.
@@ -62,6 +64,7 @@ public:
     int pageWidth() const override;
     int dpiY() const override;
     int fontPointSize() const override;
+    void setFont(const QFont& font) override;
     QPainter& painter() { return *painter_; }
 
 private:
@@ -90,6 +93,7 @@ public:
     int pageWidth() const override { return pageHeight_ * 7 / 10; }
     int dpiY() const override { return dpi_; }
     int fontPointSize() const override { return pointSize_; }
+    void setFont(const QFont& font) override { pointSize_ = font.pointSize(); }
 
     struct Image {
         int page;

@@ -494,6 +494,8 @@ void TMainForm::BindCommands()
     BindCalcCommands();
     BindExchangeCommands();
     BindSiblingCommands();
+    // Peak search, automatic calibration and the user energy table.
+    BindPeakCommands();
 }
 
 } // namespace kespa

@@ -247,6 +247,14 @@ public:
     void ShowCalibWindow(QWidget* window);
     bool EnergyUnitDialog(int captionMsg, int labelMsg);
 
+    // ---- peak search, automatic calibration, user energy table (tmainform_peaks.cpp)
+    void BindPeakCommands();
+    void PeakFind1Click();
+    void AutoCalib1Click();
+    void AutoCalibA1Click();
+    void AutoEngCalib();
+    void UserEngTable1Click();
+
     // ---- job window (tmainform_jobcon.cpp) --------------------------------------
     void Jobcon1Click();
     void BindJobcon();

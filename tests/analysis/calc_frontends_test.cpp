@@ -43,9 +43,10 @@ TEST_F(CalcFrontEnds, ItemsAreReleased)
 {
     for (const char* name : {"FWHM1", "FWHM2", "PeakCh1", "PeackCh1", "Constant1", "Constant2", "MCA1", "MCA3",
                              "ReadFile1", "ReadFile3", "N3Points1", "N9Points2", "MCA2", "MCA4", "MEM1", "MEM2",
-                             "ReadFile2", "ReadFile4", "N2Point1", "TwoPoint", "N320Point1", "ManyPoint", "Unit1"})
+                             "ReadFile2", "ReadFile4", "N2Point1", "TwoPoint", "N320Point1", "ManyPoint", "Unit1",
+                             "PeakFind1", "AutoCalib1", "AutoCalibA1", "UserEngTable1"})
         EXPECT_FALSE(form->IsPendingItem(action(name))) << name;
-    EXPECT_TRUE(form->IsPendingItem(action("PeakFind1")));
+    EXPECT_TRUE(form->IsPendingItem(action("Gantro1")));
 }
 
 TEST_F(CalcFrontEnds, MemOpMcaFillsTheCalcSlotWithTheLargerCountAndShowsIt)

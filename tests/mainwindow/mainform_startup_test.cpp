@@ -66,7 +66,7 @@ TEST_F(MainFormTest, DesignedStateBeforeTheFirstShow)
     EXPECT_TRUE(form->Connect1->isEnabled());
     EXPECT_FALSE(form->ChangeStatus1->isEnabled());
     // Commands of other features wait, disabled, for their code.
-    EXPECT_FALSE(form->PeakFind1->isEnabled());
+    EXPECT_FALSE(form->Gantro1->isEnabled());
     EXPECT_TRUE(form->Jobcon1->isEnabled());
     EXPECT_TRUE(form->DispROIMCS1->isEnabled()); // the ROI trend window opens from here
     EXPECT_FALSE(form->RadioButton8->isEnabled());

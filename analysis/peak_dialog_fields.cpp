@@ -1,0 +1,88 @@
+#include "analysis/peak_dialog_fields.h"
+
+#include "analysis/tfrmpeakfind.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <charconv>
+#include <cstdlib>
+
+namespace kespa {
+
+namespace {
+
+// The number's characters after leading blanks, a leading '+' dropped.
+std::string numberStart(const QString& text)
+{
+    std::string s = text.toLatin1().toStdString();
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
+        ++i;
+    s.erase(0, i);
+    if (!s.empty() && s[0] == '+' && (s.size() < 2 || s[1] != '-'))
+        s.erase(0, 1);
+    return s;
+}
+
+QString trimmed(const char* format, double v) { return QString::asprintf(format, v).trimmed(); }
+
+} // namespace
+
+bool ScanInt(const QString& text, int32_t& value)
+{
+    const std::string s = numberStart(text);
+    int32_t v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc())
+        return false;
+    value = v;
+    return true;
+}
+
+bool ScanFloat(const QString& text, float& value)
+{
+    const std::string s = numberStart(text);
+    float v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc())
+        return false;
+    value = v;
+    return true;
+}
+
+void FillPeakDialog(TfrmPeakFind& dlg, const marnok::PeakFindParams& p, const QString& engPath)
+{
+    dlg.Edit1->setText(QString::number(p.startChannel));
+    dlg.Edit2->setText(QString::number(p.stopChannel));
+    dlg.Edit3->setText(trimmed("%-5.2f", p.sensitivity));
+    dlg.Edit4->setText(QString::number(p.estimatedFwhm));
+    dlg.Edit5->setText(QString::number(p.filterWidth));
+    dlg.Edit6->setText(QString::number(p.recognizedChannels));
+    dlg.editEngFName->setText(engPath);
+    dlg.Edit7->setText(trimmed("%-4.1f", p.energyDifference));
+    dlg.ComboBox2->setCurrentIndex(0);
+    dlg.Edit8->setText(trimmed("%-8.2f", p.knownChannel));
+    dlg.Edit9->setText(trimmed("%-8.2f", p.knownEnergy));
+}
+
+void ReadSearchRows(const TfrmPeakFind& dlg, marnok::PeakFindParams& p)
+{
+    ScanInt(dlg.Edit1->text(), p.startChannel);
+    ScanInt(dlg.Edit2->text(), p.stopChannel);
+    ScanInt(dlg.Edit4->text(), p.estimatedFwhm);
+    ScanInt(dlg.Edit5->text(), p.filterWidth);
+    ScanInt(dlg.Edit6->text(), p.recognizedChannels);
+    ScanFloat(dlg.Edit3->text(), p.sensitivity);
+    p.maximumPeaks = 100;
+}
+
+void ReadCalibRows(const TfrmPeakFind& dlg, marnok::PeakFindParams& p)
+{
+    ScanFloat(dlg.Edit7->text(), p.energyDifference);
+    p.calibrationType = dlg.ComboBox2->currentIndex() + 1;
+    ScanFloat(dlg.Edit8->text(), p.knownChannel);
+    ScanFloat(dlg.Edit9->text(), p.knownEnergy);
+}
+
+} // namespace kespa

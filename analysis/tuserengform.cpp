@@ -1,0 +1,166 @@
+#include "analysis/tuserengform.h"
+
+#include "analysis/peak_dialog_fields.h"
+#include "core/named_control.h"
+#include "core/numeric_edit.h"
+#include "platform/seams/prompts.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kespa {
+
+namespace {
+
+const QString kEngFilter = QStringLiteral("Eng data (*.eng *.ENG);;All (*)");
+
+} // namespace
+
+TUserEngForm::TUserEngForm(QWidget* owner) : SmallDialog(owner)
+{
+    setObjectName(QStringLiteral("UserEngForm"));
+    setWindowTitle(QStringLiteral("Edit User Energy Table"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setOuterSize(473, 310);
+
+    Label1 = mca::namedLabel(this, "Label1", QStringLiteral("File Name :"));
+    Label1->setGeometry(16, 12, 80, 21);
+    PathEdit = mca::named(new QLineEdit(this), "PathEdit");
+    PathEdit->setGeometry(96, 10, 250, 21);
+    PathEdit->setMaxLength(63);
+    PathEdit->setText(QStringLiteral("*.eng"));
+    PathEdit->setToolTip(QStringLiteral("Save energy file name"));
+    Button3 = makeButton("Button3", QStringLiteral("Refer..."), 360, 8, 89);
+    Button3->setToolTip(QStringLiteral("Select load energy file"));
+
+    Label2 = mca::namedLabel(this, "Label2", QStringLiteral("Last Check Date       :"));
+    Label2->setGeometry(16, 38, 130, 17);
+    Label3 = mca::namedLabel(this, "Label3", QStringLiteral("0000/00/00 00:00:00"));
+    Label3->setGeometry(150, 38, 200, 17);
+    Label4 = mca::namedLabel(this, "Label4", QStringLiteral("Eng=A*ch^2+B*ch+C  :"));
+    Label4->setGeometry(16, 58, 130, 17);
+    Label5 = mca::namedLabel(this, "Label5", QString());
+    Label5->setGeometry(150, 58, 310, 17);
+
+    mca::NumericEdit::Options opts;
+    opts.realKeys = true;
+    opts.enterMovesFocus = true;
+    opts.form = mca::NumericEdit::Form::Signed;
+    for (int i = 0; i < 20; ++i) {
+        const int col = i / 10, row = i % 10;
+        const int x = 16 + col * 224, y = 82 + row * 17;
+        const QByteArray labelName = "EditLabel" + QByteArray::number(i + 1);
+        EditLabels[std::size_t(i)] =
+            mca::namedLabel(this, labelName.constData(), QString::asprintf("STD Energy # %2d", i + 1));
+        EditLabels[std::size_t(i)]->setGeometry(x, y, 100, 16);
+        const QByteArray name = "Edit" + QByteArray::number(i + 1);
+        QLineEdit* e = mca::named(new QLineEdit(this), name.constData());
+        e->setGeometry(x + 104, y, 96, 16);
+        e->setMaxLength(9);
+        new mca::NumericEdit(e, opts);
+        Edits[std::size_t(i)] = e;
+    }
+
+    Button1 = makeButton("Button1", QStringLiteral("OK"), 120, 252);
+    Button1->setToolTip(QStringLiteral("Write energy table to file."));
+    Button2 = makeButton("Button2", QStringLiteral("Cancel"), 270, 252);
+    Button1->setDefault(false);
+    Button1->setAutoDefault(false);
+    Button2->setAutoDefault(false);
+    Button3->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    // Enter in the file name moves on.
+    connect(PathEdit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+}
+
+void TUserEngForm::ShowEnergies()
+{
+    for (int i = 0; i < 20; ++i)
+        Edits[std::size_t(i)]->setText(QString::asprintf("%-2.1f", double(Energies[std::size_t(i)])));
+}
+
+void TUserEngForm::ShowCoefficients()
+{
+    Label5->setText(QString::asprintf("A=%6.4e B=%6.4e C=%6.4e", double(CoefA), double(CoefB), double(CoefC)));
+}
+
+void TUserEngForm::Button1Click()
+{
+    Result = 1;
+    OKFlag = 1;
+    accept();
+}
+
+void TUserEngForm::Button2Click()
+{
+    Result = 0;
+    OKFlag = 0;
+    reject();
+}
+
+void TUserEngForm::Button3Click()
+{
+    mca::FileRequest r;
+    r.parent = this;
+    r.title = QStringLiteral("Write Energy Table File");
+    r.filter = kEngFilter;
+    const QString path = mca::Prompts::instance().fileName(r);
+    if (path.isEmpty())
+        return;
+    PathEdit->setText(path);
+    PathEdit->setToolTip(path);
+}
+
+bool TUserEngForm::FormCloseQuery()
+{
+    if (OKFlag != 1)
+        return true;
+    QString path = PathEdit->text();
+    if (!path.contains(QLatin1Char('.')))
+        path += QStringLiteral(".eng");
+    if (path.startsWith(QLatin1Char('*'))) {
+        mca::FileRequest r;
+        r.parent = this;
+        r.title = QStringLiteral("Write Energy Table File");
+        r.filter = kEngFilter;
+        r.save = true;
+        r.confirmOverwrite = false; // asked below, as for a typed name
+        path = mca::Prompts::instance().fileName(r);
+        if (path.isEmpty()) {
+            Result = -1;
+            return false;
+        }
+        if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
+            path += QStringLiteral(".eng");
+    }
+    if (QFileInfo::exists(path)) {
+        const mca::MsgAnswer a = mca::ask({QStringLiteral("Confirmation"),
+                                           QStringLiteral("File Save\n\nThe same file exists.Do you overwrite?"),
+                                           mca::MsgIcon::Question, mca::MsgButtons::YesNo});
+        if (a != mca::MsgAnswer::Yes) {
+            Result = -1;
+            return false;
+        }
+    }
+    std::array<float, 20> energies = Energies;
+    for (int i = 0; i < 20; ++i) {
+        if (!ScanFloat(Edits[std::size_t(i)]->text(), energies[std::size_t(i)])) {
+            mca::ask({QStringLiteral("Warning"),
+                      QStringLiteral("STD Energy # %1 is not a number.").arg(i + 1), mca::MsgIcon::Warning,
+                      mca::MsgButtons::Yes});
+            Edits[std::size_t(i)]->setFocus();
+            Result = -1;
+            return false;
+        }
+    }
+    Energies = energies;
+    Path = path;
+    PathEdit->setText(path);
+    Result = 1;
+    return true;
+}
+
+} // namespace kespa
