@@ -11,6 +11,7 @@
 #include "controller/unit_text_report.h"
 #include "mainwindow/clipboard_report.h"
 #include "mainwindow/spc_file.h"
+#include "mainwindow/spc_paint_box.h"
 #include "mainwindow/tfrmcopytextdata.h"
 #include "platform/seams/codepage.h"
 #include "tests/controller/controller_fixture.h"
@@ -504,6 +505,29 @@ TEST_F(ViewsWindowTest, AsciiWriteOfAnMcsUnitCoversItsMcsChannelsUnderTheAscName
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("102047"));
     EXPECT_FALSE(text.contains("102048"));
+}
+
+TEST_F(ViewsWindowTest, CopyBitmapWithAnEmptyClipboardAsksNothingAndCopiesAtTheNextRedraw)
+{
+    online(4, 1, 1024);
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    v.SetDispUnit(4);
+    v.show();
+    QGuiApplication::clipboard()->clear();
+    prompts.answerDialog([](QDialog&) { return QDialog::Accepted; }); // "&Spectrum area" preselected
+    v.CopyBitmapData1Click();
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(v.CopyKey, 'S');
+    v.DrawSpectrum();
+    EXPECT_EQ(v.CopyKey, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), v.SPCPntBox->size());
+
+    // Now the clipboard holds something: the question comes first.
+    prompts.answerMessage(mca::MsgAnswer::Cancel);
+    v.CopyBitmapData1Click();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, "Something is copied in Clip Board;");
+    EXPECT_EQ(v.CopyKey, 0);
 }
 
 } // namespace
