@@ -686,6 +686,8 @@ private:
     void SetHardCopyColors(int16_t saved[5]);
     void RestoreHardCopyColors(const int16_t saved[5]);
     void PrintWindowImage();
+    // The window's client area with its controls, below the menu bar.
+    QImage FormImage();
     std::unique_ptr<QPrinter> printer_;
     // The comment edit keeps at most what the comment field holds.
     void edtCmntEdited(const QString& text);

@@ -113,7 +113,7 @@ void TMainForm::CopyBitmap()
     WaitCursor wait;
     QImage image;
     if (BitmapPending == 'F')
-        image = grab().toImage();
+        image = FormImage();
     else
         image = Image1.copy(QRect(QPoint(0, 0), SPCPntBox->size()));
     if (!image.isNull())

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -263,7 +264,7 @@ void TMainForm::PrintWindowImage()
 {
     // The window as it is on the screen, at its screen size on the page
     // (made smaller only when it would not fit).
-    const QImage image = grab().toImage();
+    const QImage image = FormImage();
     PrintDocuments(QStringLiteral("Hard Copy Print"), [&](PrintCanvas& canvas) {
         const double screenDpi = std::max(1, logicalDpiX());
         double scale = double(canvas.dpiY()) / screenDpi;
@@ -274,6 +275,14 @@ void TMainForm::PrintWindowImage()
         canvas.drawImage(QRect(0, 0, int(image.width() * scale), int(image.height() * scale)), image);
     });
     QCoreApplication::processEvents();
+}
+
+QImage TMainForm::FormImage()
+{
+    if (layout())
+        layout()->activate();
+    const int top = centralWidget() ? centralWidget()->y() : 0;
+    return grab(QRect(0, top, width(), height() - top)).toImage();
 }
 
 void TMainForm::Hard1Click() { HardCopy(); }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenuBar>
 #include <QMimeData>
 
 namespace {
@@ -115,7 +116,7 @@ TEST_F(MainFormExchangeTest, CopyBitmapTakesTheImageAtTheNextRedraw)
     form->CopyBitmapData1->trigger();
     EXPECT_EQ(form->BitmapPending, 'F');
     form->DrawSpectrum();
-    EXPECT_EQ(QApplication::clipboard()->image().size(), form->size());
+    EXPECT_EQ(QApplication::clipboard()->image().size(), form->size() - QSize(0, form->centralWidget()->y()));
 
     // Cancel in the choice leaves nothing pending.
     prompts.answerMessage(mca::MsgAnswer::Ok);

@@ -9,6 +9,7 @@
 #include "platform/seams/codepage.h"
 #include "tests/support/test_files.h"
 
+#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcessEnvironment>
@@ -262,10 +263,11 @@ TEST_F(MainFormPrintTest, HardCopyOnWhiteAndBack)
     ASSERT_EQ(canvas.images().size(), 1u);
     EXPECT_EQ(form->PrinterDevice().docName(), QStringLiteral("Hard Copy Print"));
     const QImage& shot = canvas.images()[0].image;
-    EXPECT_EQ(shot.size(), form->size());
+    EXPECT_EQ(shot.size(), form->size() - QSize(0, form->centralWidget()->y())) << "the client area";
     EXPECT_TRUE(std::equal(before.begin(), before.end(), std::begin(cd->Status[1].ColorIndex)));
     EXPECT_TRUE(cd->DisplayChanged);
-    const QPoint mid = form->SPCPntBox->mapTo(form, QPoint(form->SPCPntBox->width() / 2, 3));
+    const QPoint mid = form->SPCPntBox->mapTo(form, QPoint(form->SPCPntBox->width() / 2, 3)) -
+                      QPoint(0, form->centralWidget()->y());
     EXPECT_EQ(shot.pixel(mid), 0xFFFFFFFFu) << "the spectrum area on white";
 
     // No: printed as shown (once the display tick has redrawn it).
@@ -288,7 +290,8 @@ TEST_F(MainFormPrintTest, JobHardCopyAlwaysOnWhite)
     std::copy(std::begin(cd->Status[1].ColorIndex), std::end(cd->Status[1].ColorIndex), before.begin());
     form->JobHardCopy();
     ASSERT_EQ(canvas.images().size(), 1u);
-    const QPoint mid = form->SPCPntBox->mapTo(form, QPoint(form->SPCPntBox->width() / 2, 3));
+    const QPoint mid = form->SPCPntBox->mapTo(form, QPoint(form->SPCPntBox->width() / 2, 3)) -
+                      QPoint(0, form->centralWidget()->y());
     EXPECT_EQ(canvas.images()[0].image.pixel(mid), 0xFFFFFFFFu);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), std::begin(cd->Status[1].ColorIndex)));
     EXPECT_NE(form->Image1.pixel(form->Image1.width() / 2, 3), 0xFFFFFFFFu) << "redrawn in its own colours";
