@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
 
 namespace {
 
@@ -528,6 +529,54 @@ TEST_F(ViewsWindowTest, CopyBitmapWithAnEmptyClipboardAsksNothingAndCopiesAtTheN
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].title, "Something is copied in Clip Board;");
     EXPECT_EQ(v.CopyKey, 0);
+}
+
+TEST_F(ViewsWindowTest, RoiChoiceArrowKeysAndMarkerClear)
+{
+    online(4, 1, 1024);
+    mca::SpcStatus& s = d->UnitRec[4];
+    s.RoiLow[5] = 100;
+    s.RoiHigh[5] = 109;
+    s.RoiLow[6] = 0;
+    s.RoiHigh[6] = 50;
+    d->DispBank[4].fill(10);
+    for (int ch = 100; ch <= 109; ++ch)
+        d->DispBank[4][std::size_t(ch)] = 110;
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    v.SetDispUnit(4);
+    v.show();
+    v.ComboBox1Change(4);
+    EXPECT_EQ(s.CurRoi, 5);
+    EXPECT_EQ(v.lblLch->text(), "100");
+    EXPECT_EQ(v.lblRch->text(), "109");
+    EXPECT_EQ(v.DispCursor[4], 100);
+    EXPECT_EQ(v.GRSLbl->text(), "1100");
+    EXPECT_EQ(v.NETLbl->text(), "1000");
+    v.ComboBox1Change(5); // low channel 0
+    EXPECT_EQ(v.NETLbl->text(), "0");
+    EXPECT_EQ(v.GRSLbl->text(), "0");
+
+    // Right stops at the last channel.
+    v.DispCursor[4] = 1022;
+    for (int i = 0; i < 3; ++i)
+        v.ListBox1KeyDown(Qt::Key_Right);
+    EXPECT_EQ(v.DispCursor[4], 1023);
+    v.ListBox1KeyUp(Qt::Key_Right);
+
+    v.AddMarker();
+    prompts.answerMessage(mca::MsgAnswer::Cancel);
+    v.ClearMarks();
+    EXPECT_EQ(v.markers().count, 1);
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    v.ClearMarks();
+    EXPECT_EQ(v.markers().count, 0);
+    EXPECT_EQ(prompts.messages().back().text, QString::fromUtf8("All Mark Clear \uff2f\uff2b\uff1f"));
+    EXPECT_EQ(prompts.messages().back().title, "Clear mark");
+    // F1 does nothing but redraw.
+    const int32_t cursor = v.DispCursor[4];
+    v.FormKeyUp(Qt::Key_F1);
+    EXPECT_EQ(v.DispCursor[4], cursor);
+    EXPECT_TRUE(prompts.done());
 }
 
 } // namespace
