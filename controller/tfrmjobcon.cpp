@@ -206,6 +206,7 @@ void TfrmJobcon::buildControls()
     CntrlGrid->verticalHeader()->setDefaultSectionSize(16);
     CntrlGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     CntrlGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    CntrlGrid->horizontalHeader()->setMinimumSectionSize(8);
     CntrlGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CntrlGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CntrlGrid->setSelectionMode(QAbstractItemView::SingleSelection);
