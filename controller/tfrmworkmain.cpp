@@ -85,6 +85,9 @@ TfrmWorkMain::TfrmWorkMain(QWidget* owner) : QWidget(owner, Qt::Window)
 
     GroupBox1 = new QGroupBox(QStringLiteral("Information"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    QFont small = font();
+    small.setPixelSize(11);
+    GroupBox1->setFont(small);
     label(GroupBox1, {}, QStringLiteral("Acq. mode"), QRect(6, 20, 56, 16));
     Label12 = label(GroupBox1, QStringLiteral("Label12"), {}, QRect(62, 18, 40, 18), true);
     Label12->setAlignment(Qt::AlignCenter);
@@ -95,8 +98,8 @@ TfrmWorkMain::TfrmWorkMain(QWidget* owner) : QWidget(owner, Qt::Window)
     Label17->setToolTip(QStringLiteral("Preset time"));
     lblTUnit = label(GroupBox1, QStringLiteral("lblTUnit"), {}, QRect(272, 18, 40, 18));
     lblTUnit->setToolTip(QStringLiteral("Preset time"));
-    label(GroupBox1, {}, QStringLiteral("Comment"), QRect(314, 20, 50, 16));
-    lblCmnt = label(GroupBox1, QStringLiteral("lblCmnt"), {}, QRect(364, 18, 185, 18), true);
+    label(GroupBox1, {}, QStringLiteral("Comment"), QRect(314, 20, 54, 16));
+    lblCmnt = label(GroupBox1, QStringLiteral("lblCmnt"), {}, QRect(368, 18, 185, 18), true);
 
     Panel9 = new QWidget(this);
     Panel9->setObjectName(QStringLiteral("Panel9"));
