@@ -2,38 +2,20 @@
 // boards answer every call.
 #include "platform/selvik/driver.h"
 #include "platform/selvik/sim/make_simulator.h"
+#include "platform/seams/installed_driver.h"
 
 namespace selvik {
 
 namespace {
-std::unique_ptr<Driver>& installed()
-{
-    static std::unique_ptr<Driver> driver;
-    return driver;
-}
+using Installed = mca::InstalledDriver<Driver, sim::Simulator, &sim::makeSimulator>;
 } // namespace
 
-Driver& driver()
-{
-    std::unique_ptr<Driver>& d = installed();
-    if (!d)
-        d = sim::makeSimulator();
-    return *d;
-}
+Driver& driver() { return Installed::driver(); }
 
-void installDriver(std::unique_ptr<Driver> driver) { installed() = std::move(driver); }
+void installDriver(std::unique_ptr<Driver> driver) { Installed::install(std::move(driver)); }
 
 namespace sim {
-Simulator& simulator()
-{
-    std::unique_ptr<Driver>& d = installed();
-    if (auto* s = dynamic_cast<Simulator*>(d.get()))
-        return *s;
-    std::unique_ptr<Simulator> fresh = makeSimulator();
-    Simulator& s = *fresh;
-    d = std::move(fresh);
-    return s;
-}
+Simulator& simulator() { return Installed::simulator(); }
 } // namespace sim
 
 } // namespace selvik
