@@ -4,6 +4,7 @@
 
 #include "controller/comdata.h"
 #include "core/comdata.h"
+#include "core/comdata_tables.h"
 #include "core/settings_sanitize.h"
 #include "core/spc_status_defaults.h"
 #include "platform/seams/codepage.h"
@@ -28,25 +29,6 @@ namespace {
 const char* const kModeNames[3] = {"PHA", "MCA", "ROIMCS"};
 const char* const kTimeUnitNames[12] = {"10\u03bcs", "100\u03bcs", "1ms",   "10ms",   "100ms",  "1sec",
                                         "10sec",     "EXT",        "1sec",  "10sec",  "100sec", "255sec"};
-const double kScaleTable[35] = {0.0001, 0.0002, 0.0005, 0.001, 0.002, 0.005, 0.01, 0.02, 0.05,
-                                0.1,    0.2,    0.5,    1,     2,     5,     10,   20,   50,
-                                100,    200,    500,    1e3,   2e3,   5e3,   1e4,  2e4,  5e4,
-                                1e5,    2e5,    5e5,    1e6,   2e6,   5e6,   1e7,  2e7};
-const char* const kScaleLabels[18] = {"50",   "100",  "200",  "500",  "1K", "2K", "5K",  "10K", "20K",
-                                      "50K",  "100K", "200K", "500K", "1M", "2M", "5M",  "10M", "20M"};
-const char* const kJobCommandNames[22] = {
-    "ACQUIRE", "STOP",     "WAIT",        "WRITE",      "READ",        "PROGRAM",    "LOOP",  "CLEAR",
-    "NEXT",    "HCOPY",    "PRINTROI",    "WAKEUP",     "LOOP2",       "NEXT2",      "INBIT", "OUTBIT",
-    "RESETBIT", "MEM,RLT Clr", "MEM no Clr", "R,LT no Clr", "MEM,RLT no", "END"};
-const QRgb kColors[17] = {0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00,
-                          0xFFFFFF, 0x000000, 0x000080, 0x800000, 0x800080, 0x008000,
-                          0x008080, 0x808000, 0x808080, 0xC0C0C0, 0x808080};
-
-template <std::size_t N> void putName(char (&slot)[N], const char* name)
-{
-    std::memset(slot, 0, N);
-    std::memcpy(slot, name, std::min(std::strlen(name), N - 1));
-}
 
 void applyKespamonDefaults(SpcStatus& s)
 {
@@ -93,18 +75,14 @@ void TComData::SetDefaults(int32_t u)
         mca::setFieldText(p.UnitComment, QStringLiteral("vexo:"));
     }
 
-    for (int i = 0; i < 22; ++i)
-        putName(JobCommandNames[i], kJobCommandNames[i]);
+    mca::defaults::fillJobCommandNames(JobCommandNames);
     for (int i = 0; i < 3; ++i)
         ModeNames[i] = QString::fromLatin1(kModeNames[i]);
     for (int i = 0; i < 12; ++i)
         TimeUnitNames[i] = QString::fromUtf8(kTimeUnitNames[i]);
-    for (int i = 0; i < 17; ++i)
-        Colors[i] = QColor::fromRgb(kColors[i]);
-    for (int i = 0; i < 35; ++i)
-        ScaleTable[i] = kScaleTable[i];
-    for (int i = 0; i < 18; ++i)
-        putName(ScaleLabels[i], kScaleLabels[i]);
+    mca::defaults::fillColors(Colors);
+    mca::defaults::fillScaleTable(ScaleTable);
+    mca::defaults::fillScaleLabels(ScaleLabels);
     ModePrefixes[0] = QStringLiteral("    ");
     ModePrefixes[1] = QStringLiteral("PHA ");
     ModePrefixes[2] = QStringLiteral("MCS ");
