@@ -1,9 +1,7 @@
 // The job file byte by byte: a table built from its row layout shows in the
 // grid as the two load paths say and goes back to disk unchanged.
 
-#include "automation/job_file.h"
-#include "automation/job_rows.h"
-#include "core/comdata.h"
+#include "tests/automation/job_rows_fixture.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -17,16 +15,6 @@ namespace {
 using mca::JobEntry;
 using mca::JobRows;
 using mca::MemoryJobGrid;
-
-struct Names {
-    Names()
-    {
-        kespa::TComData cd;
-        cd.SetDefaults();
-        std::memcpy(names, cd.JobCommandNames, sizeof names);
-    }
-    char names[22][12];
-};
 
 void putRow(QByteArray& file, int k, int16_t code, const QByteArray& param)
 {
@@ -69,13 +57,7 @@ QStringList rowsOf(const MemoryJobGrid& g, int upTo)
     return out;
 }
 
-class JobFileTest : public ::testing::Test {
-protected:
-    Names n;
-    JobEntry table[100];
-    MemoryJobGrid grid;
-    JobRows rows{grid, table, n.names};
-};
+class JobFileTest : public JobRowsFixture {};
 
 TEST_F(JobFileTest, RoundTripsByteForByte)
 {

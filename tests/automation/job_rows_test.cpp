@@ -1,9 +1,7 @@
 // The editor's row logic: Change, Insert and Delete on a plain grid, the copy
 // into the table with its question, and the command codes.
 
-#include "automation/job_rows.h"
-#include "automation/job_file.h"
-#include "core/comdata.h"
+#include "tests/automation/job_rows_fixture.h"
 #include "platform/seams/codepage.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +14,6 @@ namespace {
 using mca::JobEntry;
 using mca::JobRows;
 using mca::MemoryJobGrid;
-
-struct Names {
-    Names()
-    {
-        kespa::TComData cd;
-        cd.SetDefaults();
-        std::memcpy(names, cd.JobCommandNames, sizeof names);
-    }
-    char names[22][12];
-};
 
 // A grid row as "COMMAND:param"; "" for an empty row.
 void fill(MemoryJobGrid& g, const std::vector<std::pair<int, QString>>& rows)
@@ -67,13 +55,7 @@ struct EditCase {
     QStringList after; // empty: compare with `before` (unchanged)
 };
 
-class JobRowsTest : public ::testing::Test {
-protected:
-    Names n;
-    JobEntry table[100];
-    MemoryJobGrid grid;
-    JobRows rows{grid, table, n.names};
-};
+class JobRowsTest : public JobRowsFixture {};
 
 TEST_F(JobRowsTest, EditGridRowCases)
 {
