@@ -7,15 +7,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 kespa::TComData& data()
 {
@@ -61,7 +54,7 @@ void fuzzsupport::writeSeeds(const QString& dir)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    const QString path = QDir(workDir().path()).filePath(QStringLiteral("input.asc"));
+    const QString path = QDir(fuzzsupport::workDir().path()).filePath(QStringLiteral("input.asc"));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))

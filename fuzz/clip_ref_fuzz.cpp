@@ -5,44 +5,22 @@
 //    paste reads into MEM as a spectrum file and shows.
 // Either way the text is taken or refused with a message, and the window
 // goes on drawing.
-#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_main_window.h"
 
 #include "core/comdata.h"
 #include "mainwindow/clipboard_report.h"
 #include "mainwindow/spc_file.h"
 #include "mainwindow/tmainform.h"
-#include "platform/vintrel/sim/sim_control.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
-#include <QTemporaryDir>
 
 #include <array>
 
 namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-kespa::TMainForm& window()
-{
-    static kespa::TMainForm* form = [] {
-        QDir::setCurrent(workDir().path());
-        vintrel::sim::simulator().reset();
-        kespa::McaNoText = QStringLiteral("1");
-        kespa::MainForm = new kespa::TMainForm;
-        kespa::ComData = new kespa::TComData;
-        kespa::MainForm->FormShow();
-        return kespa::MainForm;
-    }();
-    return *form;
-}
 
 QByteArray spectrumSeed(uint16_t channels, int16_t mode)
 {
@@ -76,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     if (size == 0)
         return 0;
-    kespa::TMainForm& form = window();
+    kespa::TMainForm& form = fuzzsupport::shownMainWindow();
     const QByteArray rest = fuzzsupport::bytesOf(bytes + 1, size - 1);
     auto* mime = new QMimeData;
     if (bytes[0] % 2 == 0) {
         mime->setData(QStringLiteral("text/plain"), rest);
     } else {
-        const QString path = QDir(workDir().path()).filePath(QStringLiteral("pasted.dat"));
+        const QString path = QDir(fuzzsupport::workDir().path()).filePath(QStringLiteral("pasted.dat"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             return 0;

@@ -8,21 +8,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-} // namespace
 
 void fuzzsupport::writeSeeds(const QString& dir)
 {
@@ -38,7 +27,7 @@ void fuzzsupport::writeSeeds(const QString& dir)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = workDir().filePath("in.eng");
+    const QString path = fuzzsupport::workDir().filePath("in.eng");
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

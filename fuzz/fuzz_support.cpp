@@ -69,6 +69,12 @@ void writeSeed(const QString& dir, const QString& name, const QByteArray& conten
 
 QString sourceDir() { return QStringLiteral(KESPA_SOURCE_DIR); }
 
+QTemporaryDir& workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
 } // namespace fuzzsupport
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)

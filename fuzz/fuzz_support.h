@@ -1,7 +1,8 @@
 #pragma once
 // What every fuzz target shares: a prompt handler that answers every box at
 // once, the offscreen platform, one application object, a manual clock (no
-// run waits for real time), silent beeps, and the seed corpus.
+// run waits for real time), silent beeps, one work directory, and the seed
+// corpus.
 //
 // A target defines two functions:
 //   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -16,6 +17,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,6 +47,9 @@ inline QByteArray bytesOf(const uint8_t* data, size_t size)
 void writeSeed(const QString& dir, const QString& name, const QByteArray& content);
 // The source tree (for the shipped data files a target may use as seeds).
 QString sourceDir();
+
+// One temporary directory for the whole run, removed when the run ends.
+QTemporaryDir& workDir();
 
 // Defined by the target.
 void writeSeeds(const QString& dir);

@@ -6,19 +6,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdlib>
-
-namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-} // namespace
 
 void fuzzsupport::writeSeeds(const QString& dir)
 {
@@ -36,7 +25,7 @@ void fuzzsupport::writeSeeds(const QString& dir)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // As the program reads it: from a file.
-    const QString path = workDir().filePath("in.iso");
+    const QString path = fuzzsupport::workDir().filePath("in.iso");
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <cstring>
@@ -33,12 +32,6 @@ const Names& names()
 {
     static Names n;
     return n;
-}
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
 }
 
 } // namespace
@@ -68,7 +61,7 @@ void fuzzsupport::writeSeeds(const QString& dir)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = fuzzsupport::bytesOf(data, size);
-    const QString path = workDir().filePath(QStringLiteral("input.job"));
+    const QString path = fuzzsupport::workDir().filePath(QStringLiteral("input.job"));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
@@ -95,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // Writing the table back gives the bytes that were read.
-    const QString out = workDir().filePath(QStringLiteral("output.job"));
+    const QString out = fuzzsupport::workDir().filePath(QStringLiteral("output.job"));
     if (!mca::writeJobFile(out, table))
         std::abort();
     QFile back(out);

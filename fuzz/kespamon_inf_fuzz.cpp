@@ -12,16 +12,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 std::unique_ptr<kespamon::TComData> freshModule(const QString& dir)
 {
@@ -60,7 +53,7 @@ void fuzzsupport::writeSeeds(const QString& dir)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    const QString dir = workDir().path();
+    const QString dir = fuzzsupport::workDir().path();
     {
         QFile f(QDir(dir).filePath(QStringLiteral("KESPAMON.INF")));
         if (!f.open(QIODevice::WriteOnly))

@@ -2,55 +2,38 @@
 // hand: any file gives a unit that connects, starts, is polled through whole
 // read cycles and written as an ASCII report.
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_status_block.h"
 
 #include "controller/comdata.h"
 #include "controller/unit_control.h"
 #include "core/comdata.h"
-#include "core/spc_status_block.h"
 #include "platform/vintrel/sim/sim_control.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <memory>
-
-namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QByteArray blockBytes(const mca::SpcStatus& s)
-{
-    const mca::SpcStatusBytes b = mca::encodeStatusBlock(s);
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-}
-
-} // namespace
 
 void fuzzsupport::writeSeeds(const QString& dir)
 {
     // Files as Kespa writes them.
     kespa::TComData kespaData;
     kespaData.SetDefaults();
-    writeSeed(dir, QStringLiteral("kespa_defaults.inf"), blockBytes(kespaData.Template));
+    writeSeed(dir, QStringLiteral("kespa_defaults.inf"), fuzzsupport::statusBlockBytes(kespaData.Template));
     mca::SpcStatus s = kespaData.Template;
     s.ModuleType = 1;
     s.PhaChannels = 512;
     s.Thresh = 1234;
     s.VertScroll = '1';
-    writeSeed(dir, QStringLiteral("kespa_512.inf"), blockBytes(s));
+    writeSeed(dir, QStringLiteral("kespa_512.inf"), fuzzsupport::statusBlockBytes(s));
     s.MeasMode = 2;
     s.McsChannels = 2048;
-    writeSeed(dir, QStringLiteral("kespa_mcs.inf"), blockBytes(s));
-    writeSeed(dir, QStringLiteral("kespa_short.inf"), blockBytes(s).left(900));
+    writeSeed(dir, QStringLiteral("kespa_mcs.inf"), fuzzsupport::statusBlockBytes(s));
+    writeSeed(dir, QStringLiteral("kespa_short.inf"), fuzzsupport::statusBlockBytes(s).left(900));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    const QString dir = workDir().path();
+    const QString dir = fuzzsupport::workDir().path();
     {
         QFile f(QDir(dir).filePath(QStringLiteral("KESPA05.INF")));
         if (!f.open(QIODevice::WriteOnly))

@@ -9,17 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QTemporaryDir>
-
-namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-} // namespace
 
 void fuzzsupport::writeSeeds(const QString& dir)
 {
@@ -46,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     }();
     (void)comData;
     {
-        QFile f(QDir(workDir().path()).filePath(QStringLiteral("YOLTAUSA.LNG")));
+        QFile f(QDir(fuzzsupport::workDir().path()).filePath(QStringLiteral("YOLTAUSA.LNG")));
         if (!f.open(QIODevice::WriteOnly))
             return 0;
         f.write(reinterpret_cast<const char*>(bytes), qint64(size));
     }
     QListWidget messages, hints;
-    kespa::LoadLanguageFile(form, workDir().path(), &messages, &hints);
+    kespa::LoadLanguageFile(form, fuzzsupport::workDir().path(), &messages, &hints);
     for (int n = 0; n < kespa::kLngTableLines + 2; ++n)
         (void)kespa::MessageText(&messages, n);
     return 0;

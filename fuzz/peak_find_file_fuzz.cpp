@@ -9,18 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 void fill(kespa::TfrmPeakFind& d)
 {
@@ -58,7 +51,7 @@ void fuzzsupport::writeSeeds(const QString& dir)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = workDir().filePath("in.pfd");
+    const QString path = fuzzsupport::workDir().filePath("in.pfd");
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -72,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (QComboBox* c : {d->ComboBox1, d->ComboBox2, d->ComboBox3})
         if (c->currentIndex() < 0 || c->currentIndex() >= c->count())
             std::abort();
-    const QString saved = workDir().filePath("out.pfd");
+    const QString saved = fuzzsupport::workDir().filePath("out.pfd");
     if (d->SaveParFile(saved) != 0)
         std::abort();
     const kespa::PeakFindParFields first = d->Fields();

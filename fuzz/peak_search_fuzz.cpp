@@ -10,23 +10,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 QByteArray tablePath()
 {
     static const QByteArray p = [] {
-        const QByteArray path = QFile::encodeName(workDir().filePath("std_mix.eng"));
+        const QByteArray path = QFile::encodeName(fuzzsupport::workDir().filePath("std_mix.eng"));
         const std::array<float, 20> t = {122.06f, 136.47f, 165.86f, 661.66f, 898.04f, 1173.24f, 1332.5f, 1836.06f};
         FileEngWrite(path.constData(), t.data(), 20);
         return path;

@@ -2,27 +2,19 @@
 // whole (600 bytes or more) or refused, and the window then shows, labels,
 // selects and sums whatever ROI tables it got without reading outside the
 // spectrum or the colour table.
-#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_main_window.h"
 
 #include "core/comdata.h"
 #include "mainwindow/roi_file.h"
 #include "mainwindow/tmainform.h"
-#include "platform/vintrel/sim/sim_control.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString inputPath() { return QDir(workDir().path()).filePath(QStringLiteral("input.roi")); }
+QString inputPath() { return QDir(fuzzsupport::workDir().path()).filePath(QStringLiteral("input.roi")); }
 
 // Answers the ROI file dialog with the input file, everything else silently.
 class InputPrompts : public fuzzsupport::SilentPrompts {
@@ -32,18 +24,9 @@ public:
 
 kespa::TMainForm& window()
 {
-    static kespa::TMainForm* form = [] {
-        static InputPrompts prompts;
-        mca::Prompts::install(&prompts);
-        QDir::setCurrent(workDir().path());
-        vintrel::sim::simulator().reset();
-        kespa::McaNoText = QStringLiteral("1");
-        kespa::MainForm = new kespa::TMainForm;
-        kespa::ComData = new kespa::TComData;
-        kespa::MainForm->FormShow();
-        return kespa::MainForm;
-    }();
-    return *form;
+    static InputPrompts prompts;
+    mca::Prompts::install(&prompts);
+    return fuzzsupport::shownMainWindow();
 }
 
 } // namespace

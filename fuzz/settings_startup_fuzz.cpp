@@ -2,9 +2,9 @@
 // gives a running main window (connected to the simulated unit when the file
 // says so) that survives its first display and polling ticks.
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_status_block.h"
 
 #include "core/comdata.h"
-#include "core/spc_status_block.h"
 #include "mainwindow/tmainform.h"
 #include "platform/seams/codepage.h"
 #include "platform/vintrel/sim/sim_control.h"
@@ -12,33 +12,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-
-namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QByteArray blockBytes(const mca::SpcStatus& s)
-{
-    const mca::SpcStatusBytes b = mca::encodeStatusBlock(s);
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-}
-
-} // namespace
 
 void fuzzsupport::writeSeeds(const QString& dir)
 {
     kespa::TComData d;
     d.SetDefaults();
-    writeSeed(dir, QStringLiteral("defaults.inf"), blockBytes(d.Template));
+    writeSeed(dir, QStringLiteral("defaults.inf"), fuzzsupport::statusBlockBytes(d.Template));
 
     mca::SpcStatus s = d.Template;
     s.ConnectFlag = '1';
-    writeSeed(dir, QStringLiteral("connected.inf"), blockBytes(s));
+    writeSeed(dir, QStringLiteral("connected.inf"), fuzzsupport::statusBlockBytes(s));
 
     s.MeasMode = 2;
     s.McsChannels = 1024;
@@ -48,15 +31,15 @@ void fuzzsupport::writeSeeds(const QString& dir)
     s.ConfirmClear = '0';
     s.ImageWrite = '1';
     mca::setFieldText(s.Comment, QStringLiteral("MCS run"));
-    writeSeed(dir, QStringLiteral("mcs_connected.inf"), blockBytes(s));
+    writeSeed(dir, QStringLiteral("mcs_connected.inf"), fuzzsupport::statusBlockBytes(s));
 
     // A file from an older copy: shorter than the block.
-    writeSeed(dir, QStringLiteral("short.inf"), blockBytes(d.Template).left(700));
+    writeSeed(dir, QStringLiteral("short.inf"), fuzzsupport::statusBlockBytes(d.Template).left(700));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    const QString dir = workDir().path();
+    const QString dir = fuzzsupport::workDir().path();
     {
         QFile f(QDir(dir).filePath(QStringLiteral("KESPA01.INF")));
         if (!f.open(QIODevice::WriteOnly))

@@ -12,25 +12,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 kespa::TfrmTrend& window()
 {
     static kespa::TComData* cd = [] {
         auto* d = new kespa::TComData;
         d->SetDefaults();
-        d->DataDir = workDir().path();
+        d->DataDir = fuzzsupport::workDir().path();
         kespa::ComData = d;
         return d;
     }();
