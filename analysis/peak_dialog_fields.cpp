@@ -1,4 +1,5 @@
 #include "analysis/peak_dialog_fields.h"
+#include "analysis/c_format.h"
 
 #include "analysis/tfrmpeakfind.h"
 
@@ -25,7 +26,7 @@ std::string numberStart(const QString& text)
     return s;
 }
 
-QString trimmed(const char* format, double v) { return QString::asprintf(format, v).trimmed(); }
+QString trimmed(const char* format, double v) { return CFormat(format, v).trimmed(); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "analysis/peak_report.h"
+#include "analysis/c_format.h"
 
 #include "mainwindow/print_canvas.h"
 #include "platform/seams/codepage.h"
@@ -65,7 +66,7 @@ QString ReportDateText(const QDateTime& now)
 {
     const QDate d = now.date();
     const QTime t = now.time();
-    return QString::asprintf("%d/%d/%d %d:%d:%d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    return CFormat("%d/%d/%d %d:%d:%d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 int ReportLastEntry(const marnok::PeakFindRecord& record)
@@ -102,57 +103,57 @@ QString CopiedPeakReport(const PeakReportData& data, const marnok::IsotopeTable&
     const QByteArray eng = utf8(QFile::decodeName(QByteArray::fromStdString(marnok::fieldText(r.energyPath))));
     QString t;
     t.reserve(8192);
-    t += QString::asprintf("[ AUTOMATIC PEAK SEARCH (Find) ]\tReport\t%s", utf8(ReportDateText(data.now)).constData());
+    t += CFormat("[ AUTOMATIC PEAK SEARCH (Find) ]\tReport\t%s", utf8(ReportDateText(data.now)).constData());
     t += QStringLiteral("\n");
     t += QStringLiteral("Data File:\t") + data.fileName + QStringLiteral("\n");
     t += QStringLiteral("Comment:\t") + data.comment + QStringLiteral("\n");
-    t += QString::asprintf("Measure:\tDate\t%02d/%02d/%02d %02d:%02d:%02d\t%14s\t%-8ld\tReal\t%-8ld", data.date[0],
+    t += CFormat("Measure:\tDate\t%02d/%02d/%02d %02d:%02d:%02d\t%14s\t%-8ld\tReal\t%-8ld", data.date[0],
                            data.date[1], data.date[2], data.date[4], data.date[5], data.date[6], "Live",
                            long(data.liveTime), long(data.realTime));
     t += QStringLiteral("\n\n\n");
-    t += QString::asprintf("Parameter:\t\t%-12s%6s\t%-4d\t%18s%5s\t%-4d", "Ch Size", "=", p.channelCount, "Start Ch",
+    t += CFormat("Parameter:\t\t%-12s%6s\t%-4d\t%18s%5s\t%-4d", "Ch Size", "=", p.channelCount, "Start Ch",
                            "=", p.startChannel);
     t += QStringLiteral("\n");
-    t += QString::asprintf("\t%s%10s\t%-4d\t%19s%5s\t%-4.1f", "Stop Ch", "=", p.stopChannel, "Sensitive", "=",
+    t += CFormat("\t%s%10s\t%-4d\t%19s%5s\t%-4.1f", "Stop Ch", "=", p.stopChannel, "Sensitive", "=",
                            double(p.sensitivity));
     t += QStringLiteral("\n");
-    t += QString::asprintf("\t%s%7s\t%-4d\t%23s%3s\t%-4d", "Est. FWHM", "=", p.estimatedFwhm, "Filter Width", "=",
+    t += CFormat("\t%s%7s\t%-4d\t%23s%3s\t%-4d", "Est. FWHM", "=", p.estimatedFwhm, "Filter Width", "=",
                            p.filterWidth);
     t += QStringLiteral("\n");
-    t += QString::asprintf("\t%s%4s\t%-4d\t%18s%5s\t%-4d", "Recognize Ch", "=", p.recognizedChannels, "Max Peak", "=",
+    t += CFormat("\t%s%4s\t%-4d\t%18s%5s\t%-4d", "Recognize Ch", "=", p.recognizedChannels, "Max Peak", "=",
                            p.maximumPeaks);
     t += QStringLiteral("\n");
-    t += QString::asprintf("\t%s%9s\t%s", "Isotope Table File Name", "=", iso.constData());
+    t += CFormat("\t%s%9s\t%s", "Isotope Table File Name", "=", iso.constData());
     t += QStringLiteral("\n");
-    t += QString::asprintf("\t%s%4s\t%-3.1f", "Diff Eng from Iso Table (Pkf)", "=", double(p.isotopeDifference));
+    t += CFormat("\t%s%4s\t%-3.1f", "Diff Eng from Iso Table (Pkf)", "=", double(p.isotopeDifference));
     if (data.calibSwitch == 0) {
         t += QStringLiteral("\n\n");
     } else {
         t += QStringLiteral("\n");
-        t += QString::asprintf("%14s%s%10s\t%s", " ", "Energy Table File Name", "=", eng.constData());
+        t += CFormat("%14s%s%10s\t%s", " ", "Energy Table File Name", "=", eng.constData());
         t += QStringLiteral("\n");
-        t += QString::asprintf("%14s%s =\t%-3.1f", " ", "Diff Eng from Eng Table (Ecal)", double(p.energyDifference));
+        t += CFormat("%14s%s =\t%-3.1f", " ", "Diff Eng from Eng Table (Ecal)", double(p.energyDifference));
         t += QStringLiteral("\n");
-        t += QString::asprintf("%14s%s%16s\t%-2d", " ", "Energy Calib Type", "=", p.calibrationType);
+        t += CFormat("%14s%s%16s\t%-2d", " ", "Energy Calib Type", "=", p.calibrationType);
         t += QStringLiteral("\n\n");
         if (p.calibrationType == 2) {
-            t += QString::asprintf("%14s%s%19s\t%-8.2f", " ", "Known Peak Ch", "=", double(p.knownChannel));
+            t += CFormat("%14s%s%19s\t%-8.2f", " ", "Known Peak Ch", "=", double(p.knownChannel));
             t += QStringLiteral("\n");
-            t += QString::asprintf("%14s%s%10s\t%-8.2f\n", " ", "Known Standard Energy", "=", double(p.knownEnergy));
+            t += CFormat("%14s%s%10s\t%-8.2f\n", " ", "Known Standard Energy", "=", double(p.knownEnergy));
             t += QStringLiteral("\n\n");
         }
     }
-    t += QString::asprintf("Energy[keV]   =\t[%8.6e]\t*Ch^2 +\t[%8.6e]\t*Ch +\t[%8.6e]", double(r.coefA),
+    t += CFormat("Energy[keV]   =\t[%8.6e]\t*Ch^2 +\t[%8.6e]\t*Ch +\t[%8.6e]", double(r.coefA),
                            double(r.coefB), double(r.coefC));
     t += QStringLiteral("\n");
-    t += QString::asprintf("FWHM  [keV] =\t[%8.6e]\t*sqrt(Eng) +\t[%8.6e]", double(r.fwhmA), double(r.fwhmB));
+    t += CFormat("FWHM  [keV] =\t[%8.6e]\t*sqrt(Eng) +\t[%8.6e]", double(r.fwhmA), double(r.fwhmB));
     t += QStringLiteral("\n\n\n");
     t += QStringLiteral("  No.\tPk[ch]\tPk[KeV]\tNet[cts]\tBg.[cts]\tErr[s/net]\tFWHM[ch]");
     t += QStringLiteral("\n");
     const int last = ReportLastEntry(r);
     for (int i = 1; i <= last; ++i) {
         const std::size_t k = std::size_t(i);
-        t += QString::asprintf(" %3d\t%8.2f\t%8.2f\t%9.1f\t%9.1f\t%7.2f\t%8.2f", i, double(r.peakChannel[k]),
+        t += CFormat(" %3d\t%8.2f\t%8.2f\t%9.1f\t%9.1f\t%7.2f\t%8.2f", i, double(r.peakChannel[k]),
                                double(PeakEnergy(r, i)), double(r.netArea[k]), double(r.background[k]),
                                double(r.error[k]), double(r.fwhm[k]));
         if (r.flag[k] >= 1)

@@ -2,6 +2,7 @@
 // and the clipboard report. Their texts are peak_report.h's.
 
 #include "analysis/tcalcmodule.h"
+#include "analysis/c_format.h"
 
 #include "analysis/peak_report.h"
 #include "mainwindow/print_canvas.h"
@@ -81,42 +82,42 @@ void TCalcModule::PrintPeakReport(PrintCanvas& canvas, int32_t calibSwitch)
 
     next();
     at(m, QStringLiteral("[ AUTOMATIC PEAK SEARCH (Find) ]"));
-    at(c3, QString::asprintf("%-9s", "Report  ") + ReportDateText(d.now));
+    at(c3, CFormat("%-9s", "Report  ") + ReportDateText(d.now));
     next();
     at(m, QStringLiteral("Data File:  ") + d.fileName);
     next();
     at(m, QStringLiteral("Comment  :  ") + d.comment);
     next();
-    at(m, QString::asprintf("Measure  :  Date %02d/%02d/%02d %02d:%02d:%02d", d.date[0], d.date[1], d.date[2], d.date[4],
+    at(m, CFormat("Measure  :  Date %02d/%02d/%02d %02d:%02d:%02d", d.date[0], d.date[1], d.date[2], d.date[4],
                             d.date[5], d.date[6]));
-    at(c3, QString::asprintf("Live %-8ld    Real %-8ld", long(d.liveTime), long(d.realTime)));
+    at(c3, CFormat("Live %-8ld    Real %-8ld", long(d.liveTime), long(d.realTime)));
 
     RepLine += 2;
     at(m, QStringLiteral("Parameter:"));
-    pair("Ch Size", QString::asprintf("= %-4d", p.channelCount), "Start Ch", QString::asprintf("= %-4d", p.startChannel));
-    pair("Stop Ch", QString::asprintf("= %-4d", p.stopChannel), "Sensitive",
-         QString::asprintf("= %-4.1f", double(p.sensitivity)));
-    pair("Est. FWHM", QString::asprintf("= %-4d", p.estimatedFwhm), "Filter Width",
-         QString::asprintf("= %-4d", p.filterWidth));
-    pair("Recognize Ch", QString::asprintf("= %-4d", p.recognizedChannels), "Max Peak",
-         QString::asprintf("= %-4d", p.maximumPeaks));
+    pair("Ch Size", CFormat("= %-4d", p.channelCount), "Start Ch", CFormat("= %-4d", p.startChannel));
+    pair("Stop Ch", CFormat("= %-4d", p.stopChannel), "Sensitive",
+         CFormat("= %-4.1f", double(p.sensitivity)));
+    pair("Est. FWHM", CFormat("= %-4d", p.estimatedFwhm), "Filter Width",
+         CFormat("= %-4d", p.filterWidth));
+    pair("Recognize Ch", CFormat("= %-4d", p.recognizedChannels), "Max Peak",
+         CFormat("= %-4d", p.maximumPeaks));
     labelled("Isotope Table File Name", QStringLiteral("= ") + pathText(marnok::fieldText(r.isotopePath)));
-    labelled("Diff Eng from Iso Table (Pkf)", QString::asprintf("= %-3.1f", double(p.isotopeDifference)));
+    labelled("Diff Eng from Iso Table (Pkf)", CFormat("= %-3.1f", double(p.isotopeDifference)));
     if (calibSwitch == 1) {
         labelled("Energy Table File Name", QStringLiteral("= ") + pathText(marnok::fieldText(r.energyPath)));
-        labelled("Diff Eng from Eng Table (Ecal)", QString::asprintf("= %-3.1f", double(p.energyDifference)));
-        labelled("Energy Calib Type", QString::asprintf("= %-2d", p.calibrationType));
+        labelled("Diff Eng from Eng Table (Ecal)", CFormat("= %-3.1f", double(p.energyDifference)));
+        labelled("Energy Calib Type", CFormat("= %-2d", p.calibrationType));
         if (p.calibrationType == 2) {
-            labelled("Known Peak Ch", QString::asprintf("= %-8.2f", double(p.knownChannel)));
-            labelled("Known Standard Energy", QString::asprintf("= %-8.2f", double(p.knownEnergy)));
+            labelled("Known Peak Ch", CFormat("= %-8.2f", double(p.knownChannel)));
+            labelled("Known Standard Energy", CFormat("= %-8.2f", double(p.knownEnergy)));
         }
     }
 
     RepLine += 2;
-    at(m, QString::asprintf("Energy[keV] = [%13.6e]*Ch^2 + [%13.6e]*Ch + [%13.6e]", double(r.coefA), double(r.coefB),
+    at(m, CFormat("Energy[keV] = [%13.6e]*Ch^2 + [%13.6e]*Ch + [%13.6e]", double(r.coefA), double(r.coefB),
                             double(r.coefC)));
     next();
-    at(m, QString::asprintf("FWHM  [keV] = [%13.6e]*sqrt(Eng) + [%13.6e]", double(r.fwhmA), double(r.fwhmB)));
+    at(m, CFormat("FWHM  [keV] = [%13.6e]*sqrt(Eng) + [%13.6e]", double(r.fwhmA), double(r.fwhmB)));
     RepLine += 2;
 
     const int last = ReportLastEntry(r);
@@ -124,22 +125,22 @@ void TCalcModule::PrintPeakReport(PrintCanvas& canvas, int32_t calibSwitch)
         const std::size_t k = std::size_t(i);
         if (RepHeaderDone == 0) {
             at(m + 20, QStringLiteral("No."));
-            at(m + 340, QString::asprintf("%8s", "Pk[ch]"));
+            at(m + 340, CFormat("%8s", "Pk[ch]"));
             at(m + 740, QStringLiteral("Pk[KeV]"));
-            at(m + 1140, QString::asprintf("%9s", "Net[cts]"));
+            at(m + 1140, CFormat("%9s", "Net[cts]"));
             at(m + 1540, QStringLiteral("Bg.[cts]"));
-            at(m + 1940, QString::asprintf("%7s", "Err[s/net]"));
-            at(m + 2360, QString::asprintf("%8s", "FWHM[ch]"));
+            at(m + 1940, CFormat("%7s", "Err[s/net]"));
+            at(m + 2360, CFormat("%8s", "FWHM[ch]"));
             next();
             RepHeaderDone = 1;
         }
-        at(m + 20, QString::asprintf("%3d", i));
-        at(m + 315, QString::asprintf("%8.2f", double(r.peakChannel[k])));
-        at(m + 740, QString::asprintf("%8.2f", double(PeakEnergy(r, i))));
-        at(m + 1137, QString::asprintf("%9.1f", double(r.netArea[k])));
-        at(m + 1520, QString::asprintf("%9.1f", double(r.background[k])));
-        at(m + 1950, QString::asprintf("%7.2f", double(r.error[k])));
-        at(m + 2360, QString::asprintf("%8.2f", double(r.fwhm[k])));
+        at(m + 20, CFormat("%3d", i));
+        at(m + 315, CFormat("%8.2f", double(r.peakChannel[k])));
+        at(m + 740, CFormat("%8.2f", double(PeakEnergy(r, i))));
+        at(m + 1137, CFormat("%9.1f", double(r.netArea[k])));
+        at(m + 1520, CFormat("%9.1f", double(r.background[k])));
+        at(m + 1950, CFormat("%7.2f", double(r.error[k])));
+        at(m + 2360, CFormat("%8.2f", double(r.fwhm[k])));
         if (r.flag[k] >= 1)
             at(m + 2760, QStringLiteral(" *DB*"));
         else if (r.flag[k] == -1)

@@ -3,6 +3,7 @@
 // the module's header.
 
 #include "analysis/tcalcmodule.h"
+#include "analysis/c_format.h"
 
 #include "analysis/peak_dialog_fields.h"
 #include "analysis/peak_report.h"
@@ -231,7 +232,7 @@ int32_t TCalcModule::PeakFind()
         dlg.ComboBox1->setCurrentIndex(0);
         dlg.ComboBox3->setCurrentIndex(0);
         dlg.editIsoFName->setText(iso);
-        dlg.Edit10->setText(QString::asprintf("%-8.2f", double(rec->params.isotopeDifference)).trimmed());
+        dlg.Edit10->setText(CFormat("%-8.2f", double(rec->params.isotopeDifference)).trimmed());
         mca::execDialog(dlg);
         OKFlag = char(dlg.OKFlag);
         if (OKFlag != 1)

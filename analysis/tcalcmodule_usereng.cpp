@@ -2,6 +2,7 @@
 // from a file, edited in TUserEngForm and saved through the library.
 
 #include "analysis/tcalcmodule.h"
+#include "analysis/c_format.h"
 
 #include "analysis/tuserengform.h"
 #include "platform/seams/prompts.h"
@@ -42,7 +43,7 @@ int32_t TCalcModule::EditUserEngTable()
         return 0;
     if (answer == mca::MsgAnswer::No) {
         const int16_t* d = Header.StartDate;
-        form.Label3->setText(QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d", d[0], d[1], d[2], d[4], d[5], d[6]));
+        form.Label3->setText(CFormat("%04d/%02d/%02d %02d:%02d:%02d", d[0], d[1], d[2], d[4], d[5], d[6]));
         mca::FileRequest r;
         r.title = QStringLiteral("Read Energy Table File");
         r.filter = QStringLiteral("Eng data (*.eng *.ENG);;All (*)");

@@ -1,4 +1,5 @@
 #include "analysis/tuserengform.h"
+#include "analysis/c_format.h"
 
 #include "analysis/peak_dialog_fields.h"
 #include "core/named_control.h"
@@ -52,7 +53,7 @@ TUserEngForm::TUserEngForm(QWidget* owner) : SmallDialog(owner)
         const int x = 16 + col * 224, y = 82 + row * 17;
         const QByteArray labelName = "EditLabel" + QByteArray::number(i + 1);
         EditLabels[std::size_t(i)] =
-            mca::namedLabel(this, labelName.constData(), QString::asprintf("STD Energy # %2d", i + 1));
+            mca::namedLabel(this, labelName.constData(), CFormat("STD Energy # %2d", i + 1));
         EditLabels[std::size_t(i)]->setGeometry(x, y, 100, 16);
         const QByteArray name = "Edit" + QByteArray::number(i + 1);
         QLineEdit* e = mca::named(new QLineEdit(this), name.constData());
@@ -79,12 +80,12 @@ TUserEngForm::TUserEngForm(QWidget* owner) : SmallDialog(owner)
 void TUserEngForm::ShowEnergies()
 {
     for (int i = 0; i < 20; ++i)
-        Edits[std::size_t(i)]->setText(QString::asprintf("%-2.1f", double(Energies[std::size_t(i)])));
+        Edits[std::size_t(i)]->setText(CFormat("%-2.1f", double(Energies[std::size_t(i)])));
 }
 
 void TUserEngForm::ShowCoefficients()
 {
-    Label5->setText(QString::asprintf("A=%6.4e B=%6.4e C=%6.4e", double(CoefA), double(CoefB), double(CoefC)));
+    Label5->setText(CFormat("A=%6.4e B=%6.4e C=%6.4e", double(CoefA), double(CoefB), double(CoefC)));
 }
 
 void TUserEngForm::Button1Click()
