@@ -5,14 +5,15 @@
 
 #include "core/spc_status_block.h"
 
-#include <bit>
-#include <cstring>
+#include "core/block_bytes.h"
 
 namespace mca {
 
 namespace {
 
 using namespace block;
+using blockbytes::Reader;
+using blockbytes::Writer;
 
 // The offsets follow one another with no gaps: each field starts where the
 // previous one ends, and the last field ends at the padding.
@@ -86,90 +87,25 @@ MCA_NEXT(VertScroll, Padding);
 #undef MCA_NEXT
 static_assert(Padding + 2 == kSize);
 
-// Little-endian stores and loads at a byte offset of the block.
-class Writer {
-public:
-    explicit Writer(SpcStatusBytes& b) : b_(b) {}
-    void u16(std::size_t at, uint16_t v)
-    {
-        b_[at] = uint8_t(v);
-        b_[at + 1] = uint8_t(v >> 8);
-    }
-    void i16(std::size_t at, int16_t v) { u16(at, uint16_t(v)); }
-    void u32(std::size_t at, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b_[at + std::size_t(i)] = uint8_t(v >> (8 * i));
-    }
-    void i32(std::size_t at, int32_t v) { u32(at, uint32_t(v)); }
-    void f32(std::size_t at, float v) { u32(at, std::bit_cast<uint32_t>(v)); }
-    void ch(std::size_t at, char v) { b_[at] = uint8_t(v); }
-    template <std::size_t N> void text(std::size_t at, const char (&v)[N]) { std::memcpy(b_.data() + at, v, N); }
-    template <std::size_t N> void i16s(std::size_t at, const int16_t (&v)[N])
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            i16(at + 2 * i, v[i]);
-    }
-    template <std::size_t N> void u16s(std::size_t at, const uint16_t (&v)[N])
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            u16(at + 2 * i, v[i]);
-    }
-
-private:
-    SpcStatusBytes& b_;
-};
-
-class Reader {
-public:
-    explicit Reader(const uint8_t* b) : b_(b) {}
-    uint16_t u16(std::size_t at) const { return uint16_t(b_[at] | (b_[at + 1] << 8)); }
-    int16_t i16(std::size_t at) const { return int16_t(u16(at)); }
-    uint32_t u32(std::size_t at) const
-    {
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | b_[at + std::size_t(i)];
-        return v;
-    }
-    int32_t i32(std::size_t at) const { return int32_t(u32(at)); }
-    float f32(std::size_t at) const { return std::bit_cast<float>(u32(at)); }
-    char ch(std::size_t at) const { return char(b_[at]); }
-    template <std::size_t N> void text(std::size_t at, char (&v)[N]) const { std::memcpy(v, b_ + at, N); }
-    template <std::size_t N> void i16s(std::size_t at, int16_t (&v)[N]) const
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            v[i] = i16(at + 2 * i);
-    }
-    template <std::size_t N> void u16s(std::size_t at, uint16_t (&v)[N]) const
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            v[i] = u16(at + 2 * i);
-    }
-
-private:
-    const uint8_t* b_;
-};
-
 } // namespace
 
 SpcStatusBytes encodeStatusBlock(const SpcStatus& s)
 {
     SpcStatusBytes b{};
-    Writer w(b);
+    Writer w(b.data());
     w.text(Identifier, s.Identifier);
     w.i16(McaNo, s.McaNo);
     w.i16(ModuleType, s.ModuleType);
     w.u16(PhaChannels, s.PhaChannels);
-    w.i16s(Reserved56, s.Reserved56);
+    w.many(Reserved56, s.Reserved56);
     w.f32(EngCoefA, s.EngCoefA);
     w.f32(EngCoefB, s.EngCoefB);
     w.f32(EngCoefC, s.EngCoefC);
-    w.i16s(Reserved76, s.Reserved76);
-    w.i16s(StartDate, s.StartDate);
-    w.u16s(RoiLow, s.RoiLow);
-    w.u16s(RoiHigh, s.RoiHigh);
-    w.u16s(RoiColor, s.RoiColor);
+    w.many(Reserved76, s.Reserved76);
+    w.many(StartDate, s.StartDate);
+    w.many(RoiLow, s.RoiLow);
+    w.many(RoiHigh, s.RoiHigh);
+    w.many(RoiColor, s.RoiColor);
     w.i16(MeasMode, s.MeasMode);
     w.i16(PhaTimeUnit, s.PhaTimeUnit);
     w.i16(DwellTime, s.DwellTime);
@@ -179,18 +115,18 @@ SpcStatusBytes encodeStatusBlock(const SpcStatus& s)
     w.i32(Reserved708, s.Reserved708);
     w.i32(LiveTime, s.LiveTime);
     w.i32(RealTime, s.RealTime);
-    w.i16s(Reserved720, s.Reserved720);
+    w.many(Reserved720, s.Reserved720);
     w.i16(VertScaleCode, s.VertScaleCode);
     w.i16(Reserved732, s.Reserved732);
-    w.i16s(Reserved734, s.Reserved734);
-    w.i16s(Reserved750, s.Reserved750);
+    w.many(Reserved734, s.Reserved734);
+    w.many(Reserved750, s.Reserved750);
     w.i16(RoiDisplay, s.RoiDisplay);
     w.i16(FrameDisplay, s.FrameDisplay);
     w.i16(AutoScale, s.AutoScale);
     w.text(EngUnit, s.EngUnit);
     w.text(Comment, s.Comment);
     w.f32(PeakSensitivity, s.PeakSensitivity);
-    w.i16s(PeakParams, s.PeakParams);
+    w.many(PeakParams, s.PeakParams);
     w.f32(FwhmCoefA, s.FwhmCoefA);
     w.f32(FwhmCoefB, s.FwhmCoefB);
     w.i16(McsMode, s.McsMode);
@@ -209,7 +145,7 @@ SpcStatusBytes encodeStatusBlock(const SpcStatus& s)
     w.i32(DataReadTime, s.DataReadTime);
     w.i32(RefreshInterval, s.RefreshInterval);
     w.i16(AdcStep, s.AdcStep);
-    w.i16s(ColorIndex, s.ColorIndex);
+    w.many(ColorIndex, s.ColorIndex);
     w.ch(RefreshBeep, s.RefreshBeep);
     w.ch(RightButtonMode, s.RightButtonMode);
     w.ch(ConfirmClear, s.ConfirmClear);
@@ -234,15 +170,15 @@ SpcStatus decodeStatusBlock(const uint8_t* bytes)
     s.McaNo = r.i16(McaNo);
     s.ModuleType = r.i16(ModuleType);
     s.PhaChannels = r.u16(PhaChannels);
-    r.i16s(Reserved56, s.Reserved56);
+    r.many(Reserved56, s.Reserved56);
     s.EngCoefA = r.f32(EngCoefA);
     s.EngCoefB = r.f32(EngCoefB);
     s.EngCoefC = r.f32(EngCoefC);
-    r.i16s(Reserved76, s.Reserved76);
-    r.i16s(StartDate, s.StartDate);
-    r.u16s(RoiLow, s.RoiLow);
-    r.u16s(RoiHigh, s.RoiHigh);
-    r.u16s(RoiColor, s.RoiColor);
+    r.many(Reserved76, s.Reserved76);
+    r.many(StartDate, s.StartDate);
+    r.many(RoiLow, s.RoiLow);
+    r.many(RoiHigh, s.RoiHigh);
+    r.many(RoiColor, s.RoiColor);
     s.MeasMode = r.i16(MeasMode);
     s.PhaTimeUnit = r.i16(PhaTimeUnit);
     s.DwellTime = r.i16(DwellTime);
@@ -252,18 +188,18 @@ SpcStatus decodeStatusBlock(const uint8_t* bytes)
     s.Reserved708 = r.i32(Reserved708);
     s.LiveTime = r.i32(LiveTime);
     s.RealTime = r.i32(RealTime);
-    r.i16s(Reserved720, s.Reserved720);
+    r.many(Reserved720, s.Reserved720);
     s.VertScaleCode = r.i16(VertScaleCode);
     s.Reserved732 = r.i16(Reserved732);
-    r.i16s(Reserved734, s.Reserved734);
-    r.i16s(Reserved750, s.Reserved750);
+    r.many(Reserved734, s.Reserved734);
+    r.many(Reserved750, s.Reserved750);
     s.RoiDisplay = r.i16(RoiDisplay);
     s.FrameDisplay = r.i16(FrameDisplay);
     s.AutoScale = r.i16(AutoScale);
     r.text(EngUnit, s.EngUnit);
     r.text(Comment, s.Comment);
     s.PeakSensitivity = r.f32(PeakSensitivity);
-    r.i16s(PeakParams, s.PeakParams);
+    r.many(PeakParams, s.PeakParams);
     s.FwhmCoefA = r.f32(FwhmCoefA);
     s.FwhmCoefB = r.f32(FwhmCoefB);
     s.McsMode = r.i16(McsMode);
@@ -282,7 +218,7 @@ SpcStatus decodeStatusBlock(const uint8_t* bytes)
     s.DataReadTime = r.i32(DataReadTime);
     s.RefreshInterval = r.i32(RefreshInterval);
     s.AdcStep = r.i16(AdcStep);
-    r.i16s(ColorIndex, s.ColorIndex);
+    r.many(ColorIndex, s.ColorIndex);
     s.RefreshBeep = r.ch(RefreshBeep);
     s.RightButtonMode = r.ch(RightButtonMode);
     s.ConfirmClear = r.ch(ConfirmClear);

@@ -5,7 +5,8 @@
 
 #include "core/trend_status_block.h"
 
-#include <bit>
+#include "core/block_bytes.h"
+
 #include <cstring>
 
 namespace mca {
@@ -13,6 +14,8 @@ namespace mca {
 namespace {
 
 using namespace trendblock;
+using blockbytes::Reader;
+using blockbytes::Writer;
 
 #define TREND_NEXT(field, next) \
     static_assert(field + sizeof(TrendStatus::field) == next, "trend block offset of " #next)
@@ -86,66 +89,6 @@ TREND_NEXT(ResultName, Padding);
 static_assert(Padding + 1 == kSize);
 // Up to the clear mode the trend block has the spectrum block's positions.
 static_assert(ClearMode == block::McsMode && Comment == block::Comment && RoiLow == block::RoiLow);
-
-class Writer {
-public:
-    explicit Writer(uint8_t* b) : b_(b) {}
-    void u16(std::size_t at, uint16_t v)
-    {
-        b_[at] = uint8_t(v);
-        b_[at + 1] = uint8_t(v >> 8);
-    }
-    void i16(std::size_t at, int16_t v) { u16(at, uint16_t(v)); }
-    void i32(std::size_t at, int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b_[at + std::size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
-    }
-    void f32(std::size_t at, float v) { i32(at, std::bit_cast<int32_t>(v)); }
-    void ch(std::size_t at, char v) { b_[at] = uint8_t(v); }
-    template <std::size_t N> void text(std::size_t at, const char (&v)[N]) { std::memcpy(b_ + at, v, N); }
-    template <class T, std::size_t N> void many(std::size_t at, const T (&v)[N])
-    {
-        for (std::size_t i = 0; i < N; ++i) {
-            if constexpr (std::is_same_v<T, float>)
-                f32(at + 4 * i, v[i]);
-            else
-                u16(at + 2 * i, uint16_t(v[i]));
-        }
-    }
-
-private:
-    uint8_t* b_;
-};
-
-class Reader {
-public:
-    explicit Reader(const uint8_t* b) : b_(b) {}
-    uint16_t u16(std::size_t at) const { return uint16_t(b_[at] | (b_[at + 1] << 8)); }
-    int16_t i16(std::size_t at) const { return int16_t(u16(at)); }
-    int32_t i32(std::size_t at) const
-    {
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | b_[at + std::size_t(i)];
-        return int32_t(v);
-    }
-    float f32(std::size_t at) const { return std::bit_cast<float>(i32(at)); }
-    char ch(std::size_t at) const { return char(b_[at]); }
-    template <std::size_t N> void text(std::size_t at, char (&v)[N]) const { std::memcpy(v, b_ + at, N); }
-    template <class T, std::size_t N> void many(std::size_t at, T (&v)[N]) const
-    {
-        for (std::size_t i = 0; i < N; ++i) {
-            if constexpr (std::is_same_v<T, float>)
-                v[i] = f32(at + 4 * i);
-            else
-                v[i] = T(u16(at + 2 * i));
-        }
-    }
-
-private:
-    const uint8_t* b_;
-};
 
 } // namespace
 
