@@ -6,7 +6,6 @@
 #include "platform/seams/codepage.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -55,12 +54,8 @@ void fuzzsupport::writeSeeds(const QString& dir)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     const QString path = QDir(fuzzsupport::workDir().path()).filePath(QStringLiteral("input.asc"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(reinterpret_cast<const char*>(bytes), qint64(size));
-    }
+    if (!fuzzsupport::writeInput(path, bytes, size))
+        return 0;
     kespa::TComData& d = data();
     d.ReadAsciiFile(path, 0);
     return 0;

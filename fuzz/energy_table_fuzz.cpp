@@ -28,12 +28,8 @@ void fuzzsupport::writeSeeds(const QString& dir)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzzsupport::workDir().filePath("in.eng");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    if (!fuzzsupport::writeInput(path, data, size))
+        std::abort();
     const QByteArray p = QFile::encodeName(path);
     float e[20];
     for (float& v : e)

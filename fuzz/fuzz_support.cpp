@@ -75,6 +75,15 @@ QTemporaryDir& workDir()
     return dir;
 }
 
+bool writeInput(const QString& path, const uint8_t* data, size_t size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(reinterpret_cast<const char*>(data), qint64(size));
+    return true;
+}
+
 } // namespace fuzzsupport
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)

@@ -51,6 +51,10 @@ QString sourceDir();
 // One temporary directory for the whole run, removed when the run ends.
 QTemporaryDir& workDir();
 
+// Writes one run's bytes to the file at path, replacing what it held; false
+// when the file cannot be opened.
+bool writeInput(const QString& path, const uint8_t* data, size_t size);
+
 // Defined by the target.
 void writeSeeds(const QString& dir);
 

@@ -26,12 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // As the program reads it: from a file.
     const QString path = fuzzsupport::workDir().filePath("in.iso");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    if (!fuzzsupport::writeInput(path, data, size))
+        std::abort();
     marnok::IsotopeTable t;
     const marnok::IsotopeReadStatus s = marnok::readIsotopeTable(QFile::encodeName(path).constData(), t);
     if (s != marnok::IsotopeReadStatus::Ok)

@@ -10,7 +10,6 @@
 #include "platform/vintrel/sim/sim_control.h"
 
 #include <QDir>
-#include <QFile>
 #include <memory>
 
 void fuzzsupport::writeSeeds(const QString& dir)
@@ -34,12 +33,8 @@ void fuzzsupport::writeSeeds(const QString& dir)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     const QString dir = fuzzsupport::workDir().path();
-    {
-        QFile f(QDir(dir).filePath(QStringLiteral("KESPA05.INF")));
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(reinterpret_cast<const char*>(bytes), qint64(size));
-    }
+    if (!fuzzsupport::writeInput(QDir(dir).filePath(QStringLiteral("KESPA05.INF")), bytes, size))
+        return 0;
     vintrel::sim::simulator().reset();
     auto d = std::make_unique<kespamon::TComData>();
     d->ProgramDir = dir;

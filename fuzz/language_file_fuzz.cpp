@@ -34,12 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         return kespa::MainForm;
     }();
     (void)comData;
-    {
-        QFile f(QDir(fuzzsupport::workDir().path()).filePath(QStringLiteral("YOLTAUSA.LNG")));
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(reinterpret_cast<const char*>(bytes), qint64(size));
-    }
+    if (!fuzzsupport::writeInput(QDir(fuzzsupport::workDir().path()).filePath(QStringLiteral("YOLTAUSA.LNG")), bytes, size))
+        return 0;
     QListWidget messages, hints;
     kespa::LoadLanguageFile(form, fuzzsupport::workDir().path(), &messages, &hints);
     for (int n = 0; n < kespa::kLngTableLines + 2; ++n)

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -53,12 +52,8 @@ void fuzzsupport::writeSeeds(const QString& dir)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     kespa::TMainForm& form = window();
-    {
-        QFile f(inputPath());
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(reinterpret_cast<const char*>(bytes), qint64(size));
-    }
+    if (!fuzzsupport::writeInput(inputPath(), bytes, size))
+        return 0;
     kespa::TComData& cd = *kespa::ComData;
     // MCA#1 (mirrored into the settings) or WK, by the file's last byte.
     const int slot = size > 0 && bytes[size - 1] % 2 ? 0 : 1;

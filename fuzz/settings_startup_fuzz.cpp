@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 void fuzzsupport::writeSeeds(const QString& dir)
 {
@@ -40,12 +39,8 @@ void fuzzsupport::writeSeeds(const QString& dir)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     const QString dir = fuzzsupport::workDir().path();
-    {
-        QFile f(QDir(dir).filePath(QStringLiteral("KESPA01.INF")));
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(reinterpret_cast<const char*>(bytes), qint64(size));
-    }
+    if (!fuzzsupport::writeInput(QDir(dir).filePath(QStringLiteral("KESPA01.INF")), bytes, size))
+        return 0;
     QDir::setCurrent(dir);
     vintrel::sim::simulator().reset();
 

@@ -76,12 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     kespa::TfrmTrend& w = window();
     const QString path = w.InfPath();
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    if (!fuzzsupport::writeInput(path, data, size))
+        return 0;
     w.Sets[0].Header = mca::TrendStatus{};
     w.ReadInfFile();
     const mca::TrendStatus& h = w.Sets[0].Header;
