@@ -1,6 +1,7 @@
 // The ROI trend window: construction and layout, show and close.
 #include "automation/tfrmtrend.h"
 
+#include "automation/trend_renderer.h"
 #include "automation/trend_threads.h"
 #include "core/comdata.h"
 
@@ -41,6 +42,7 @@ TfrmTrend::TfrmTrend(QWidget* parent) : QMainWindow(parent)
     BuildMenus();
     BuildToolBar();
     BuildBody();
+    BuildDisplay();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -221,9 +223,7 @@ void TfrmTrend::FormShow()
         ReadInfFile();
     }
     UpdateRunButtons();
-    WindowShown = 1;
-    RedrawFlag = 1;
-    RedrawAll();
+    DisplayShow();
 }
 
 void TfrmTrend::closeEvent(QCloseEvent* event)

@@ -11,6 +11,10 @@
 // core/trend_status_block.h.
 
 #include "automation/trend_set.h"
+#include "automation/trend_view.h"
+
+#include <QImage>
+#include <memory>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -25,6 +29,9 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
+class QEvent;
+class QMouseEvent;
 class QMenu;
 class QMenuBar;
 class QShowEvent;
@@ -37,6 +44,8 @@ namespace kespa {
 class TMyThread;
 class TDspThread;
 class TTrendThread;
+class TrendRenderer;
+class TrendPaintBox;
 
 class TfrmTrend : public QMainWindow {
     Q_OBJECT
@@ -108,6 +117,42 @@ public:
     void FormShow();
     void FormCloseQuery(bool& canClose);
 
+    // ---- display (tfrmtrend_display.cpp, tfrmtrend_view.cpp) ---------------
+    TrendView View;
+    QImage Image1;
+    std::unique_ptr<TrendRenderer> Renderer;
+    void InitDisplayDefaults();
+    void ResetView();
+    void KeepCursorVisible();
+    void DisplayShow();
+    void DrawTrend(int curve);
+    void DrawCursor();
+    void DrawInfoText(int item);
+    void ShowSelectedRoi();
+    void CopyToPaintBox();
+    int32_t TrendValue(int curve, int slice) const;
+    void PlotControl(int kind);
+    void btnPlotCntrl();
+    void btnClearClick();
+    void CheckListBox1Click(int item);
+    void CheckListBox1ClickCheck(int item);
+    void SPCPntBoxMouseDown(QMouseEvent* e);
+    void SPCPntBoxMouseMove(QMouseEvent* e);
+    void SPCPntBoxMouseUp(QMouseEvent* e);
+    void SPCPntBoxPaint();
+    void StrtChnLblClick();
+    void EndChnLblClick();
+    void FormKeyPress(QChar key);
+    void FormKeyUp(int key, Qt::KeyboardModifiers mods);
+    void ListBox1KeyDown(int key, Qt::KeyboardModifiers mods);
+    void ListBox1KeyUp(int key);
+    void SetTofSPCNumClick(QObject* sender);
+    // Key preview: the window's handlers see the keys of every control first.
+    bool PreviewKey(QObject* receiver, QEvent* e);
+    void SetViewFocus();
+    // The scale step of "up"/"down"; true when the scale changed.
+    bool ScaleStep(bool up);
+
     // ---- controls -----------------------------------------------------------
     QMenuBar* MainMenu1 = nullptr;
     QMenu* File1 = nullptr;
@@ -135,6 +180,22 @@ public:
     QListWidget* CheckListBox1 = nullptr;
     QLabel* pnlStatus = nullptr;
     QTimer* Timer1 = nullptr;
+    QPushButton* Button1 = nullptr;  // Line/Dot, Tag 0
+    QPushButton* Button2 = nullptr;  // Log/Linear, Tag 1
+    QPushButton* Button3 = nullptr;  // up, Tag 2
+    QPushButton* Button4 = nullptr;  // down, Tag 3
+    QPushButton* Button18 = nullptr; // expand, Tag 4
+    QPushButton* Button19 = nullptr; // compress, Tag 5
+    QPushButton* btnClear = nullptr;
+    QLabel* lblSPCNum = nullptr;
+    TrendPaintBox* SPCPntBox = nullptr;
+    QFrame* pnlDispChn = nullptr;
+    QLabel* StrtChnLbl = nullptr;
+    QLabel* Label21 = nullptr;
+    QLabel* ChnLbl = nullptr;
+    QLabel* CntLbl = nullptr;
+    QLabel* EndChnLbl = nullptr;
+    QListWidget* ListBox1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -144,6 +205,7 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildBody();
+    void BuildDisplay();
     void UpdateRunButtons();
     void SetStatusText(const QString& text, bool red);
     // Stops the run after a failure inside a step and says why.

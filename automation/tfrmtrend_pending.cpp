@@ -1,7 +1,5 @@
-// The trend window's display steps that the run and the files call. The
-// curves, grid, cursor and view controls are drawn by the trend display;
-// until then these keep their places: the information labels follow the
-// displayed set, the check list its shown flags.
+// The trend window's hand-over from the main window and the choice of the
+// displayed set.
 #include "automation/tfrmtrend.h"
 
 #include "core/comdata.h"
@@ -34,20 +32,10 @@ void TfrmTrend::TakeRoiTables(int set)
     s.Header.ColorIndex[10] = 10;
 }
 
-void TfrmTrend::RedrawAll()
-{
-    const TrendStatus& h = Sets[DispSet == 1 ? 1 : 0].Header;
-    lblPreset->setText(QString::number(h.Preset));
-    lblStop->setText(h.StopMode != 0 ? QStringLiteral("Live") : QStringLiteral("Real"));
-    lblROIMode->setText(h.RoiMode == 0 ? QStringLiteral("NET") : QStringLiteral("GROSS"));
-    lblAllMeasCnt->setText(QString::number(h.SliceCount));
-}
-
-void TfrmTrend::RedrawTrends() { RedrawFlag = 1; }
-
 void TfrmTrend::SyncCheckList()
 {
     const TrendSet& s = Sets[DispSet == 1 ? 1 : 0];
+    const QSignalBlocker block(CheckListBox1);
     for (int i = 0; i < mca::kTrendCurves && i < CheckListBox1->count(); ++i)
         CheckListBox1->item(i)->setCheckState(s.Shown[i] ? Qt::Checked : Qt::Unchecked);
 }
@@ -61,14 +49,10 @@ void TfrmTrend::ShowDispSet(int set)
     DispROIMCS->setChecked(DispSet == 0);
     grpRoi->setTitle(DispSet == 1 ? QStringLiteral("MEM Information") : QStringLiteral("Monitor Information"));
     RedrawFlag = 1;
+    KeepCursorVisible();
     SyncCheckList();
-    RedrawAll();
     RedrawTrends();
-}
-
-void TfrmTrend::MesureParameter()
-{
-    // The settings dialog of the trend window edits the Monitor header here.
+    RedrawAll();
 }
 
 void TfrmTrend::Timer1Timer() { RedrawAll(); }
