@@ -405,3 +405,50 @@ TEST_F(JobconTest, JobFilesOfBothLayoutsLoadAndTheTableRoundTrips)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JobconTest, PrintRowsPassAndClearModesReachEveryUnit)
+{
+    online({1, 2, 3});
+    rows({{QStringLiteral("HCOPY"), {}},
+          {QStringLiteral("PRINTROI"), QStringLiteral("3")},
+          {QStringLiteral("HCOPY"), {}},
+          {QStringLiteral("R,LT no Clr"), {}},
+          {QStringLiteral("END"), {}}});
+    job->StartButton->click();
+    for (int i = 0; i < 5; ++i)
+        job->JobconTimerTimer();
+    EXPECT_FALSE(job->StopButton->isEnabled()); // END reached: no print row waits
+    EXPECT_EQ(d->PrintRequest, 0);
+    EXPECT_EQ(sim().callCount("Vexo_RtLt_Clr_Mode"), 3);
+    EXPECT_EQ(sim().callCount("Vexo_Mem_Clr_Mode"), 3);
+}
+
+TEST_F(JobconTest, ThePathChoiceGoesThroughTheOpenDialogOfTheSelectedUnitsOption)
+{
+    online({1});
+    d->SelUnit = 1;
+    // Without the option no dialog is shown.
+    job->CodeList->setCurrentRow(3); // WRITE
+    job->CntrlGrid->setCurrentCell(1, 2);
+    job->InsertButtonClick();
+    EXPECT_EQ(job->rows().grid().cell(1, 1), QString());
+    job->OpenFileDialog1->trigger();
+    EXPECT_EQ(d->UnitRec[1].JobPathOpt & 0xFF, '1');
+    // WRITE: the chosen name is cut at its file name's first ".".
+    prompts.answerFile(QStringLiteral("/data/run.v2/RUN.dat.#01"));
+    job->ChangeButtonClick();
+    EXPECT_EQ(prompts.files().back().title, QStringLiteral("Save file PATH"));
+    EXPECT_EQ(job->rows().grid().cell(1, 1), QStringLiteral("/data/run.v2/RUN"));
+    // A double click takes the row's command: READ keeps the whole name.
+    job->rows().grid().setCell(1, 0, QStringLiteral("READ"));
+    prompts.answerFile(QStringLiteral("/data/in.dat"));
+    job->CntrlGridDblClick();
+    EXPECT_EQ(prompts.files().back().title, QStringLiteral("Load file PATH"));
+    EXPECT_EQ(job->rows().grid().cell(1, 1), QStringLiteral("/data/in.dat"));
+    EXPECT_EQ(job->SelectedCommand, QStringLiteral("READ"));
+    EXPECT_TRUE(prompts.done());
+}
+
+} // namespace
