@@ -48,6 +48,8 @@ void TCalcModule::SetupPrintPage(PrintCanvas& canvas)
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(10);
+    // Narrowed so that the widest numbers of a row stay inside their columns.
+    font.setStretch(QFont::SemiCondensed);
     canvas.setFont(font);
     const int h = std::abs(int(std::lround(double(canvas.fontPointSize()) * canvas.dpiY() / 72.0)));
     RepLineHeight = std::max(1, int(h * 1.4));

@@ -68,8 +68,9 @@ int32_t TCalcModule::EditUserEngTable()
         form.OKFlag = 0;
         form.Result = -1;
         mca::execDialog(form);
-        OKFlag = char(form.OKFlag);
-        if (OKFlag != 1 || form.Result != 1)
+        // Closed by Escape or the close box after a refused OK: cancelled.
+        OKFlag = char(form.OKFlag == 1 && form.Result == 1 ? 1 : 0);
+        if (OKFlag != 1)
             return 0;
         const QByteArray bytes = QFile::encodeName(form.Path);
         if (Library.engWrite(bytes.constData(), form.Energies.data(), 20) >= 0)

@@ -79,8 +79,10 @@ TUserEngForm::TUserEngForm(QWidget* owner) : SmallDialog(owner)
 
 void TUserEngForm::ShowEnergies()
 {
-    for (int i = 0; i < 20; ++i)
-        Edits[std::size_t(i)]->setText(CFormat("%-2.1f", double(Energies[std::size_t(i)])));
+    for (int i = 0; i < 20; ++i) {
+        shown_[std::size_t(i)] = CFormat("%-2.1f", double(Energies[std::size_t(i)]));
+        Edits[std::size_t(i)]->setText(shown_[std::size_t(i)]);
+    }
 }
 
 void TUserEngForm::ShowCoefficients()
@@ -148,6 +150,9 @@ bool TUserEngForm::FormCloseQuery()
     }
     std::array<float, 20> energies = Energies;
     for (int i = 0; i < 20; ++i) {
+        // An energy left as shown keeps all its digits (122.06 is shown 122.1).
+        if (Edits[std::size_t(i)]->text() == shown_[std::size_t(i)])
+            continue;
         if (!ScanFloat(Edits[std::size_t(i)]->text(), energies[std::size_t(i)])) {
             mca::ask({QStringLiteral("Warning"),
                       QStringLiteral("STD Energy # %1 is not a number.").arg(i + 1), mca::MsgIcon::Warning,

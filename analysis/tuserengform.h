@@ -45,6 +45,9 @@ public:
     std::array<QLineEdit*, 20> Edits{};
     std::array<QLabel*, 20> EditLabels{};
     QPushButton *Button1, *Button2, *Button3;
+
+private:
+    std::array<QString, 20> shown_; // the texts ShowEnergies put into the edits
 };
 
 } // namespace kespa

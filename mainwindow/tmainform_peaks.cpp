@@ -99,11 +99,11 @@ void TMainForm::PeakFind1Click()
         results(cd.Template);
     s.RoiDisplay = 1;
     SetRoiOnOffCheck(s.RoiDisplay);
-    cd.DisplayChanged = true;
     PlotSpectrum(slot);
     DrawRoi(slot);
     CopyImage();
     ShowRoiRange();
+    cd.DisplayChanged = true;
 }
 
 void TMainForm::AutoEngCalib()
