@@ -95,6 +95,11 @@ public:
     // failed or cancelled in a file dialog.
     int32_t AutoEngCalib();
     int32_t PeakFind();
+    // The peak search's steps around its dialog: the record filled from the
+    // header and the report fields, and the calibration (calibSwitch 1),
+    // search, report (1 printer, 2 clipboard) and results into the header.
+    void FillPeakRecord(marnok::PeakFindRecord& rec);
+    int32_t RunPeakFind(marnok::PeakFindRecord& rec, int32_t calibSwitch, int32_t reportChoice);
     void SetupPrintPage(PrintCanvas& canvas);
     void PrintPeakReport(PrintCanvas& canvas, int32_t calibSwitch);
     void CopyPeakReport(int32_t calibSwitch);

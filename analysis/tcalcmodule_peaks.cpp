@@ -201,22 +201,7 @@ int32_t TCalcModule::PeakFind()
         workAreaBox();
         return -1;
     }
-    fillParams(rec->params, Header);
-    for (int i = 0; i < 7; ++i) {
-        rec->startDate[std::size_t(i)] = Header.StartDate[i];
-        RepDate[i] = Header.StartDate[i];
-    }
-    rec->liveTime = RepLiveTime = Header.LiveTime;
-    rec->realTime = RepRealTime = Header.RealTime;
-    // The data file name is only printed: cut on a character boundary.
-    const QByteArray name = mca::toSjis(mca::cutToSjisBytes(FileName, int(rec->dataFileName.size()) - 1));
-    marnok::setFieldText(rec->dataFileName, std::string_view(name.constData(), std::size_t(name.size())));
-    const QByteArray comment =
-        mca::toSjis(mca::cutToSjisBytes(mca::fieldText(Header.Comment), int(rec->comment.size()) - 1));
-    marnok::setFieldText(rec->comment, std::string_view(comment.constData(), std::size_t(comment.size())));
-    rec->coefA = Header.EngCoefA;
-    rec->coefB = Header.EngCoefB;
-    rec->coefC = Header.EngCoefC;
+    FillPeakRecord(*rec);
     QString iso = defaultTable(DataDir, QStringLiteral("mca.iso"));
     QString eng = defaultTable(DataDir, QStringLiteral("std_mix.eng"));
     mca::setFieldText(IsoPath, iso);
@@ -269,25 +254,52 @@ int32_t TCalcModule::PeakFind()
     }
 
     *rec = *work;
+    return RunPeakFind(*rec, calibSwitch, reportChoice);
+}
+
+
+void TCalcModule::FillPeakRecord(PeakFindRecord& rec)
+{
+    fillParams(rec.params, Header);
+    for (int i = 0; i < 7; ++i) {
+        rec.startDate[std::size_t(i)] = Header.StartDate[i];
+        RepDate[i] = Header.StartDate[i];
+    }
+    rec.liveTime = RepLiveTime = Header.LiveTime;
+    rec.realTime = RepRealTime = Header.RealTime;
+    // The data file name is only printed: cut on a character boundary.
+    const QByteArray name = mca::toSjis(mca::cutToSjisBytes(FileName, int(rec.dataFileName.size()) - 1));
+    marnok::setFieldText(rec.dataFileName, std::string_view(name.constData(), std::size_t(name.size())));
+    const QByteArray comment =
+        mca::toSjis(mca::cutToSjisBytes(mca::fieldText(Header.Comment), int(rec.comment.size()) - 1));
+    marnok::setFieldText(rec.comment, std::string_view(comment.constData(), std::size_t(comment.size())));
+    rec.coefA = Header.EngCoefA;
+    rec.coefB = Header.EngCoefB;
+    rec.coefC = Header.EngCoefC;
+}
+
+int32_t TCalcModule::RunPeakFind(PeakFindRecord& rec, int32_t calibSwitch, int32_t reportChoice)
+{
     if (calibSwitch == 1) {
         // The calibration always searches at sensitivity 10.0; the search
         // afterwards keeps the dialog's value.
-        const int32_t r = runCalibration(Library, SpcA, *rec, 10.0f);
+        const PeakFindParams dialogParams = rec.params;
+        const int32_t r = runCalibration(Library, SpcA, rec, 10.0f);
         if (r < 0) {
             calibErrorBox();
             return -1;
         }
-        rec->calibrationResult = r;
-        rec->params = work->params;
+        rec.calibrationResult = r;
+        rec.params = dialogParams;
     }
 
-    marnok::PeakFindBytes bytes = marnok::encodePeakFindRecord(*rec);
+    marnok::PeakFindBytes bytes = marnok::encodePeakFindRecord(rec);
     if (Library.peakFind(SpcA.data(), bytes.data()) < 0) {
         warningBox(QStringLiteral("  ** Peak Find **\n\nPeak Find Calculation DLL Error!\nPatameter is Wrong. Or Others."));
         return -1;
     }
-    *rec = marnok::decodePeakFindRecord(bytes.data());
-    PeakRecord = *rec;
+    rec = marnok::decodePeakFindRecord(bytes.data());
+    PeakRecord = rec;
 
     if (reportChoice == 1) {
         auto body = [this, calibSwitch](PrintCanvas& canvas) {
@@ -302,25 +314,25 @@ int32_t TCalcModule::PeakFind()
         CopyPeakReport(calibSwitch);
     }
 
-    const int n = rec->params.maximumPeaks;
+    const int n = rec.params.maximumPeaks;
     bool valid = n >= 0 && n <= kMaxPeaks;
     for (int i = 0; valid && i < n; ++i)
-        valid = roiEntryValid(*rec, i);
+        valid = roiEntryValid(rec, i);
     if (!valid) {
         warningBox(QStringLiteral(u"Calcエラー\n\nCalcデータが範囲外です!"));
         return -1;
     }
     for (int i = 0; i < n; ++i) {
-        Header.RoiLow[i] = uint16_t(rec->leftChannel[std::size_t(i)]);
-        Header.RoiHigh[i] = uint16_t(rec->rightChannel[std::size_t(i)]);
-        Header.RoiColor[i] = uint16_t(rec->attribute[std::size_t(i)]);
+        Header.RoiLow[i] = uint16_t(rec.leftChannel[std::size_t(i)]);
+        Header.RoiHigh[i] = uint16_t(rec.rightChannel[std::size_t(i)]);
+        Header.RoiColor[i] = uint16_t(rec.attribute[std::size_t(i)]);
     }
-    storeSearchParams(Header, rec->params);
-    Header.FwhmCoefA = rec->fwhmA;
-    Header.FwhmCoefB = rec->fwhmB;
-    Header.EngCoefA = rec->coefA;
-    Header.EngCoefB = rec->coefB;
-    Header.EngCoefC = rec->coefC;
+    storeSearchParams(Header, rec.params);
+    Header.FwhmCoefA = rec.fwhmA;
+    Header.FwhmCoefB = rec.fwhmB;
+    Header.EngCoefA = rec.coefA;
+    Header.EngCoefB = rec.coefB;
+    Header.EngCoefC = rec.coefC;
     Header.RoiDisplay = 1;
     return 0;
 }
