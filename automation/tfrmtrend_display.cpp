@@ -34,6 +34,8 @@ QLabel* barLabel(QWidget* parent, const char* name, const QString& text)
 
 void setInk(QWidget* w, QColor c)
 {
+    if (w->palette().color(QPalette::WindowText) == c)
+        return;
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
     w->setPalette(p);
@@ -41,6 +43,8 @@ void setInk(QWidget* w, QColor c)
 
 void setBack(QWidget* w, QColor c)
 {
+    if (w->autoFillBackground() && w->palette().color(QPalette::Window) == c)
+        return;
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
     w->setPalette(p);
@@ -154,11 +158,9 @@ void TfrmTrend::BuildDisplay()
         for (int item : {0, 6, 7, 8, 9, 10})
             DrawInfoText(item);
     };
-    SPCPntBox->onPaint = [this] {
-        // The image is brought up to date before it is shown.
-        if (WindowShown && Renderer)
-            Renderer->RedrawAll(Sets[DispSet == 1 ? 1 : 0], View, DispSet == 1 ? 1 : 0);
-    };
+    // A paint only shows the image: every change redraws it before it asks
+    // for a paint, and the periodic redraw keeps it current. Redrawing inside
+    // the paint would change the box's palette and ask for the next paint.
     SPCPntBox->onResize = [this] {
         const QSize s = SPCPntBox->size().expandedTo(QSize(1, 1));
         if (Image1.size() != s) {

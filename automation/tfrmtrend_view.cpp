@@ -87,7 +87,9 @@ void TfrmTrend::CheckListBox1Click(int item)
 {
     if (item < 0 || item >= mca::kTrendCurves)
         return;
-    if (Sets[0].Header.RoiHigh[item + 1] < 1) {
+    // A curve is there when the displayed set has its ROI: the MEM set's
+    // ROIs come from its file, not from the Monitor set.
+    if (Sets[DispSet == 1 ? 1 : 0].Header.RoiHigh[item + 1] < 1) {
         mca::messageBeep(0);
         return;
     }
@@ -102,7 +104,7 @@ void TfrmTrend::CheckListBox1ClickCheck(int item)
     if (item < 0 || item >= mca::kTrendCurves || item >= CheckListBox1->count())
         return;
     QListWidgetItem* it = CheckListBox1->item(item);
-    if (Sets[0].Header.RoiHigh[item + 1] < 1) {
+    if (Sets[DispSet == 1 ? 1 : 0].Header.RoiHigh[item + 1] < 1) {
         if (it->checkState() != Qt::Unchecked) {
             const QSignalBlocker block(CheckListBox1);
             it->setCheckState(Qt::Unchecked);
@@ -330,5 +332,13 @@ void TfrmTrend::EndChnLblClick()
     DrawCursor();
     CopyToPaintBox();
 }
+
+} // namespace kespa
+
+namespace kespa {
+
+// The paint box shows the image as it stands; the image itself is redrawn by
+// the changes and the periodic redraw.
+void TfrmTrend::SPCPntBoxPaint() { CopyToPaintBox(); }
 
 } // namespace kespa

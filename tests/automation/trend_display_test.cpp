@@ -159,6 +159,18 @@ TEST_F(TrendDisplayTest, CheckListBeepsOrUnticksForAnUndefinedRoi)
     EXPECT_EQ(trend->Sets[0].Shown[4], 0);
     trend->CheckListBox1->item(4)->setCheckState(Qt::Checked);
     EXPECT_EQ(trend->Sets[0].Shown[4], 1);
+    // The MEM set answers for its own ROIs (those of its file).
+    auto& mem = trend->Sets[1];
+    mem.Header.RoiHigh[4] = 300;
+    mem.HasData[3] = mem.Shown[3] = 1;
+    trend->ShowDispSet(1);
+    EXPECT_EQ(trend->CheckListBox1->item(3)->checkState(), Qt::Checked);
+    trend->CheckListBox1->item(3)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(mem.Shown[3], 0);
+    mca::resetBeepCount();
+    trend->CheckListBox1Click(3);
+    EXPECT_EQ(mca::beepCount(), 0);
+    EXPECT_EQ(trend->View.SelectedCurve, 3);
 }
 
 TEST_F(TrendDisplayTest, ClearAsksForTheMonitorSetOnly)
