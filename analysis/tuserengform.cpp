@@ -36,13 +36,13 @@ TUserEngForm::TUserEngForm(QWidget* owner) : SmallDialog(owner)
     Button3->setToolTip(QStringLiteral("Select load energy file"));
 
     Label2 = mca::namedLabel(this, "Label2", QStringLiteral("Last Check Date       :"));
-    Label2->setGeometry(16, 38, 130, 17);
+    Label2->setGeometry(16, 38, 150, 17);
     Label3 = mca::namedLabel(this, "Label3", QStringLiteral("0000/00/00 00:00:00"));
-    Label3->setGeometry(150, 38, 200, 17);
+    Label3->setGeometry(164, 38, 200, 17);
     Label4 = mca::namedLabel(this, "Label4", QStringLiteral("Eng=A*ch^2+B*ch+C  :"));
-    Label4->setGeometry(16, 58, 130, 17);
+    Label4->setGeometry(16, 58, 150, 17);
     Label5 = mca::namedLabel(this, "Label5", QString());
-    Label5->setGeometry(150, 58, 310, 17);
+    Label5->setGeometry(164, 58, 299, 17);
 
     mca::NumericEdit::Options opts;
     opts.realKeys = true;
@@ -50,14 +50,14 @@ TUserEngForm::TUserEngForm(QWidget* owner) : SmallDialog(owner)
     opts.form = mca::NumericEdit::Form::Signed;
     for (int i = 0; i < 20; ++i) {
         const int col = i / 10, row = i % 10;
-        const int x = 16 + col * 224, y = 82 + row * 17;
+        const int x = 16 + col * 226, y = 82 + row * 17;
         const QByteArray labelName = "EditLabel" + QByteArray::number(i + 1);
         EditLabels[std::size_t(i)] =
             mca::namedLabel(this, labelName.constData(), CFormat("STD Energy # %2d", i + 1));
-        EditLabels[std::size_t(i)]->setGeometry(x, y, 100, 16);
+        EditLabels[std::size_t(i)]->setGeometry(x, y, 116, 16);
         const QByteArray name = "Edit" + QByteArray::number(i + 1);
         QLineEdit* e = mca::named(new QLineEdit(this), name.constData());
-        e->setGeometry(x + 104, y, 96, 16);
+        e->setGeometry(x + 118, y, 84, 16);
         e->setMaxLength(9);
         new mca::NumericEdit(e, opts);
         Edits[std::size_t(i)] = e;
