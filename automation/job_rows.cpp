@@ -123,6 +123,17 @@ void JobRows::TableToGridRows()
         grid_.setCell(n, 0, kEnd);
 }
 
+void JobRows::EditGridRowWithPath(EditKind kind, int r, const QString& name,
+                                  const std::function<bool(QString& path)>& choosePath)
+{
+    const int row = EditGridRow(kind, r, name);
+    if (row <= 0)
+        return;
+    QString path;
+    if (choosePath(path))
+        grid_.setCell(row, 1, path);
+}
+
 int JobRows::EditGridRow(EditKind kind, int r, const QString& name)
 {
     if (r < 1 || r > kRows)

@@ -80,6 +80,10 @@ public:
     // list. Returns the row whose parameter may now take a chosen path (the
     // changed or inserted row), 0 when no row did.
     int EditGridRow(EditKind kind, int r, const QString& name);
+    // EditGridRow, then the changed or inserted row's parameter takes the
+    // path `choosePath` gives (it returns false when none was chosen).
+    void EditGridRowWithPath(EditKind kind, int r, const QString& name,
+                             const std::function<bool(QString& path)>& choosePath);
 
     // Copies a parameter text into a table field: Shift-JIS, at most 255
     // bytes cut on a character boundary, NUL-terminated.

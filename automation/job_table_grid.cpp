@@ -14,6 +14,16 @@ void JobGridWidget::commitEdit()
     }
 }
 
+bool copyGridToTable(JobGridWidget* grid, JobRows& rows, bool ask, QWidget* focusAfterAsk)
+{
+    grid->commitEdit();
+    if (!rows.GridToTable(ask))
+        return false;
+    if (ask)
+        focusAfterAsk->setFocus();
+    return true;
+}
+
 QString TableJobGrid::text(const QTableWidget* table, int row, int col)
 {
     const QTableWidgetItem* item = table->item(row, col);

@@ -17,6 +17,11 @@ public:
     void commitEdit();
 };
 
+// The windows' GridToTable: a cell still being typed into is taken over, the
+// grid copied into the table, and after the question the focus goes to
+// `focusAfterAsk`. False when the user kept the table.
+bool copyGridToTable(JobGridWidget* grid, JobRows& rows, bool ask, QWidget* focusAfterAsk);
+
 class TableJobGrid : public JobTextGrid {
 public:
     explicit TableJobGrid(QTableWidget* table = nullptr) : table_(table) {}

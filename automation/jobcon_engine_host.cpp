@@ -1,5 +1,6 @@
 #include "automation/jobcon_engine_host.h"
 
+#include "automation/job_window_controls.h"
 #include "automation/tjobconform.h"
 #include "core/comdata.h"
 #include "mainwindow/tmainform.h"
@@ -23,13 +24,7 @@ public:
 
     void setTimer(mca::JobTimer timer, bool on) override
     {
-        QTimer* t = timer == mca::JobTimer::Jobcon ? f_.JobconTimer
-                  : timer == mca::JobTimer::Wait   ? f_.WaitTimer
-                                                   : f_.CheckStatTimer;
-        if (on)
-            t->start();
-        else
-            t->stop();
+        mca::setJobTimer(f_.JobconTimer, f_.WaitTimer, f_.CheckStatTimer, timer, on);
     }
     void setStatusLabel(const QString& text, const QColor& colour) override
     {
@@ -42,17 +37,9 @@ public:
     void setMeasModeLabel(const QString& text) override { f_.MeasModeLbl->setText(text); }
     void setLoopLabels(int32_t total, int32_t now) override
     {
-        f_.SetLoopLbl->setText(QString::number(total));
-        f_.NowLoopLbl->setText(QString::number(now));
+        mca::setJobLoopLabels(f_.SetLoopLbl, f_.NowLoopLbl, total, now);
     }
-    void setLoopColour(const QColor& colour) override
-    {
-        for (QLabel* l : {f_.SetLoopLbl, f_.NowLoopLbl}) {
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, colour);
-            l->setPalette(p);
-        }
-    }
+    void setLoopColour(const QColor& colour) override { mca::setJobLoopColour(f_.SetLoopLbl, f_.NowLoopLbl, colour); }
     void setStatusText(const QString& text) override { f_.StatusBar1->showMessage(text); }
     void selectRow(int row) override
     {

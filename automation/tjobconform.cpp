@@ -1,5 +1,7 @@
 #include "automation/tjobconform.h"
 
+#include "automation/job_window_controls.h"
+
 #include "core/comdata.h"
 #include "core/named_control.h"
 #include "platform/seams/prompts.h"
@@ -269,44 +271,50 @@ void TJobconForm::BuildControls()
 
 void TJobconForm::BuildMenus()
 {
-    QMenuBar* bar = menuBar();
-    File1 = mca::named(bar->addMenu(tr("&File")), "File1");
-    Load1 = mca::named(File1->addAction(tr("&Load...")), "Load1");
-    Save1 = mca::named(File1->addAction(tr("&Save...")), "Save1");
-    File1->addSeparator();
-    End1 = mca::named(File1->addAction(tr("&End")), "End1");
-    Setup1 = mca::named(bar->addMenu(tr("&Setup ")), "Setup1");
-    OpenFielPathDialog1 = mca::named(Setup1->addAction(tr("&Open File Path Dialog")), "OpenFielPathDialog1");
-    OpenFielPathDialog1->setCheckable(true);
-    OpenFielPathDialog1->setChecked(false);
+    const mca::JobMenus m = mca::buildJobMenus(
+        menuBar(), {QStringLiteral("&End"), QStringLiteral("&Setup "), QStringLiteral("&Open File Path Dialog"),
+                    "OpenFielPathDialog1"});
+    File1 = m.File1;
+    Load1 = m.Load1;
+    Save1 = m.Save1;
+    End1 = m.End1;
+    Setup1 = m.Setup1;
+    OpenFielPathDialog1 = m.pathItem;
 }
 
 void TJobconForm::BindHandlers()
 {
-    connect(Load1, &QAction::triggered, this, &TJobconForm::Load1Click);
-    connect(Save1, &QAction::triggered, this, &TJobconForm::Save1Click);
-    connect(End1, &QAction::triggered, this, &TJobconForm::End1Click);
-    // The tick follows the click, so the handler only stores it.
-    connect(OpenFielPathDialog1, &QAction::triggered, this, &TJobconForm::OpenFielPathDialog1Click);
-    connect(CntrlGrid, &QTableWidget::cellDoubleClicked, this, [this] { CntrlGridDblClick(); });
-    connect(CntrlGrid, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
-        // Only the parameter column of rows 1 to 100 takes the cursor.
-        if (row >= 0 && (row < 1 || col != 2))
-            CntrlGrid->setCurrentCell(std::max(row, 1), 2);
-    });
-    CntrlGrid->installEventFilter(this);
-    connect(CodeList, &QListWidget::itemClicked, this, [this] { CodeListClick(); });
-    connect(CodeList, &QListWidget::currentRowChanged, this, [this] { CodeListClick(); });
-    connect(CodeList, &QListWidget::itemDoubleClicked, this, [this] { CodeListDblClick(); });
-    connect(ChangeButton, &QPushButton::clicked, this, &TJobconForm::ChangeButtonClick);
-    connect(InsertButton, &QPushButton::clicked, this, &TJobconForm::InsertButtonClick);
-    connect(DeleteButton, &QPushButton::clicked, this, &TJobconForm::DeleteButtonClick);
-    connect(AllClearButton, &QPushButton::clicked, this, &TJobconForm::AllClearButtonClick);
-    connect(StartButton, &QPushButton::clicked, this, &TJobconForm::StartButtonClick);
-    connect(StopButton, &QPushButton::clicked, this, &TJobconForm::StopButtonClick);
-    connect(JobconTimer, &QTimer::timeout, this, &TJobconForm::JobconTimerTimer);
-    connect(WaitTimer, &QTimer::timeout, this, &TJobconForm::WaitTimerTimer);
-    connect(CheckStatTimer, &QTimer::timeout, this, &TJobconForm::CheckStatTimerTimer);
+    mca::JobWindowControls c;
+    c.menus = {File1, Load1, Save1, End1, Setup1, OpenFielPathDialog1};
+    c.grid = CntrlGrid;
+    c.codeList = CodeList;
+    c.change = ChangeButton;
+    c.insert = InsertButton;
+    c.remove = DeleteButton;
+    c.allClear = AllClearButton;
+    c.start = StartButton;
+    c.stop = StopButton;
+    c.jobconTimer = JobconTimer;
+    c.waitTimer = WaitTimer;
+    c.checkStatTimer = CheckStatTimer;
+    mca::JobWindowHandlers h;
+    h.load = [this] { Load1Click(); };
+    h.save = [this] { Save1Click(); };
+    h.end = [this] { End1Click(); };
+    h.pathItem = [this] { OpenFielPathDialog1Click(); };
+    h.gridDblClick = [this] { CntrlGridDblClick(); };
+    h.codeListClick = [this] { CodeListClick(); };
+    h.codeListDblClick = [this] { CodeListDblClick(); };
+    h.change = [this] { ChangeButtonClick(); };
+    h.insert = [this] { InsertButtonClick(); };
+    h.remove = [this] { DeleteButtonClick(); };
+    h.allClear = [this] { AllClearButtonClick(); };
+    h.start = [this] { StartButtonClick(); };
+    h.stop = [this] { StopButtonClick(); };
+    h.jobconTimer = [this] { JobconTimerTimer(); };
+    h.waitTimer = [this] { WaitTimerTimer(); };
+    h.checkStatTimer = [this] { CheckStatTimerTimer(); };
+    mca::bindJobWindow(this, c, h);
 }
 
 void TJobconForm::showEvent(QShowEvent* event)

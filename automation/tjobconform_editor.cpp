@@ -103,15 +103,7 @@ void TJobconForm::ClearGrid() { rows_.ClearGrid(); }
 
 int TJobconForm::CodeOfName(const QString& name) const { return rows_.CodeOfName(name); }
 
-bool TJobconForm::GridToTable(bool ask)
-{
-    CntrlGrid->commitEdit();
-    if (!rows_.GridToTable(ask))
-        return false;
-    if (ask)
-        StartButton->setFocus();
-    return true;
-}
+bool TJobconForm::GridToTable(bool ask) { return mca::copyGridToTable(CntrlGrid, rows_, ask, StartButton); }
 
 void TJobconForm::TableToGrid() { rows_.TableToGrid(); }
 
@@ -121,12 +113,8 @@ void TJobconForm::EditGridRow(int kind)
 {
     const QListWidgetItem* chosen = CodeList->currentItem();
     const QString name = chosen ? chosen->text() : QString();
-    const int row = rows_.EditGridRow(mca::JobRows::EditKind(kind), SelectedRow(), name);
-    if (row <= 0)
-        return;
-    QString path;
-    if (SelectFilePath(path))
-        grid_.setCell(row, 1, path);
+    rows_.EditGridRowWithPath(mca::JobRows::EditKind(kind), SelectedRow(), name,
+                              [this](QString& path) { return SelectFilePath(path); });
 }
 
 bool TJobconForm::SelectFilePath(QString& path)

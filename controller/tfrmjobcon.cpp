@@ -1,5 +1,7 @@
 #include "controller/tfrmjobcon.h"
 
+#include "automation/job_window_controls.h"
+
 #include "controller/tfrmmain.h"
 #include "core/named_control.h"
 #include "platform/seams/prompts.h"
@@ -63,29 +65,15 @@ public:
     explicit View(TfrmJobcon& f) : f_(f) {}
     void setTimer(mca::JobTimer timer, bool on) override
     {
-        QTimer* t = timer == mca::JobTimer::Jobcon ? f_.JobconTimer
-                    : timer == mca::JobTimer::Wait ? f_.WaitTimer
-                                                   : f_.CheckStatTimer;
-        if (on)
-            t->start();
-        else
-            t->stop();
+        mca::setJobTimer(f_.JobconTimer, f_.WaitTimer, f_.CheckStatTimer, timer, on);
     }
     void setStatusLabel(const QString& text, const QColor& colour) override { f_.setStatusLabel(text, &colour); }
     void setMeasModeLabel(const QString& text) override { f_.MeasModeLbl->setText(text); }
     void setLoopLabels(int32_t total, int32_t now) override
     {
-        f_.SetLoopLbl->setText(QString::number(total));
-        f_.NowLoopLbl->setText(QString::number(now));
+        mca::setJobLoopLabels(f_.SetLoopLbl, f_.NowLoopLbl, total, now);
     }
-    void setLoopColour(const QColor& colour) override
-    {
-        for (QLabel* l : {f_.SetLoopLbl, f_.NowLoopLbl}) {
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, colour);
-            l->setPalette(p);
-        }
-    }
+    void setLoopColour(const QColor& colour) override { mca::setJobLoopColour(f_.SetLoopLbl, f_.NowLoopLbl, colour); }
     void setStatusText(const QString& text) override { f_.StatusBar1->showMessage(text); }
     void selectRow(int row) override { f_.CntrlGrid->setCurrentCell(row, 2); }
     void setRunningState(bool running) override
@@ -294,42 +282,52 @@ void TfrmJobcon::buildControls()
 
 void TfrmJobcon::buildMenus()
 {
-    QMenuBar* bar = menuBar();
-    File1 = mca::named(bar->addMenu(QStringLiteral("&File")), "File1");
-    Load1 = mca::named(File1->addAction(QStringLiteral("&Load...")), "Load1");
-    Save1 = mca::named(File1->addAction(QStringLiteral("&Save...")), "Save1");
-    File1->addSeparator();
-    End1 = mca::named(File1->addAction(QStringLiteral("&Close")), "End1");
-    Setup1 = mca::named(bar->addMenu(QStringLiteral("&Setup")), "Setup1");
-    OpenFileDialog1 = mca::named(Setup1->addAction(QStringLiteral("&Open File Dialog...")), "OpenFileDialog1");
-    OpenFileDialog1->setCheckable(true);
+    const mca::JobMenus m = mca::buildJobMenus(
+        menuBar(), {QStringLiteral("&Close"), QStringLiteral("&Setup"), QStringLiteral("&Open File Dialog..."),
+                    "OpenFileDialog1"});
+    File1 = m.File1;
+    Load1 = m.Load1;
+    Save1 = m.Save1;
+    End1 = m.End1;
+    Setup1 = m.Setup1;
+    OpenFileDialog1 = m.pathItem;
 }
 
 void TfrmJobcon::bindHandlers()
 {
-    connect(Load1, &QAction::triggered, this, &TfrmJobcon::Load1Click);
-    connect(Save1, &QAction::triggered, this, &TfrmJobcon::Save1Click);
-    connect(End1, &QAction::triggered, this, &TfrmJobcon::End1Click);
-    connect(OpenFileDialog1, &QAction::triggered, this, &TfrmJobcon::OpenFileDialog1Click);
-    connect(CntrlGrid, &QTableWidget::cellDoubleClicked, this, [this] { CntrlGridDblClick(); });
-    connect(CntrlGrid, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
-        if (row >= 0 && (row < 1 || col != 2))
-            CntrlGrid->setCurrentCell(std::max(row, 1), 2);
-    });
-    CntrlGrid->installEventFilter(this);
+    mca::JobWindowControls c;
+    c.menus = {File1, Load1, Save1, End1, Setup1, OpenFileDialog1};
+    c.grid = CntrlGrid;
+    c.codeList = CodeList;
+    c.change = ChangeButton;
+    c.insert = InsertButton;
+    c.remove = DeleteButton;
+    c.allClear = AllClearButton;
+    c.start = StartButton;
+    c.stop = StopButton;
+    c.jobconTimer = JobconTimer;
+    c.waitTimer = WaitTimer;
+    c.checkStatTimer = CheckStatTimer;
+    mca::JobWindowHandlers h;
+    h.load = [this] { Load1Click(); };
+    h.save = [this] { Save1Click(); };
+    h.end = [this] { End1Click(); };
+    h.pathItem = [this] { OpenFileDialog1Click(); };
+    h.gridDblClick = [this] { CntrlGridDblClick(); };
+    h.codeListClick = [this] { CodeListClick(); };
+    h.codeListDblClick = [this] { CodeListDblClick(); };
+    h.change = [this] { ChangeButtonClick(); };
+    h.insert = [this] { InsertButtonClick(); };
+    h.remove = [this] { DeleteButtonClick(); };
+    h.allClear = [this] { AllClearButtonClick(); };
+    h.start = [this] { StartButtonClick(); };
+    h.stop = [this] { StopButtonClick(); };
+    h.jobconTimer = [this] { JobconTimerTimer(); };
+    h.waitTimer = [this] { WaitTimerTimer(); };
+    h.checkStatTimer = [this] { CheckStatTimerTimer(); };
+    mca::bindJobWindow(this, c, h);
+    // Moving over the table box clears the status bar.
     GroupBox1->installEventFilter(this);
-    connect(CodeList, &QListWidget::itemClicked, this, [this] { CodeListClick(); });
-    connect(CodeList, &QListWidget::currentRowChanged, this, [this] { CodeListClick(); });
-    connect(CodeList, &QListWidget::itemDoubleClicked, this, [this] { CodeListDblClick(); });
-    connect(ChangeButton, &QPushButton::clicked, this, &TfrmJobcon::ChangeButtonClick);
-    connect(InsertButton, &QPushButton::clicked, this, &TfrmJobcon::InsertButtonClick);
-    connect(DeleteButton, &QPushButton::clicked, this, &TfrmJobcon::DeleteButtonClick);
-    connect(AllClearButton, &QPushButton::clicked, this, &TfrmJobcon::AllClearButtonClick);
-    connect(StartButton, &QPushButton::clicked, this, &TfrmJobcon::StartButtonClick);
-    connect(StopButton, &QPushButton::clicked, this, &TfrmJobcon::StopButtonClick);
-    connect(JobconTimer, &QTimer::timeout, this, &TfrmJobcon::JobconTimerTimer);
-    connect(WaitTimer, &QTimer::timeout, this, &TfrmJobcon::WaitTimerTimer);
-    connect(CheckStatTimer, &QTimer::timeout, this, &TfrmJobcon::CheckStatTimerTimer);
 }
 
 void TfrmJobcon::setStatusLabel(const QString& text, const QColor* colour)

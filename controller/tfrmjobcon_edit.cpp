@@ -74,24 +74,12 @@ void TfrmJobcon::InitGrid()
 
 int TfrmJobcon::SelectedRow() const { return std::clamp(CntrlGrid->currentRow(), 1, 100); }
 
-bool TfrmJobcon::GridToTable(bool ask)
-{
-    CntrlGrid->commitEdit();
-    if (!rows_.GridToTable(ask))
-        return false;
-    if (ask)
-        StartButton->setFocus();
-    return true;
-}
+bool TfrmJobcon::GridToTable(bool ask) { return mca::copyGridToTable(CntrlGrid, rows_, ask, StartButton); }
 
 void TfrmJobcon::EditGridRow(int kind)
 {
-    const int row = rows_.EditGridRow(mca::JobRows::EditKind(kind), SelectedRow(), SelectedCommand);
-    if (row <= 0)
-        return;
-    QString path;
-    if (SelectFilePath(path))
-        grid_.setCell(row, 1, path);
+    rows_.EditGridRowWithPath(mca::JobRows::EditKind(kind), SelectedRow(), SelectedCommand,
+                              [this](QString& path) { return SelectFilePath(path); });
 }
 
 bool TfrmJobcon::SelectFilePath(QString& path)

@@ -118,6 +118,35 @@ TEST_F(JobRowsTest, KespamonMarksEveryEdit)
     EXPECT_EQ(rows.EditState, 1);
 }
 
+TEST_F(JobRowsTest, EditWithPathFillsTheEditedRowOnlyWhenAPathIsChosen)
+{
+    fill(grid, {{1, "END"}});
+    int asked = 0;
+    rows.EditGridRowWithPath(JobRows::Insert, 1, "WRITE", [&](QString& path) {
+        ++asked;
+        path = "/data/RUN.DAT";
+        return true;
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(grid.cell(1, 0), "WRITE");
+    EXPECT_EQ(grid.cell(1, 1), "/data/RUN.DAT");
+
+    rows.EditGridRowWithPath(JobRows::Change, 1, "READ", [&](QString& path) {
+        ++asked;
+        path = "ignored";
+        return false;
+    });
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(grid.cell(1, 0), "READ");
+    EXPECT_EQ(grid.cell(1, 1), "") << "no path chosen: the changed row's parameter stays empty";
+
+    rows.EditGridRowWithPath(JobRows::Delete, 1, "STOP", [&](QString&) {
+        ++asked;
+        return true;
+    });
+    EXPECT_EQ(asked, 2) << "a deleted row takes no path";
+}
+
 TEST_F(JobRowsTest, CodeOfNameIsExact)
 {
     EXPECT_EQ(rows.CodeOfName("ACQUIRE"), 0);

@@ -1,0 +1,81 @@
+#pragma once
+// The parts Kespa's and Kespamon's job windows build and wire the same way:
+// the File and Setup menus, the bindings of the table, list, buttons and
+// timers to the window's handlers, and the timers and loop labels as the
+// interpreter drives them. What differs between the windows comes in as
+// texts and object names.
+
+#include "automation/job_engine.h"
+
+#include <QString>
+#include <functional>
+
+class QAction;
+class QColor;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QObject;
+class QPushButton;
+class QTimer;
+
+namespace mca {
+
+class JobGridWidget;
+
+struct JobMenuTexts {
+    QString end;          // the File menu's last item
+    QString setup;        // the Setup menu's title
+    QString pathItem;     // the Setup menu's checkable path-dialog item
+    const char* pathItemName = nullptr;
+};
+
+struct JobMenus {
+    QMenu* File1 = nullptr;
+    QAction* Load1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* End1 = nullptr;
+    QMenu* Setup1 = nullptr;
+    QAction* pathItem = nullptr; // unticked at start
+};
+
+// File: Load..., Save..., a separator, the end item; Setup: the path item.
+JobMenus buildJobMenus(QMenuBar* bar, const JobMenuTexts& texts);
+
+// The controls a job window binds to its handlers.
+struct JobWindowControls {
+    JobMenus menus;
+    JobGridWidget* grid = nullptr;
+    QListWidget* codeList = nullptr;
+    QPushButton* change = nullptr;
+    QPushButton* insert = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* allClear = nullptr;
+    QPushButton* start = nullptr;
+    QPushButton* stop = nullptr;
+    QTimer* jobconTimer = nullptr;
+    QTimer* waitTimer = nullptr;
+    QTimer* checkStatTimer = nullptr;
+};
+
+struct JobWindowHandlers {
+    std::function<void()> load, save, end, pathItem;
+    std::function<void()> gridDblClick, codeListClick, codeListDblClick;
+    std::function<void()> change, insert, remove, allClear, start, stop;
+    std::function<void()> jobconTimer, waitTimer, checkStatTimer;
+};
+
+// Connects every control to its handler (alive as long as `context`). The
+// grid's cursor is kept on the parameter column of rows 1 to 100, and the grid
+// gets `context` as its event filter for the window's key handling.
+void bindJobWindow(QObject* context, const JobWindowControls& controls, const JobWindowHandlers& handlers);
+
+// The interpreter's timer switch.
+void setJobTimer(QTimer* jobcon, QTimer* wait, QTimer* checkStat, JobTimer timer, bool on);
+
+// The loop labels: the loop count set and the pass now running, and their text colour.
+void setJobLoopLabels(QLabel* setLoop, QLabel* nowLoop, int32_t total, int32_t now);
+void setJobLoopColour(QLabel* setLoop, QLabel* nowLoop, const QColor& colour);
+
+} // namespace mca
