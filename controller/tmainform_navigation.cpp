@@ -3,6 +3,7 @@
 
 #include "controller/small_windows.h"
 #include "controller/tmainform.h"
+#include "mainwindow/cursor_jump.h"
 #include "mainwindow/display_navigation.h"
 #include "mainwindow/scan_real.h"
 #include "mainwindow/spc_paint_box.h"
@@ -398,44 +399,16 @@ void TMainForm::CursJumpDialog()
         return;
     TComData& d = *ComData;
     const int u = d.SelUnit;
-    QString text;
-    {
-        kespa::TfrmCopyTextData dlg(this);
-        dlg.setWindowTitle(QStringLiteral("Curs Jump"));
-        dlg.setOuterSize(195, 116);
-        dlg.Bevel1->resize(dlg.width() - 16, 41);
-        dlg.Label1->setText(QStringLiteral("Eng. value"));
-        dlg.OKBtn->move(12, 56);
-        dlg.CancelBtn->move(100, 56);
-        dlg.Edit1->setGeometry(92, 19, 69, dlg.Edit1->height());
-        dlg.Edit1->setMaxLength(10);
-        dlg.DecimalMode = 1;
-        dlg.Edit2->hide();
-        dlg.Label2->hide();
-        mca::execDialog(dlg);
-        if (!dlg.OkFlag)
-            return;
-        text = dlg.Edit1->text();
-    }
-    const mca::SpcStatus& s = d.UnitRec[u];
-    std::optional<double> ch = kespa::scanReal(text);
-    if (ch && text.contains(QLatin1Char('.'))) {
-        // An energy: the channel of E = A ch^2 + B ch + C.
-        const double v = *ch, a = s.EngCoefA, b = s.EngCoefB, c = s.EngCoefC;
-        ch.reset();
-        if (a != 0) {
-            const double disc = b * b - 4 * a * (c - v);
-            if (disc > 0)
-                ch = (-b + std::sqrt(disc)) * 0.5 / a;
-        } else if (b != 0) {
-            ch = (v - c) / b;
-        }
-    }
-    if (!ch || !std::isfinite(*ch)) {
+    const std::optional<QString> text =
+        kespa::AskCursorJump(this, QStringLiteral("Curs Jump"), QStringLiteral("Eng. value"));
+    if (!text)
+        return;
+    const std::optional<int> jump = kespa::CursorJumpChannel(*text, d.UnitRec[u]);
+    if (!jump) {
         TComData::ShowWarning(QStringLiteral("Input error"), QStringLiteral("Curs Jump"));
         return;
     }
-    const int channel = int(std::trunc(std::clamp(*ch, -1.0, double(mca::kChannels))));
+    const int channel = *jump;
     mca::DispParams p;
     p.StartCh = DispStart[u];
     p.ChCount = d.DispChannels[u];

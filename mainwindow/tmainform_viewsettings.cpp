@@ -6,6 +6,7 @@
 #include "mainwindow/tmainform.h"
 
 #include "core/comdata.h"
+#include "mainwindow/cursor_jump.h"
 #include "mainwindow/display_navigation.h"
 #include "mainwindow/display_state.h"
 #include "mainwindow/scan_real.h"
@@ -284,49 +285,17 @@ void TMainForm::CursJump1Click() { CursJumpDialog(); }
 void TMainForm::CursJumpDialog()
 {
     TComData& cd = *ComData;
-    int ok = 0;
-    QString text;
-    {
-        TfrmCopyTextData dlg(this);
-        dlg.setWindowTitle(Msg(47));
-        dlg.setOuterSize(195, 116);
-        dlg.Bevel1->resize(dlg.width() - 16, 41);
-        dlg.Label1->setText(Msg(48));
-        dlg.OKBtn->move(12, 56);
-        dlg.CancelBtn->move(100, 56);
-        dlg.Edit1->setGeometry(92, 19, 69, dlg.Edit1->height());
-        dlg.Edit1->setMaxLength(10);
-        dlg.Edit1->show();
-        dlg.DecimalMode = 1;
-        dlg.Edit2->hide();
-        dlg.Label2->hide();
-        mca::execDialog(dlg);
-        ok = dlg.OkFlag;
-        text = dlg.Edit1->text();
-    }
-    if (!ok)
+    const std::optional<QString> text = AskCursorJump(this, Msg(47), Msg(48));
+    if (!text)
         return;
     const int slot = DisplayedSlot(cd);
-    const SpcStatus& s = cd.Status[slot];
-    std::optional<double> ch = scanReal(text);
-    if (ch && text.contains(QLatin1Char('.'))) {
-        // An energy in the slot's unit: the channel of E = A ch^2 + B ch + C.
-        const double v = *ch, a = s.EngCoefA, b = s.EngCoefB, c = s.EngCoefC;
-        ch.reset();
-        if (a != 0) {
-            const double d = b * b - 4 * a * (c - v);
-            if (d > 0)
-                ch = (-b + std::sqrt(d)) * 0.5 / a;
-        } else if (b != 0) {
-            ch = (v - c) / b;
-        }
-    }
-    if (!ch || !std::isfinite(*ch)) {
+    const std::optional<int> jump = CursorJumpChannel(*text, cd.Status[slot]);
+    if (!jump) {
         // No number, or an energy the calibration gives no channel for.
         cd.ShowMsg(Msg(10), QStringLiteral("Input error"), 'E');
         return;
     }
-    const int channel = int(std::trunc(std::clamp(*ch, -1.0, double(mca::kChannels))));
+    const int channel = *jump;
     if (channel < cd.Disp[slot].StartCh)
         SetDispStartCh(channel);
     else
