@@ -232,13 +232,15 @@ bool TMainForm::FormKeyPress(QChar c)
     p.StartCh = DispStart[u];
     p.ChCount = d.DispChannels[u];
     p.CursorCh = cursor;
-    switch (c.unicode()) {
-    case ',': kespa::MoveCursorLeftTo(p, cursor - 1); break;
-    case '.': kespa::MoveCursorRightTo(p, cursor + 1, unitChannels()); break;
-    case '<': kespa::MoveCursorLeftTo(p, cursor - 8); break;
-    case '>': kespa::MoveCursorRightTo(p, cursor + 8, unitChannels()); break;
-    case 'o': d.UnitRec[0].AutoScale = d.UnitRec[0].AutoScale == 1 ? 0 : 1; break;
-    default: return false;
+    if (const int step = kespa::CursorKeyStep(c.unicode())) {
+        if (step < 0)
+            kespa::MoveCursorLeftTo(p, cursor + step);
+        else
+            kespa::MoveCursorRightTo(p, cursor + step, unitChannels());
+    } else if (c == u'o') {
+        d.UnitRec[0].AutoScale = d.UnitRec[0].AutoScale == 1 ? 0 : 1;
+    } else {
+        return false;
     }
     DispStart[u] = p.StartCh;
     DispCursor[u] = p.CursorCh;
@@ -275,12 +277,12 @@ void TMainForm::ListBox1KeyDown(int key)
     }
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        const int step = key == Qt::Key_Up ? -1 : 1;
+        const bool finer = key == Qt::Key_Up;
         if (d.LinearMode) {
-            d.VertStep = std::clamp<int32_t>(d.VertStep + step, kespa::kLinIndexLow, kespa::kLinIndexHigh);
+            d.VertStep = kespa::ScaleKeyStep(d.VertStep, true, finer);
             d.VertDivisor = d.ScaleTable[d.VertStep];
         } else {
-            g.LogDecades = int16_t(std::clamp(g.LogDecades + step, kespa::kLogDecadesLow, kespa::kLogDecadesHigh));
+            g.LogDecades = int16_t(kespa::ScaleKeyStep(g.LogDecades, false, finer));
             d.VertDivisor = g.LogDecades;
         }
         redrawAfterKey();

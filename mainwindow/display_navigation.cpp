@@ -120,6 +120,23 @@ void ScaleCoarser(DispParams& p, ScaleState& s, const double* table)
     }
 }
 
+int ScaleKeyStep(int value, bool linear, bool finer)
+{
+    const int next = finer ? value - 1 : value + 1;
+    return linear ? std::clamp(next, kLinIndexLow, kLinIndexHigh) : std::clamp(next, kLogDecadesLow, kLogDecadesHigh);
+}
+
+int CursorKeyStep(char16_t character)
+{
+    switch (character) {
+    case u',': return -1;
+    case u'.': return 1;
+    case u'<': return -8;
+    case u'>': return 8;
+    default: return 0;
+    }
+}
+
 int PeakChannel(const int32_t* counts, int first, int n)
 {
     int best = first;

@@ -79,6 +79,14 @@ struct ScaleState {
 void ScaleFiner(DispParams& p, ScaleState& s, const double* table);
 void ScaleCoarser(DispParams& p, ScaleState& s, const double* table);
 
+// One step of a scale key from `value`: the linear index or the decades one
+// finer (lower) or coarser, kept within their limits.
+int ScaleKeyStep(int value, bool linear, bool finer);
+
+// The cursor keys typed as characters: "," and "." move the cursor one
+// channel left and right, "<" and ">" eight; 0 for any other character.
+int CursorKeyStep(char16_t character);
+
 // The first index of the largest value among n values from `first` (first
 // when n <= 0).
 int PeakChannel(const int32_t* counts, int first, int n);

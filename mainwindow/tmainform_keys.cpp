@@ -9,6 +9,7 @@
 
 #include "core/comdata.h"
 #include "core/cpu_info.h"
+#include "mainwindow/display_navigation.h"
 #include "mainwindow/display_state.h"
 #include "mainwindow/spc_file.h"
 #include "mainwindow/spc_paint_box.h"
@@ -120,13 +121,13 @@ bool stepScale(TMainForm& f, bool finer)
     bool changed = false;
     if (d.Linear == 1) {
         const int i = LinearIndex(cd);
-        const int next = std::clamp(finer ? i - 1 : i + 1, 17, 34);
+        const int next = ScaleKeyStep(i, true, finer);
         changed = next != cd.LinScaleIndex;
         cd.LinScaleIndex = next;
         cd.VertFullScale = cd.ScaleTable[next];
     } else {
         const int n = LogDecades(cd);
-        const int next = std::clamp(finer ? n - 1 : n + 1, 1, 11);
+        const int next = ScaleKeyStep(n, false, finer);
         changed = next != cd.Template.LogDecades;
         cd.Template.LogDecades = int16_t(next);
         cd.VertFullScale = next;
@@ -259,13 +260,16 @@ void TMainForm::FormKeyPress(const QString& character)
         return;
     TComData& cd = *ComData;
     const int cursor = cd.Disp[DisplayedSlot(cd)].CursorCh;
-    switch (character.front().unicode()) {
-    case ',': SetDispStartCh(cursor - 1); break;
-    case '.': SetDispEndCh(cursor + 1); break;
-    case '<': SetDispStartCh(cursor - 8); break;
-    case '>': SetDispEndCh(cursor + 8); break;
-    case 'o': cd.Template.AutoScale = cd.Template.AutoScale == 1 ? 0 : 1; break;
-    default: return;
+    const char16_t c = character.front().unicode();
+    if (const int step = CursorKeyStep(c)) {
+        if (step < 0)
+            SetDispStartCh(cursor + step);
+        else
+            SetDispEndCh(cursor + step);
+    } else if (c == u'o') {
+        cd.Template.AutoScale = cd.Template.AutoScale == 1 ? 0 : 1;
+    } else {
+        return;
     }
     CopyImage();
 }

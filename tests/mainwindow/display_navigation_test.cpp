@@ -153,6 +153,29 @@ TEST(DisplayNavigation, ScaleStepsStopAtTheirLimits)
     }
 }
 
+TEST(DisplayNavigation, ScaleKeysStepWithinTheirLimitsFromAnyStoredValue)
+{
+    EXPECT_EQ(ScaleKeyStep(20, true, true), 19);
+    EXPECT_EQ(ScaleKeyStep(20, true, false), 21);
+    EXPECT_EQ(ScaleKeyStep(17, true, true), 17);
+    EXPECT_EQ(ScaleKeyStep(34, true, false), 34);
+    EXPECT_EQ(ScaleKeyStep(40, true, true), 34) << "a stored index past the table comes back to its end";
+    EXPECT_EQ(ScaleKeyStep(6, false, true), 5);
+    EXPECT_EQ(ScaleKeyStep(1, false, true), 1);
+    EXPECT_EQ(ScaleKeyStep(11, false, false), 11);
+    EXPECT_EQ(ScaleKeyStep(0, false, false), 1);
+}
+
+TEST(DisplayNavigation, CursorKeysAreCommaPointAndTheAngleBrackets)
+{
+    EXPECT_EQ(CursorKeyStep(u','), -1);
+    EXPECT_EQ(CursorKeyStep(u'.'), 1);
+    EXPECT_EQ(CursorKeyStep(u'<'), -8);
+    EXPECT_EQ(CursorKeyStep(u'>'), 8);
+    EXPECT_EQ(CursorKeyStep(u'o'), 0);
+    EXPECT_EQ(CursorKeyStep(u'm'), 0);
+}
+
 TEST(DisplayNavigation, LogLinearPicksTheFullScaleAboveTheHighestCountInView)
 {
     static int32_t counts[8192] = {};
