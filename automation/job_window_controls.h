@@ -78,4 +78,54 @@ void setJobTimer(QTimer* jobcon, QTimer* wait, QTimer* checkStat, JobTimer timer
 void setJobLoopLabels(QLabel* setLoop, QLabel* nowLoop, int32_t total, int32_t now);
 void setJobLoopColour(QLabel* setLoop, QLabel* nowLoop, const QColor& colour);
 
+// Both windows name their controls and handlers alike (Load1, Load1Click,
+// CntrlGrid, ...); these fill the parts above from a window `W`. Only the
+// path item differs in name.
+template <class W> void buildJobMenusOf(W& w, QAction*& pathItem, const JobMenuTexts& texts)
+{
+    const JobMenus m = buildJobMenus(w.menuBar(), texts);
+    w.File1 = m.File1;
+    w.Load1 = m.Load1;
+    w.Save1 = m.Save1;
+    w.End1 = m.End1;
+    w.Setup1 = m.Setup1;
+    pathItem = m.pathItem;
+}
+
+template <class W> void bindJobWindowOf(W& w, QAction* pathItem, void (W::*pathItemClick)())
+{
+    JobWindowControls c;
+    c.menus = {w.File1, w.Load1, w.Save1, w.End1, w.Setup1, pathItem};
+    c.grid = w.CntrlGrid;
+    c.codeList = w.CodeList;
+    c.change = w.ChangeButton;
+    c.insert = w.InsertButton;
+    c.remove = w.DeleteButton;
+    c.allClear = w.AllClearButton;
+    c.start = w.StartButton;
+    c.stop = w.StopButton;
+    c.jobconTimer = w.JobconTimer;
+    c.waitTimer = w.WaitTimer;
+    c.checkStatTimer = w.CheckStatTimer;
+    W* f = &w;
+    JobWindowHandlers h;
+    h.load = [f] { f->Load1Click(); };
+    h.save = [f] { f->Save1Click(); };
+    h.end = [f] { f->End1Click(); };
+    h.pathItem = [f, pathItemClick] { (f->*pathItemClick)(); };
+    h.gridDblClick = [f] { f->CntrlGridDblClick(); };
+    h.codeListClick = [f] { f->CodeListClick(); };
+    h.codeListDblClick = [f] { f->CodeListDblClick(); };
+    h.change = [f] { f->ChangeButtonClick(); };
+    h.insert = [f] { f->InsertButtonClick(); };
+    h.remove = [f] { f->DeleteButtonClick(); };
+    h.allClear = [f] { f->AllClearButtonClick(); };
+    h.start = [f] { f->StartButtonClick(); };
+    h.stop = [f] { f->StopButtonClick(); };
+    h.jobconTimer = [f] { f->JobconTimerTimer(); };
+    h.waitTimer = [f] { f->WaitTimerTimer(); };
+    h.checkStatTimer = [f] { f->CheckStatTimerTimer(); };
+    bindJobWindow(&w, c, h);
+}
+
 } // namespace mca

@@ -271,50 +271,14 @@ void TJobconForm::BuildControls()
 
 void TJobconForm::BuildMenus()
 {
-    const mca::JobMenus m = mca::buildJobMenus(
-        menuBar(), {QStringLiteral("&End"), QStringLiteral("&Setup "), QStringLiteral("&Open File Path Dialog"),
-                    "OpenFielPathDialog1"});
-    File1 = m.File1;
-    Load1 = m.Load1;
-    Save1 = m.Save1;
-    End1 = m.End1;
-    Setup1 = m.Setup1;
-    OpenFielPathDialog1 = m.pathItem;
+    mca::buildJobMenusOf(*this, OpenFielPathDialog1,
+                         {QStringLiteral("&End"), QStringLiteral("&Setup "), QStringLiteral("&Open File Path Dialog"),
+                          "OpenFielPathDialog1"});
 }
 
 void TJobconForm::BindHandlers()
 {
-    mca::JobWindowControls c;
-    c.menus = {File1, Load1, Save1, End1, Setup1, OpenFielPathDialog1};
-    c.grid = CntrlGrid;
-    c.codeList = CodeList;
-    c.change = ChangeButton;
-    c.insert = InsertButton;
-    c.remove = DeleteButton;
-    c.allClear = AllClearButton;
-    c.start = StartButton;
-    c.stop = StopButton;
-    c.jobconTimer = JobconTimer;
-    c.waitTimer = WaitTimer;
-    c.checkStatTimer = CheckStatTimer;
-    mca::JobWindowHandlers h;
-    h.load = [this] { Load1Click(); };
-    h.save = [this] { Save1Click(); };
-    h.end = [this] { End1Click(); };
-    h.pathItem = [this] { OpenFielPathDialog1Click(); };
-    h.gridDblClick = [this] { CntrlGridDblClick(); };
-    h.codeListClick = [this] { CodeListClick(); };
-    h.codeListDblClick = [this] { CodeListDblClick(); };
-    h.change = [this] { ChangeButtonClick(); };
-    h.insert = [this] { InsertButtonClick(); };
-    h.remove = [this] { DeleteButtonClick(); };
-    h.allClear = [this] { AllClearButtonClick(); };
-    h.start = [this] { StartButtonClick(); };
-    h.stop = [this] { StopButtonClick(); };
-    h.jobconTimer = [this] { JobconTimerTimer(); };
-    h.waitTimer = [this] { WaitTimerTimer(); };
-    h.checkStatTimer = [this] { CheckStatTimerTimer(); };
-    mca::bindJobWindow(this, c, h);
+    mca::bindJobWindowOf(*this, OpenFielPathDialog1, &TJobconForm::OpenFielPathDialog1Click);
 }
 
 void TJobconForm::showEvent(QShowEvent* event)
