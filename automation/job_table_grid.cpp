@@ -1,5 +1,8 @@
 #include "automation/job_table_grid.h"
 
+#include "core/named_control.h"
+
+#include <QHeaderView>
 #include <QTableWidget>
 
 namespace mca {
@@ -12,6 +15,38 @@ void JobGridWidget::commitEdit()
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+JobGridWidget* makeJobGridWidget(QWidget* parent, const QBrush& fixed)
+{
+    auto* grid = named(new JobGridWidget(101, 3, parent), "CntrlGrid");
+    grid->horizontalHeader()->setVisible(false);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setMinimumSectionSize(16);
+    grid->verticalHeader()->setDefaultSectionSize(16);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    grid->setTabKeyNavigation(false);
+    grid->setWordWrap(false);
+    grid->setTextElideMode(Qt::ElideNone);
+    grid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));
+    for (int r = 0; r <= 100; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem;
+            if (r == 0 || c < 2) {
+                // Headings and the number and command columns are fixed.
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setBackground(fixed);
+            } else {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            }
+            grid->setItem(r, c, item);
+        }
+    }
+    return grid;
 }
 
 bool copyGridToTable(JobGridWidget* grid, JobRows& rows, bool ask, QWidget* focusAfterAsk)

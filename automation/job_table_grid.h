@@ -17,6 +17,12 @@ public:
     void commitEdit();
 };
 
+// A job window's grid in `parent`: 101 rows × 3 columns without headers, rows
+// 16 pixels high, one cell selected at a time, typing edits. Row 0 and the
+// number and command columns are fixed cells on the `fixed` brush; only the
+// parameters take text. The caller sets its sizes and the current cell.
+JobGridWidget* makeJobGridWidget(QWidget* parent, const QBrush& fixed);
+
 // The windows' GridToTable: a cell still being typed into is taken over, the
 // grid copied into the table, and after the question the focus goes to
 // `focusAfterAsk`. False when the user kept the table.

@@ -125,34 +125,7 @@ void TJobconForm::BuildControls()
 
     // The grid with the command list and the edit buttons.
     GroupBox1 = mca::named(new QGroupBox(QStringLiteral("Jobcon monitor , setup"), central), "GroupBox1");
-    CntrlGrid = mca::named(new mca::JobGridWidget(101, 3, GroupBox1), "CntrlGrid");
-    CntrlGrid->horizontalHeader()->setVisible(false);
-    CntrlGrid->verticalHeader()->setVisible(false);
-    CntrlGrid->verticalHeader()->setMinimumSectionSize(16);
-    CntrlGrid->verticalHeader()->setDefaultSectionSize(16);
-    CntrlGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    CntrlGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    CntrlGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    CntrlGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    CntrlGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    CntrlGrid->setTabKeyNavigation(false);
-    CntrlGrid->setWordWrap(false);
-    CntrlGrid->setTextElideMode(Qt::ElideNone);
-    CntrlGrid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));
-    const QBrush fixed = palette().brush(QPalette::Button);
-    for (int r = 0; r <= 100; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem;
-            if (r == 0 || c < 2) {
-                // Headings and the number and command columns are fixed.
-                item->setFlags(Qt::ItemIsEnabled);
-                item->setBackground(fixed);
-            } else {
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-            }
-            CntrlGrid->setItem(r, c, item);
-        }
-    }
+    CntrlGrid = mca::makeJobGridWidget(GroupBox1, palette().brush(QPalette::Button));
     CntrlGrid->setColumnWidth(0, 30);
     CntrlGrid->setColumnWidth(1, 70);
     CntrlGrid->setColumnWidth(2, 110);

@@ -186,39 +186,14 @@ void TfrmJobcon::buildControls()
     GroupBox1 = mca::named(new QGroupBox(QStringLiteral("Jobcon monitor setup"), client), "GroupBox1");
     GroupBox1->setGeometry(4, 2, 360, 222);
     GroupBox1->setMouseTracking(true);
-    CntrlGrid = mca::named(new mca::JobGridWidget(101, 3, GroupBox1), "CntrlGrid");
+    CntrlGrid = mca::makeJobGridWidget(GroupBox1, palette().brush(QPalette::Button));
     CntrlGrid->setGeometry(6, 18, 232, 198);
-    CntrlGrid->horizontalHeader()->setVisible(false);
-    CntrlGrid->verticalHeader()->setVisible(false);
-    CntrlGrid->verticalHeader()->setMinimumSectionSize(16);
-    CntrlGrid->verticalHeader()->setDefaultSectionSize(16);
-    CntrlGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    CntrlGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     CntrlGrid->horizontalHeader()->setMinimumSectionSize(8);
     CntrlGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CntrlGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CntrlGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    CntrlGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    CntrlGrid->setTabKeyNavigation(false);
-    CntrlGrid->setWordWrap(false);
-    CntrlGrid->setTextElideMode(Qt::ElideNone);
     QFont small = CntrlGrid->font();
     small.setPixelSize(11);
     CntrlGrid->setFont(small);
-    CntrlGrid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));
-    const QBrush fixed = palette().brush(QPalette::Button);
-    for (int r = 0; r <= 100; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem;
-            if (r == 0 || c < 2) {
-                item->setFlags(Qt::ItemIsEnabled);
-                item->setBackground(fixed);
-            } else {
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-            }
-            CntrlGrid->setItem(r, c, item);
-        }
-    }
     CntrlGrid->setCurrentCell(1, 2);
 
     CodeList = mca::named(new QListWidget(GroupBox1), "CodeList");
