@@ -12,17 +12,51 @@
 
 class QAction;
 class QColor;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
 class QObject;
 class QPushButton;
+class QStatusBar;
 class QTimer;
 
 namespace mca {
 
 class JobGridWidget;
+
+// The controls both windows have, under the same object names: the table
+// box with the grid, the command list and the edit buttons; Start and Stop;
+// the status box with the loop labels; the status bar; the File and Setup
+// menus (less the path item, named apart); the interpreter's three timers.
+struct JobWindowParts {
+    QGroupBox* GroupBox1 = nullptr;
+    JobGridWidget* CntrlGrid = nullptr;
+    QListWidget* CodeList = nullptr;
+    QPushButton* ChangeButton = nullptr;
+    QPushButton* InsertButton = nullptr;
+    QPushButton* DeleteButton = nullptr;
+    QPushButton* AllClearButton = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QPushButton* StartButton = nullptr;
+    QPushButton* StopButton = nullptr;
+    QGroupBox* GroupBox2 = nullptr; // Status
+    QGroupBox* GroupBox5 = nullptr; // Loop
+    QLabel* NowLoopLbl = nullptr;
+    QLabel* SetLoopLbl = nullptr;
+    QLabel* MeasModeLbl = nullptr;
+    QLabel* StatusLbl = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* Load1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* End1 = nullptr;
+    QMenu* Setup1 = nullptr;
+    QTimer* JobconTimer = nullptr;
+    QTimer* WaitTimer = nullptr;
+    QTimer* CheckStatTimer = nullptr;
+};
 
 struct JobMenuTexts {
     QString end;          // the File menu's last item

@@ -11,6 +11,7 @@
 #include "automation/job_engine.h"
 #include "automation/job_rows.h"
 #include "automation/job_table_grid.h"
+#include "automation/job_window_controls.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -28,7 +29,7 @@ class QTimer;
 
 namespace kespa {
 
-class TJobconForm : public QMainWindow {
+class TJobconForm : public QMainWindow, public mca::JobWindowParts {
     Q_OBJECT
 public:
     explicit TJobconForm(QWidget* owner = nullptr);
@@ -100,25 +101,9 @@ public:
     mca::JobEngine* engine() const { return engine_; }
     void setEngine(mca::JobEngine* engine) { engine_ = engine; }
 
-    // ---- controls -----------------------------------------------------------
-    QGroupBox* GroupBox1 = nullptr;
-    mca::JobGridWidget* CntrlGrid = nullptr;
-    QListWidget* CodeList = nullptr;
-    QPushButton* ChangeButton = nullptr;
-    QPushButton* InsertButton = nullptr;
-    QPushButton* DeleteButton = nullptr;
-    QPushButton* AllClearButton = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    QPushButton* StartButton = nullptr;
-    QPushButton* StopButton = nullptr;
-    QGroupBox* GroupBox2 = nullptr; // Status
-    QLabel* MeasModeLbl = nullptr;
-    QLabel* StatusLbl = nullptr;
+    // ---- controls of this window alone (the shared ones: JobWindowParts) -----
     QLabel* Label8 = nullptr;
     QLabel* NowRtLbl = nullptr;
-    QGroupBox* GroupBox5 = nullptr; // Loop
-    QLabel* NowLoopLbl = nullptr;
-    QLabel* SetLoopLbl = nullptr;
     QLabel* Label1 = nullptr; // "Num. Length"
     QComboBox* cbxNumLeng = nullptr;
     QGroupBox* GroupBox4 = nullptr; // Parameter
@@ -126,16 +111,7 @@ public:
     QLabel* Label5 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label6 = nullptr;
-    QMenu* File1 = nullptr;
-    QAction* Load1 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* End1 = nullptr;
-    QMenu* Setup1 = nullptr;
     QAction* OpenFielPathDialog1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QTimer* JobconTimer = nullptr;
-    QTimer* WaitTimer = nullptr;
-    QTimer* CheckStatTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

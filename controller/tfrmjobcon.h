@@ -10,6 +10,7 @@
 #include "automation/job_engine.h"
 #include "automation/job_rows.h"
 #include "automation/job_table_grid.h"
+#include "automation/job_window_controls.h"
 #include "controller/kespamon_job_actions.h"
 
 #include <QMainWindow>
@@ -27,7 +28,7 @@ class QTimer;
 
 namespace kespamon {
 
-class TfrmJobcon : public QMainWindow {
+class TfrmJobcon : public QMainWindow, public mca::JobWindowParts {
     Q_OBJECT
 public:
     TfrmJobcon(TComData& data, UnitControl& control, QWidget* owner = nullptr);
@@ -82,33 +83,8 @@ public:
     mca::JobEngine& engine() { return *engine_; }
     KespamonJobActions& actions() { return actions_; }
 
-    // ---- controls -------------------------------------------------------------
-    QGroupBox* GroupBox1 = nullptr;
-    mca::JobGridWidget* CntrlGrid = nullptr;
-    QListWidget* CodeList = nullptr;
-    QPushButton* ChangeButton = nullptr;
-    QPushButton* InsertButton = nullptr;
-    QPushButton* DeleteButton = nullptr;
-    QPushButton* AllClearButton = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    QPushButton* StartButton = nullptr;
-    QPushButton* StopButton = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QGroupBox* GroupBox5 = nullptr;
-    QLabel* NowLoopLbl = nullptr;
-    QLabel* SetLoopLbl = nullptr;
-    QLabel* MeasModeLbl = nullptr;
-    QLabel* StatusLbl = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QMenu* File1 = nullptr;
-    QAction* Load1 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* End1 = nullptr;
-    QMenu* Setup1 = nullptr;
+    // ---- controls of this window alone (the shared ones: JobWindowParts) -----
     QAction* OpenFileDialog1 = nullptr;
-    QTimer* JobconTimer = nullptr;
-    QTimer* WaitTimer = nullptr;
-    QTimer* CheckStatTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
