@@ -65,33 +65,9 @@ struct JobMenuTexts {
     const char* pathItemName = nullptr;
 };
 
-struct JobMenus {
-    QMenu* File1 = nullptr;
-    QAction* Load1 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* End1 = nullptr;
-    QMenu* Setup1 = nullptr;
-    QAction* pathItem = nullptr; // unticked at start
-};
-
-// File: Load..., Save..., a separator, the end item; Setup: the path item.
-JobMenus buildJobMenus(QMenuBar* bar, const JobMenuTexts& texts);
-
-// The controls a job window binds to its handlers.
-struct JobWindowControls {
-    JobMenus menus;
-    JobGridWidget* grid = nullptr;
-    QListWidget* codeList = nullptr;
-    QPushButton* change = nullptr;
-    QPushButton* insert = nullptr;
-    QPushButton* remove = nullptr;
-    QPushButton* allClear = nullptr;
-    QPushButton* start = nullptr;
-    QPushButton* stop = nullptr;
-    QTimer* jobconTimer = nullptr;
-    QTimer* waitTimer = nullptr;
-    QTimer* checkStatTimer = nullptr;
-};
+// File: Load..., Save..., a separator, the end item; Setup: the path item,
+// unticked at start, which is returned.
+QAction* buildJobMenus(QMenuBar* bar, JobWindowParts& parts, const JobMenuTexts& texts);
 
 struct JobWindowHandlers {
     std::function<void()> load, save, end, pathItem;
@@ -103,44 +79,20 @@ struct JobWindowHandlers {
 // Connects every control to its handler (alive as long as `context`). The
 // grid's cursor is kept on the parameter column of rows 1 to 100, and the grid
 // gets `context` as its event filter for the window's key handling.
-void bindJobWindow(QObject* context, const JobWindowControls& controls, const JobWindowHandlers& handlers);
+void bindJobWindow(QObject* context, const JobWindowParts& parts, QAction* pathItem,
+                   const JobWindowHandlers& handlers);
 
 // The interpreter's timer switch.
-void setJobTimer(QTimer* jobcon, QTimer* wait, QTimer* checkStat, JobTimer timer, bool on);
+void setJobTimer(const JobWindowParts& parts, JobTimer timer, bool on);
 
 // The loop labels: the loop count set and the pass now running, and their text colour.
-void setJobLoopLabels(QLabel* setLoop, QLabel* nowLoop, int32_t total, int32_t now);
-void setJobLoopColour(QLabel* setLoop, QLabel* nowLoop, const QColor& colour);
+void setJobLoopLabels(const JobWindowParts& parts, int32_t total, int32_t now);
+void setJobLoopColour(const JobWindowParts& parts, const QColor& colour);
 
-// Both windows name their controls and handlers alike (Load1, Load1Click,
-// CntrlGrid, ...); these fill the parts above from a window `W`. Only the
-// path item differs in name.
-template <class W> void buildJobMenusOf(W& w, QAction*& pathItem, const JobMenuTexts& texts)
-{
-    const JobMenus m = buildJobMenus(w.menuBar(), texts);
-    w.File1 = m.File1;
-    w.Load1 = m.Load1;
-    w.Save1 = m.Save1;
-    w.End1 = m.End1;
-    w.Setup1 = m.Setup1;
-    pathItem = m.pathItem;
-}
-
+// Both windows name their handlers alike (Load1Click, CodeListClick, ...);
+// this binds them for a window `W`. Only the path item's differs in name.
 template <class W> void bindJobWindowOf(W& w, QAction* pathItem, void (W::*pathItemClick)())
 {
-    JobWindowControls c;
-    c.menus = {w.File1, w.Load1, w.Save1, w.End1, w.Setup1, pathItem};
-    c.grid = w.CntrlGrid;
-    c.codeList = w.CodeList;
-    c.change = w.ChangeButton;
-    c.insert = w.InsertButton;
-    c.remove = w.DeleteButton;
-    c.allClear = w.AllClearButton;
-    c.start = w.StartButton;
-    c.stop = w.StopButton;
-    c.jobconTimer = w.JobconTimer;
-    c.waitTimer = w.WaitTimer;
-    c.checkStatTimer = w.CheckStatTimer;
     W* f = &w;
     JobWindowHandlers h;
     h.load = [f] { f->Load1Click(); };
@@ -159,7 +111,7 @@ template <class W> void bindJobWindowOf(W& w, QAction* pathItem, void (W::*pathI
     h.jobconTimer = [f] { f->JobconTimerTimer(); };
     h.waitTimer = [f] { f->WaitTimerTimer(); };
     h.checkStatTimer = [f] { f->CheckStatTimerTimer(); };
-    bindJobWindow(&w, c, h);
+    bindJobWindow(&w, w, pathItem, h);
 }
 
 } // namespace mca

@@ -24,7 +24,7 @@ public:
 
     void setTimer(mca::JobTimer timer, bool on) override
     {
-        mca::setJobTimer(f_.JobconTimer, f_.WaitTimer, f_.CheckStatTimer, timer, on);
+        mca::setJobTimer(f_, timer, on);
     }
     void setStatusLabel(const QString& text, const QColor& colour) override
     {
@@ -37,9 +37,9 @@ public:
     void setMeasModeLabel(const QString& text) override { f_.MeasModeLbl->setText(text); }
     void setLoopLabels(int32_t total, int32_t now) override
     {
-        mca::setJobLoopLabels(f_.SetLoopLbl, f_.NowLoopLbl, total, now);
+        mca::setJobLoopLabels(f_, total, now);
     }
-    void setLoopColour(const QColor& colour) override { mca::setJobLoopColour(f_.SetLoopLbl, f_.NowLoopLbl, colour); }
+    void setLoopColour(const QColor& colour) override { mca::setJobLoopColour(f_, colour); }
     void setStatusText(const QString& text) override { f_.StatusBar1->showMessage(text); }
     void selectRow(int row) override
     {

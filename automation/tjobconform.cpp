@@ -244,9 +244,9 @@ void TJobconForm::BuildControls()
 
 void TJobconForm::BuildMenus()
 {
-    mca::buildJobMenusOf(*this, OpenFielPathDialog1,
-                         {QStringLiteral("&End"), QStringLiteral("&Setup "), QStringLiteral("&Open File Path Dialog"),
-                          "OpenFielPathDialog1"});
+    OpenFielPathDialog1 = mca::buildJobMenus(menuBar(), *this,
+                             {QStringLiteral("&End"), QStringLiteral("&Setup "), QStringLiteral("&Open File Path Dialog"),
+                              "OpenFielPathDialog1"});
 }
 
 void TJobconForm::BindHandlers()

@@ -65,15 +65,15 @@ public:
     explicit View(TfrmJobcon& f) : f_(f) {}
     void setTimer(mca::JobTimer timer, bool on) override
     {
-        mca::setJobTimer(f_.JobconTimer, f_.WaitTimer, f_.CheckStatTimer, timer, on);
+        mca::setJobTimer(f_, timer, on);
     }
     void setStatusLabel(const QString& text, const QColor& colour) override { f_.setStatusLabel(text, &colour); }
     void setMeasModeLabel(const QString& text) override { f_.MeasModeLbl->setText(text); }
     void setLoopLabels(int32_t total, int32_t now) override
     {
-        mca::setJobLoopLabels(f_.SetLoopLbl, f_.NowLoopLbl, total, now);
+        mca::setJobLoopLabels(f_, total, now);
     }
-    void setLoopColour(const QColor& colour) override { mca::setJobLoopColour(f_.SetLoopLbl, f_.NowLoopLbl, colour); }
+    void setLoopColour(const QColor& colour) override { mca::setJobLoopColour(f_, colour); }
     void setStatusText(const QString& text) override { f_.StatusBar1->showMessage(text); }
     void selectRow(int row) override { f_.CntrlGrid->setCurrentCell(row, 2); }
     void setRunningState(bool running) override
@@ -257,9 +257,9 @@ void TfrmJobcon::buildControls()
 
 void TfrmJobcon::buildMenus()
 {
-    mca::buildJobMenusOf(*this, OpenFileDialog1,
-                         {QStringLiteral("&Close"), QStringLiteral("&Setup"), QStringLiteral("&Open File Dialog..."),
-                          "OpenFileDialog1"});
+    OpenFileDialog1 = mca::buildJobMenus(menuBar(), *this,
+                             {QStringLiteral("&Close"), QStringLiteral("&Setup"), QStringLiteral("&Open File Dialog..."),
+                              "OpenFileDialog1"});
 }
 
 void TfrmJobcon::bindHandlers()
