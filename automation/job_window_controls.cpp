@@ -4,11 +4,9 @@
 #include "core/named_control.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 
@@ -68,30 +66,6 @@ void bindJobWindow(QObject* context, const JobWindowParts& c, QAction* pathItem,
     onTimer(c.JobconTimer, h.jobconTimer);
     onTimer(c.WaitTimer, h.waitTimer);
     onTimer(c.CheckStatTimer, h.checkStatTimer);
-}
-
-void setJobTimer(const JobWindowParts& w, JobTimer timer, bool on)
-{
-    QTimer* t = timer == JobTimer::Jobcon ? w.JobconTimer : timer == JobTimer::Wait ? w.WaitTimer : w.CheckStatTimer;
-    if (on)
-        t->start();
-    else
-        t->stop();
-}
-
-void setJobLoopLabels(const JobWindowParts& w, int32_t total, int32_t now)
-{
-    w.SetLoopLbl->setText(QString::number(total));
-    w.NowLoopLbl->setText(QString::number(now));
-}
-
-void setJobLoopColour(const JobWindowParts& w, const QColor& colour)
-{
-    for (QLabel* l : {w.SetLoopLbl, w.NowLoopLbl}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, colour);
-        l->setPalette(p);
-    }
 }
 
 } // namespace mca

@@ -1,17 +1,13 @@
 #pragma once
 // The parts Kespa's and Kespamon's job windows build and wire the same way:
-// the File and Setup menus, the bindings of the table, list, buttons and
-// timers to the window's handlers, and the timers and loop labels as the
-// interpreter drives them. What differs between the windows comes in as
-// texts and object names.
-
-#include "automation/job_engine.h"
+// their common controls, the File and Setup menus, and the bindings of the
+// table, list, buttons and timers to the window's handlers. What differs
+// between the windows comes in as texts and object names.
 
 #include <QString>
 #include <functional>
 
 class QAction;
-class QColor;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -81,13 +77,6 @@ struct JobWindowHandlers {
 // gets `context` as its event filter for the window's key handling.
 void bindJobWindow(QObject* context, const JobWindowParts& parts, QAction* pathItem,
                    const JobWindowHandlers& handlers);
-
-// The interpreter's timer switch.
-void setJobTimer(const JobWindowParts& parts, JobTimer timer, bool on);
-
-// The loop labels: the loop count set and the pass now running, and their text colour.
-void setJobLoopLabels(const JobWindowParts& parts, int32_t total, int32_t now);
-void setJobLoopColour(const JobWindowParts& parts, const QColor& colour);
 
 // Both windows name their handlers alike (Load1Click, CodeListClick, ...);
 // this binds them for a window `W`. Only the path item's differs in name.

@@ -1,6 +1,6 @@
 #include "automation/jobcon_engine_host.h"
 
-#include "automation/job_window_controls.h"
+#include "automation/job_window_view.h"
 #include "automation/tjobconform.h"
 #include "core/comdata.h"
 #include "mainwindow/tmainform.h"
@@ -18,14 +18,10 @@
 
 namespace kespa {
 
-class JobconEngineHost::FormView : public mca::JobView {
+class JobconEngineHost::FormView : public mca::JobWindowView {
 public:
-    explicit FormView(TJobconForm& form) : f_(form) {}
+    explicit FormView(TJobconForm& form) : JobWindowView(form, form.rows()), f_(form) {}
 
-    void setTimer(mca::JobTimer timer, bool on) override
-    {
-        mca::setJobTimer(f_, timer, on);
-    }
     void setStatusLabel(const QString& text, const QColor& colour) override
     {
         f_.StatusLbl->setText(text);
@@ -34,13 +30,6 @@ public:
         f_.StatusLbl->setAutoFillBackground(true);
         f_.StatusLbl->setPalette(p);
     }
-    void setMeasModeLabel(const QString& text) override { f_.MeasModeLbl->setText(text); }
-    void setLoopLabels(int32_t total, int32_t now) override
-    {
-        mca::setJobLoopLabels(f_, total, now);
-    }
-    void setLoopColour(const QColor& colour) override { mca::setJobLoopColour(f_, colour); }
-    void setStatusText(const QString& text) override { f_.StatusBar1->showMessage(text); }
     void selectRow(int row) override
     {
         const int col = f_.CntrlGrid->currentColumn();
@@ -62,12 +51,7 @@ public:
         r.buttons = mca::MsgButtons::Yes;
         mca::Prompts::instance().message(r);
     }
-    bool firstRowIsEnd() const override
-    {
-        return f_.rows().grid().cell(1, 0).startsWith(QLatin1String("END"));
-    }
     bool copyGridToTable() override { return f_.GridToTable(true); }
-    void setEditState(int16_t state) override { f_.EditState = state; }
     void showParameters() override { f_.ShowParameters(); }
 
 private:

@@ -1,6 +1,7 @@
 #include "controller/tfrmjobcon.h"
 
 #include "automation/job_window_controls.h"
+#include "automation/job_window_view.h"
 
 #include "controller/tfrmmain.h"
 #include "core/named_control.h"
@@ -60,21 +61,10 @@ mca::JobEngineOptions kespamonOptions()
 } // namespace
 
 // The window as the interpreter sees it.
-class TfrmJobcon::View : public mca::JobView {
+class TfrmJobcon::View : public mca::JobWindowView {
 public:
-    explicit View(TfrmJobcon& f) : f_(f) {}
-    void setTimer(mca::JobTimer timer, bool on) override
-    {
-        mca::setJobTimer(f_, timer, on);
-    }
+    explicit View(TfrmJobcon& f) : JobWindowView(f, f.rows_), f_(f) {}
     void setStatusLabel(const QString& text, const QColor& colour) override { f_.setStatusLabel(text, &colour); }
-    void setMeasModeLabel(const QString& text) override { f_.MeasModeLbl->setText(text); }
-    void setLoopLabels(int32_t total, int32_t now) override
-    {
-        mca::setJobLoopLabels(f_, total, now);
-    }
-    void setLoopColour(const QColor& colour) override { mca::setJobLoopColour(f_, colour); }
-    void setStatusText(const QString& text) override { f_.StatusBar1->showMessage(text); }
     void selectRow(int row) override { f_.CntrlGrid->setCurrentCell(row, 2); }
     void setRunningState(bool running) override
     {
@@ -92,13 +82,7 @@ public:
         confirmOnly(why == mca::JobStartRefusal::NotConnected ? QStringLiteral("OffLine !!")
                                                               : QStringLiteral("The task is not set."));
     }
-    bool firstRowIsEnd() const override
-    {
-        // No row before the first END.
-        return f_.grid_.cell(1, 0).startsWith(QLatin1String("END"));
-    }
     bool copyGridToTable() override { return f_.GridToTable(true); }
-    void setEditState(int16_t state) override { f_.EditState = state; }
     void showParameters() override {}
     void rowStarting(int16_t code) override
     {
