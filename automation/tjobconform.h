@@ -20,12 +20,6 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
-class QMenu;
-class QPushButton;
-class QStatusBar;
-class QTableWidget;
-class QTimer;
 
 namespace kespa {
 

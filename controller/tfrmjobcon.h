@@ -18,13 +18,6 @@
 #include <memory>
 
 class QAction;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QPushButton;
-class QStatusBar;
-class QTimer;
 
 namespace kespamon {
 
