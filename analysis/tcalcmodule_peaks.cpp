@@ -84,6 +84,22 @@ template <std::size_t N> void putPath(std::array<char, N>& field, const QByteArr
     marnok::setFieldText(field, std::string_view(path.constData(), std::size_t(path.size())));
 }
 
+// The table the user names (asked for when the name begins with "*") put into
+// the record's path field; empty on Cancel or when the path does not fit.
+template <std::size_t N>
+QString takeTablePath(const QString& name, const QString& title, const QString& filter, std::array<char, N>& field,
+                      const QString& what)
+{
+    const QString path = chooseTable(name, title, filter);
+    if (path.isEmpty())
+        return path;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (!pathFits(bytes, int(N), what))
+        return QString();
+    putPath(field, bytes);
+    return path;
+}
+
 void fillParams(PeakFindParams& p, const mca::SpcStatus& h)
 {
     p.channelCount = h.PhaChannels;
@@ -171,13 +187,10 @@ int32_t TCalcModule::AutoEngCalib()
     ReadCalibRows(dlg, work->params);
     storeSearchParams(Header, work->params);
 
-    eng = chooseTable(dlg.editEngFName->text(), QStringLiteral("Read Energy Table File"), kEngFilter);
+    eng = takeTablePath(dlg.editEngFName->text(), QStringLiteral("Read Energy Table File"), kEngFilter,
+                        work->energyPath, QStringLiteral("The energy table path"));
     if (eng.isEmpty())
         return -1;
-    const QByteArray engBytes = QFile::encodeName(eng);
-    if (!pathFits(engBytes, int(work->energyPath.size()), QStringLiteral("The energy table path")))
-        return -1;
-    putPath(work->energyPath, engBytes);
     mca::setFieldText(EngPath, eng);
     dlg.editEngFName->setText(eng);
 
@@ -228,13 +241,10 @@ int32_t TCalcModule::PeakFind()
         storeSearchParams(Header, work->params);
         calibSwitch = dlg.ComboBox1->currentIndex();
         if (calibSwitch == 1) {
-            eng = chooseTable(dlg.editEngFName->text(), QStringLiteral("Read Energy Table File"), kEngFilter);
+            eng = takeTablePath(dlg.editEngFName->text(), QStringLiteral("Read Energy Table File"), kEngFilter,
+                                work->energyPath, QStringLiteral("The energy table path"));
             if (eng.isEmpty())
                 return -1;
-            const QByteArray bytes = QFile::encodeName(eng);
-            if (!pathFits(bytes, int(work->energyPath.size()), QStringLiteral("The energy table path")))
-                return -1;
-            putPath(work->energyPath, bytes);
             mca::setFieldText(EngPath, eng);
             dlg.editEngFName->setText(eng);
             ReadCalibRows(dlg, work->params);
@@ -242,13 +252,10 @@ int32_t TCalcModule::PeakFind()
             putPath(work->energyPath, QFile::encodeName(eng.left(int(work->energyPath.size()) - 1)));
         }
         reportChoice = dlg.ComboBox3->currentIndex();
-        iso = chooseTable(dlg.editIsoFName->text(), QStringLiteral("Read Isotope Table File"), kIsoFilter);
+        iso = takeTablePath(dlg.editIsoFName->text(), QStringLiteral("Read Isotope Table File"), kIsoFilter,
+                            work->isotopePath, QStringLiteral("The isotope table path"));
         if (iso.isEmpty())
             return -1;
-        const QByteArray isoBytes = QFile::encodeName(iso);
-        if (!pathFits(isoBytes, int(work->isotopePath.size()), QStringLiteral("The isotope table path")))
-            return -1;
-        putPath(work->isotopePath, isoBytes);
         mca::setFieldText(IsoPath, iso);
         ScanFloat(dlg.Edit10->text(), work->params.isotopeDifference);
     }
