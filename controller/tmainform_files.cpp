@@ -3,6 +3,7 @@
 // bitmap or a reference to a spectrum file.
 
 #include "controller/small_windows.h"
+#include "core/file_extension.h"
 #include "controller/tmainform.h"
 #include "controller/unit_spc_file.h"
 #include "controller/unit_text_report.h"
@@ -141,7 +142,7 @@ void TMainForm::ASCIIFileWrite1Click()
     const QString chosen = mca::Prompts::instance().fileName(req);
     if (chosen.isEmpty())
         return;
-    const QString path = withExtension(chosen, QStringLiteral(".asc"));
+    const QString path = mca::ReplaceLastExtension(chosen, QStringLiteral(".asc"));
     kespa::TfrmOutPDlg* dlg = frmOutPDlg;
     std::unique_ptr<kespa::TfrmOutPDlg> own;
     if (!dlg) {

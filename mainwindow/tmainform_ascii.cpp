@@ -5,6 +5,7 @@
 #include "mainwindow/tmainform.h"
 
 #include "core/comdata.h"
+#include "core/file_extension.h"
 #include "mainwindow/display_state.h"
 #include "mainwindow/report_printer.h"
 #include "mainwindow/tfrmoutpdlg.h"
@@ -23,17 +24,6 @@ namespace {
 
 const QString kAsciiFilter = QStringLiteral("ASCII dat (*.asc *.ASC)");
 
-// The path with ".asc" in place of its file name's extension.
-QString WithAscExtension(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
-    const QString dir = path.left(path.size() - name.size());
-    return dir + base + QStringLiteral(".asc");
-}
-
 } // namespace
 
 void TMainForm::FileWriteASCI1Click()
@@ -49,7 +39,7 @@ void TMainForm::FileWriteASCI1Click()
     if (path.isEmpty())
         return;
     AsciiSaveDir = QFileInfo(path).absolutePath();
-    path = WithAscExtension(path);
+    path = mca::ReplaceLastExtension(path, QStringLiteral(".asc"));
 
     TfrmOutPDlg dlg(this);
     dlg.ShowCompress = 0;

@@ -496,12 +496,14 @@ TEST_F(ViewsWindowTest, AsciiWriteOfAnMcsUnitCoversItsMcsChannelsUnderTheAscName
         d->DispBank[9][std::size_t(i)] = 100000 + i;
     kespamon::TMainForm& v = *kespamon::MainForm;
     v.SetDispUnit(9);
-    prompts.answerFile(dir.filePath("report.txt"));
+    // Only the last extension gives way: "run.2024.txt" is written as "run.2024.asc".
+    prompts.answerFile(dir.filePath("run.2024.txt"));
     prompts.answerDialog([](QDialog&) { return QDialog::Accepted; });
-    v.ASCIIFileWrite1Click();
+    v.findChild<QAction*>(QStringLiteral("ASCIIFileWrite1"))->trigger();
     EXPECT_TRUE(prompts.done());
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("report.txt")));
-    QFile f(dir.filePath("report.asc"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("run.2024.txt")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("run.asc")));
+    QFile f(dir.filePath("run.2024.asc"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("102047"));
