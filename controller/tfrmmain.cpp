@@ -129,7 +129,7 @@ void TfrmMain::buildControls()
 
 void TfrmMain::buildMenus()
 {
-    const auto item = [this](QMenu* menu, const char* name, const char* caption) {
+    const auto item = [](QMenu* menu, const char* name, const char* caption) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
         return a;

@@ -41,7 +41,8 @@ void TfrmMain::FormShow()
     for (int u = 0; u < kUnits; ++u) {
         d.SetDefaults(u);
         d.UnitRec[u].ConnectFlag = '0';
-        // The one-unit viewer binds each unit once here.
+        // So every box has a channel count, also of a unit never connected.
+        bindViewerUnit(u);
     }
     setWindowTitle(QStringLiteral("KESPAMON"));
     d.ReadInf(QStringLiteral("KESPAMON"), 0);

@@ -109,7 +109,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::buildMenus()
 {
-    auto item = [this](QMenu* m, const char* name, const QString& text) {
+    auto item = [](QMenu* m, const char* name, const QString& text) {
         QAction* a = m->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         return a;
@@ -458,8 +458,8 @@ void TMainForm::FormShow()
     QFont f = CntLbl->font();
     renderer_->setFont(f);
     layoutControls();
-    renderer_->markers[1] = {};
-    shownOnce_ = true;
+    // The markers stay while the program runs; a new one starts the set again.
+    renderer_->markers[1].count = 0;
     FrameONOFF1->setChecked(ComData->UnitRec[0].FrameDisplay == 1);
     for (int i = 0; i <= 11; ++i)
         DispInfoItem(i);

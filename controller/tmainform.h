@@ -83,6 +83,10 @@ public:
     void FrameONOFF1Click();
     void StrtChnLblClick();
     void EndChnLblClick();
+    // The cursor moved left or right to a channel of the unit, the window
+    // following when the cursor leaves it (Kespa's navigation rules).
+    void SetDispStartCh(int channel);
+    void SetDispEndCh(int channel);
     void edtCmntKeyUp();
     void Exit1Click();
 
@@ -148,10 +152,10 @@ private:
     void copyImage();
     void drawMcsTimes();
     void redrawAfterKey();
+    void moveCursorTo(int channel, bool leftwards);
 
     std::unique_ptr<kespa::TComData> view_;
     std::unique_ptr<kespa::SpectrumRenderer> renderer_;
-    bool shownOnce_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -342,19 +342,37 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::StrtChnLblClick()
 {
-    if (!ComData || !TComData::IsUnit(ComData->SelUnit))
-        return;
-    const int u = ComData->SelUnit;
-    DispCursor[u] = DispStart[u];
-    DrawSpectrum();
+    if (ComData && TComData::IsUnit(ComData->SelUnit))
+        SetDispStartCh(DispCursor[ComData->SelUnit] - 1);
 }
 
 void TMainForm::EndChnLblClick()
 {
+    if (ComData && TComData::IsUnit(ComData->SelUnit))
+        SetDispEndCh(DispCursor[ComData->SelUnit] + 1);
+}
+
+void TMainForm::SetDispStartCh(int channel) { moveCursorTo(channel, true); }
+
+void TMainForm::SetDispEndCh(int channel) { moveCursorTo(channel, false); }
+
+void TMainForm::moveCursorTo(int channel, bool leftwards)
+{
     if (!ComData || !TComData::IsUnit(ComData->SelUnit))
         return;
     const int u = ComData->SelUnit;
-    DispCursor[u] = std::min(DispStart[u] + ComData->DispChannels[u], unitChannels()) - 1;
+    mca::DispParams p;
+    p.StartCh = DispStart[u];
+    p.ChCount = ComData->DispChannels[u];
+    p.CursorCh = DispCursor[u];
+    const bool moved = leftwards ? kespa::MoveCursorLeftTo(p, channel)
+                                 : kespa::MoveCursorRightTo(p, channel, unitChannels());
+    DispStart[u] = p.StartCh;
+    DispCursor[u] = p.CursorCh;
+    ViewCursor = p.CursorCh;
+    // A window that moved brings new start and end channel labels.
+    if (moved)
+        ViewChanged = true;
     DrawSpectrum();
 }
 

@@ -5,6 +5,7 @@
 #include "controller/comdata.h"
 #include "controller/tfrmmain.h"
 #include "controller/tfrmnetcheck.h"
+#include "controller/tfrmworkmain.h"
 #include "platform/seams/clock.h"
 #include "platform/vintrel/sim/sim_control.h"
 #include "tests/support/scripted_prompts.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -62,6 +64,31 @@ TEST_F(EntryTest, CreatesTheWindowsAndRunsTheStartUpOnTheFirstShow)
     EXPECT_FALSE(kespamon::frmMain);
     EXPECT_FALSE(kespamon::ComData);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("KESPAMON.INF"))));
+    EXPECT_TRUE(prompts.done());
+}
+
+TEST_F(EntryTest, StartUpBindsEveryUnitSoTheBoxesOfUnitsNeverConnectedShowTheirSpectrum)
+{
+    EXPECT_EQ(kespamon::KespamonEntry([&] {
+                  QCoreApplication::processEvents(); // the queued start-up
+                  kespamon::TComData& d = *kespamon::ComData;
+                  for (int u = 1; u < kespamon::kUnits; ++u)
+                      EXPECT_EQ(d.DispChannels[u], d.UnitRec[u].PhaChannels) << u;
+                  EXPECT_EQ(d.SelUnit, 1);
+                  kespamon::frmMain->DispMonitorClick(0);
+                  // Unit 3 was never connected: its box shows its display spectrum.
+                  const QImage box = kespamon::frmWorkMain->boxes[2]->shown();
+                  const QRgb spectrum = d.Colors[d.UnitRec[0].ColorIndex[0]].rgb();
+                  int pixels = 0;
+                  for (int y = 0; y < box.height(); ++y)
+                      for (int x = 0; x < box.width(); ++x)
+                          pixels += box.pixel(x, y) == spectrum;
+                  EXPECT_GT(pixels, box.width() / 2);
+                  prompts.answerMessage(mca::MsgAnswer::Ok);
+                  kespamon::frmMain->close();
+                  return 0;
+              }),
+              0);
     EXPECT_TRUE(prompts.done());
 }
 

@@ -15,6 +15,7 @@
 #include "mainwindow/tfrmcopytextdata.h"
 #include "platform/seams/codepage.h"
 #include "tests/controller/controller_fixture.h"
+#include "tests/controller/views_fixture.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -26,6 +27,7 @@
 namespace {
 
 using kmtest::DataFixture;
+using kmtest::ViewsWindowTest;
 
 class RowsTest : public DataFixture {
 protected:
@@ -261,37 +263,6 @@ TEST_F(RowsTest, ViewerFileReplacesALongerFileAndTakesDatOnlyForANameWithoutDot)
 }
 
 // --- windows ---------------------------------------------------------------------------
-
-class ViewsWindowTest : public DataFixture {
-protected:
-    void SetUp() override
-    {
-        DataFixture::SetUp();
-        kespamon::ComData = d.get();
-        kespamon::frmMain = new kespamon::TfrmMain;
-        kespamon::frmMain->control().setData(d.get());
-        kespamon::frmStatusPanel = new kespamon::TfrmStatusPanel(kespamon::frmMain);
-        kespamon::MainForm = new kespamon::TMainForm(kespamon::frmMain);
-    }
-    void TearDown() override
-    {
-        delete kespamon::frmMain; // owns the others
-        kespamon::frmMain = nullptr;
-        kespamon::frmStatusPanel = nullptr;
-        kespamon::frmWorkMain = nullptr;
-        kespamon::MainForm = nullptr;
-        kespamon::ComData = nullptr;
-    }
-    void online(int u, int mode, int channels)
-    {
-        mca::SpcStatus& s = d->UnitRec[u];
-        s.ConnectFlag = '1';
-        s.MeasMode = int16_t(mode);
-        (mode == 1 ? s.PhaChannels : s.McsChannels) = uint16_t(channels);
-        d->PathRec[u].OnlineMark = '1';
-        s.PortCode[0] = char('0' + u % 10);
-    }
-};
 
 TEST_F(ViewsWindowTest, StatusPanelShowsOnlineRowsAndDashesForTheOthers)
 {
