@@ -2,7 +2,7 @@
 
 #include "core/spc_status_block.h"
 #include "core/spc_status_defaults.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "analysis/peak_find_par_file.h"
 
 #include "core/scan_number.h"
-#include "mainwindow/scan_real.h"
+#include "core/scan_real.h"
 #include "platform/seams/codepage.h"
 
 #include <cstdio>

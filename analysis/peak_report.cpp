@@ -1,7 +1,7 @@
 #include "analysis/peak_report.h"
 #include "analysis/c_format.h"
 
-#include "mainwindow/print_canvas.h"
+#include "display/print_canvas.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
 

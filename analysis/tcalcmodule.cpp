@@ -2,7 +2,7 @@
 
 #include "analysis/module_spc_reader.h"
 #include "core/station_helpers.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "platform/seams/prompts.h"
 
 #include <QFile>

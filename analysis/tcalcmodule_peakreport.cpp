@@ -5,7 +5,7 @@
 #include "analysis/c_format.h"
 
 #include "analysis/peak_report.h"
-#include "mainwindow/print_canvas.h"
+#include "display/print_canvas.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
 

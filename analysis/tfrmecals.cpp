@@ -3,8 +3,8 @@
 #include "core/comdata.h"
 #include "core/named_control.h"
 #include "core/numeric_edit.h"
-#include "mainwindow/display_state.h"
-#include "mainwindow/scan_real.h"
+#include "display/display_state.h"
+#include "core/scan_real.h"
 
 #include <QLabel>
 #include <QLineEdit>

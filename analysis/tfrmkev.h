@@ -3,7 +3,7 @@
 // bold edit. Created, run modally and deleted by its opener; an accepted unit
 // goes into the record it was given (the settings template).
 
-#include "mainwindow/small_dialog.h"
+#include "dialogs/small_dialog.h"
 #include "core/spc_status.h"
 
 class QLabel;

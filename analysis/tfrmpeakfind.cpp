@@ -1,7 +1,7 @@
 #include "analysis/tfrmpeakfind.h"
 
 #include "core/numeric_edit.h"
-#include "mainwindow/file_names.h"
+#include "core/file_names.h"
 #include "platform/seams/prompts.h"
 
 #include <QComboBox>

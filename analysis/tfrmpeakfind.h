@@ -22,7 +22,7 @@
 // that does not parse, a text longer than its edit holds or not of the
 // edit's form).
 
-#include "mainwindow/small_dialog.h"
+#include "dialogs/small_dialog.h"
 #include "analysis/peak_find_par_file.h"
 
 #include <QString>

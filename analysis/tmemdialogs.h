@@ -13,7 +13,7 @@
 // with a beep: the dialog stays open. TAddMEMDlg also beeps on "÷" with a
 // constant below 1 and closes with OkFlag clear, so nothing is computed.
 
-#include "mainwindow/small_dialog.h"
+#include "dialogs/small_dialog.h"
 
 #include <QString>
 #include <cstdint>

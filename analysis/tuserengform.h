@@ -9,7 +9,7 @@
 // cancelling either keeps the form open (Result -1). An energy that is not a
 // number keeps the form open with a message.
 
-#include "mainwindow/small_dialog.h"
+#include "dialogs/small_dialog.h"
 
 #include <QString>
 #include <array>

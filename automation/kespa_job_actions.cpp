@@ -2,7 +2,7 @@
 
 #include "automation/job_file_names.h"
 #include "automation/tfrmsetdir.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "platform/seams/clock.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // TrendRenderer: draws the ROI trend plot of one data set into the window's
 // hidden image (Format_RGB32, the paint box's size), which the window copies
 // into its paint box in one drawImage. Pixels are counted as on the old GDI
-// canvas (mainwindow/pixel_canvas.h): a line's end point is not painted, a
+// canvas (display/pixel_canvas.h): a line's end point is not painted, a
 // filled rectangle excludes its right and bottom edges, texts paint an opaque
 // background in the background colour.
 //
@@ -37,7 +37,7 @@
 
 #include "automation/trend_set.h"
 #include "automation/trend_view.h"
-#include "mainwindow/pixel_canvas.h"
+#include "display/pixel_canvas.h"
 
 #include <QColor>
 #include <QFont>

@@ -9,7 +9,7 @@
 // --write_sample writes a sample display (a 4096-channel spectrum with ROIs
 // on its photopeaks) to PATH as PNG and exits.
 
-#include "tests/mainwindow/renderer_fixture.h"
+#include "tests/display/renderer_fixture.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // rows over a dozen pages), and the clipboard text report of 8192 channels.
 
 #include "core/comdata.h"
-#include "mainwindow/clipboard_report.h"
-#include "mainwindow/print_canvas.h"
-#include "mainwindow/report_printer.h"
+#include "display/clipboard_report.h"
+#include "display/print_canvas.h"
+#include "display/report_printer.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // reader includes the redraw it triggers).
 
 #include "core/comdata.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "mainwindow/tmainform.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "controller/unit_spc_file.h"
 #include "core/scan_number.h"
 #include "core/spc_status_block.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "platform/seams/codepage.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "controller/multi_box.h"
 
-#include "mainwindow/pixel_canvas.h"
+#include "display/pixel_canvas.h"
 
 #include <algorithm>
 #include <cmath>

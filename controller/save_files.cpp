@@ -1,7 +1,7 @@
 #include "controller/save_files.h"
 
 #include "controller/unit_spc_file.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
 

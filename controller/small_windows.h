@@ -3,9 +3,9 @@
 // shared classes: the natural-channel window and the ASCII output options
 // (Kespamon's shape), both used by the one-unit viewer.
 
-#include "mainwindow/tchngvcoldlg.h"
-#include "mainwindow/tfrmnaturalch.h"
-#include "mainwindow/tfrmoutpdlg.h"
+#include "dialogs/tchngvcoldlg.h"
+#include "dialogs/tfrmnaturalch.h"
+#include "dialogs/tfrmoutpdlg.h"
 
 namespace kespamon {
 

@@ -2,7 +2,7 @@
 // labels, the status bar, the timers and the three menus.
 
 #include "controller/tfrmmain.h"
-#include "mainwindow/shape_widget.h"
+#include "display/shape_widget.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "controller/tfrmnetcheck.h"
 #include "controller/tsetnettraficdlg.h"
 #include "core/station_helpers.h"
-#include "mainwindow/taboutbox.h"
+#include "dialogs/taboutbox.h"
 #include "platform/seams/prompts.h"
 #include "platform/vintrel/vintrel.h"
 

@@ -4,7 +4,7 @@
 
 #include "controller/tfrmmain.h"
 #include "controller/tfrmnetcheck.h"
-#include "mainwindow/shape_widget.h"
+#include "display/shape_widget.h"
 #include "platform/seams/prompts.h"
 
 #include <QApplication>

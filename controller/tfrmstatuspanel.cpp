@@ -1,7 +1,7 @@
 #include "controller/tfrmstatuspanel.h"
 
 #include "controller/comdata.h"
-#include "mainwindow/trefreshintdlg.h"
+#include "dialogs/trefreshintdlg.h"
 #include "platform/seams/prompts.h"
 
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 #include "controller/tmainform.h"
 
 #include "controller/status_rows.h"
-#include "mainwindow/display_navigation.h"
-#include "mainwindow/display_state.h"
-#include "mainwindow/info_items.h"
-#include "mainwindow/roi_area.h"
-#include "mainwindow/spc_paint_box.h"
+#include "display/display_navigation.h"
+#include "display/display_state.h"
+#include "display/info_items.h"
+#include "display/roi_area.h"
+#include "display/spc_paint_box.h"
 #include "platform/seams/codepage.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 
 #include "controller/comdata.h"
 #include "core/comdata.h"
-#include "mainwindow/spectrum_renderer.h"
+#include "display/spectrum_renderer.h"
 
 #include <QImage>
 #include <QMainWindow>

@@ -3,12 +3,12 @@
 
 #include "controller/small_windows.h"
 #include "controller/tmainform.h"
-#include "mainwindow/cursor_jump.h"
-#include "mainwindow/display_navigation.h"
-#include "mainwindow/scan_real.h"
-#include "mainwindow/spc_paint_box.h"
-#include "mainwindow/tchngvcoldlg.h"
-#include "mainwindow/tfrmcopytextdata.h"
+#include "display/cursor_jump.h"
+#include "display/display_navigation.h"
+#include "core/scan_real.h"
+#include "display/spc_paint_box.h"
+#include "dialogs/tchngvcoldlg.h"
+#include "dialogs/tfrmcopytextdata.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/prompts.h"
 

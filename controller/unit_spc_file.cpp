@@ -1,6 +1,6 @@
 #include "controller/unit_spc_file.h"
 
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 
 #include <QFileInfo>
 #include <span>

@@ -1,6 +1,6 @@
 #include "controller/unit_text_report.h"
 
-#include "mainwindow/display_navigation.h"
+#include "display/display_navigation.h"
 #include "platform/seams/codepage.h"
 
 namespace kespamon {

@@ -8,8 +8,8 @@
 #include "fuzz/fuzz_main_window.h"
 
 #include "core/comdata.h"
-#include "mainwindow/clipboard_report.h"
-#include "mainwindow/spc_file.h"
+#include "display/clipboard_report.h"
+#include "core/spc_file.h"
 #include "mainwindow/tmainform.h"
 
 #include <QApplication>

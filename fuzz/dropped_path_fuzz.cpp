@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_main_window.h"
 
 #include "core/comdata.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "mainwindow/tmainform.h"
 
 #include <QCoreApplication>

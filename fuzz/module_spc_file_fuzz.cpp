@@ -4,7 +4,7 @@
 
 #include "analysis/module_spc_reader.h"
 #include "core/comdata.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 
 #include <array>
 #include <cstdlib>

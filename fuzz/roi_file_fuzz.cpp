@@ -5,7 +5,7 @@
 #include "fuzz/fuzz_main_window.h"
 
 #include "core/comdata.h"
-#include "mainwindow/roi_file.h"
+#include "core/roi_file.h"
 #include "mainwindow/tmainform.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "automation/trend_files.h"
 #include "core/comdata.h"
 #include "core/trend_status_block.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "platform/seams/codepage.h"
 
 #include <cstdlib>

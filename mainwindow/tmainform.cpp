@@ -10,8 +10,8 @@
 
 #include "core/named_control.h"
 #include "core/numeric_edit.h"
-#include "mainwindow/shape_widget.h"
-#include "mainwindow/spc_paint_box.h"
+#include "display/shape_widget.h"
+#include "display/spc_paint_box.h"
 
 #include <QAction>
 #include <QCheckBox>

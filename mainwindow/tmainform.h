@@ -12,7 +12,7 @@
 // Controls are public members named as the form names them; every one also
 // carries its name as objectName, so the language loader and tests find it.
 
-#include "mainwindow/spectrum_renderer.h"
+#include "display/spectrum_renderer.h"
 
 #include <QColor>
 #include <QImage>

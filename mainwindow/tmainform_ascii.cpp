@@ -6,9 +6,9 @@
 
 #include "core/comdata.h"
 #include "core/file_extension.h"
-#include "mainwindow/display_state.h"
-#include "mainwindow/report_printer.h"
-#include "mainwindow/tfrmoutpdlg.h"
+#include "display/display_state.h"
+#include "display/report_printer.h"
+#include "dialogs/tfrmoutpdlg.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
 

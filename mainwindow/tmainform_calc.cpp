@@ -13,7 +13,7 @@
 #include "analysis/tfrmecals.h"
 #include "analysis/tfrmkev.h"
 #include "core/comdata.h"
-#include "mainwindow/display_state.h"
+#include "display/display_state.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/prompts.h"
 

@@ -6,12 +6,12 @@
 #include "mainwindow/tmainform.h"
 
 #include "core/comdata.h"
-#include "mainwindow/clipboard_report.h"
-#include "mainwindow/display_state.h"
-#include "mainwindow/range_dialog.h"
-#include "mainwindow/report_printer.h"
-#include "mainwindow/spc_paint_box.h"
-#include "mainwindow/tclearroidlg.h"
+#include "display/clipboard_report.h"
+#include "display/display_state.h"
+#include "dialogs/range_dialog.h"
+#include "display/report_printer.h"
+#include "display/spc_paint_box.h"
+#include "dialogs/tclearroidlg.h"
 #include "platform/seams/prompts.h"
 
 #include <QAction>

@@ -9,12 +9,12 @@
 #include "mainwindow/trend_preset.h"
 
 #include "core/comdata.h"
-#include "mainwindow/display_state.h"
-#include "mainwindow/info_items.h"
+#include "display/display_state.h"
+#include "display/info_items.h"
 #include "mainwindow/job_lock.h"
-#include "mainwindow/roi_area.h"
-#include "mainwindow/shape_widget.h"
-#include "mainwindow/spc_paint_box.h"
+#include "display/roi_area.h"
+#include "display/shape_widget.h"
+#include "display/spc_paint_box.h"
 
 #include <QAction>
 #include <QFrame>

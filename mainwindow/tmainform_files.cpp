@@ -6,10 +6,10 @@
 #include "mainwindow/tmainform.h"
 
 #include "core/comdata.h"
-#include "mainwindow/display_state.h"
-#include "mainwindow/file_names.h"
-#include "mainwindow/spc_file.h"
-#include "mainwindow/tsetcmntdlg.h"
+#include "display/display_state.h"
+#include "core/file_names.h"
+#include "core/spc_file.h"
+#include "dialogs/tsetcmntdlg.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
 

@@ -9,11 +9,11 @@
 
 #include "core/comdata.h"
 #include "core/cpu_info.h"
-#include "mainwindow/display_navigation.h"
-#include "mainwindow/display_state.h"
-#include "mainwindow/spc_file.h"
-#include "mainwindow/spc_paint_box.h"
-#include "mainwindow/tfrmnaturalch.h"
+#include "display/display_navigation.h"
+#include "display/display_state.h"
+#include "core/spc_file.h"
+#include "display/spc_paint_box.h"
+#include "dialogs/tfrmnaturalch.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/clock.h"
 

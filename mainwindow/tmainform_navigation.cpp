@@ -7,9 +7,9 @@
 #include "mainwindow/tmainform.h"
 
 #include "core/comdata.h"
-#include "mainwindow/display_navigation.h"
-#include "mainwindow/display_state.h"
-#include "mainwindow/spc_paint_box.h"
+#include "display/display_navigation.h"
+#include "display/display_state.h"
+#include "display/spc_paint_box.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/codepage.h"
 

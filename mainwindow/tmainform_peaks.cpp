@@ -9,7 +9,7 @@
 #include "analysis/calc_slot.h"
 #include "analysis/tcalcmodule.h"
 #include "core/comdata.h"
-#include "mainwindow/display_state.h"
+#include "display/display_state.h"
 
 #include <QAction>
 

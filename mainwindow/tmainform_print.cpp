@@ -6,10 +6,10 @@
 #include "mainwindow/tmainform.h"
 
 #include "core/comdata.h"
-#include "mainwindow/display_state.h"
-#include "mainwindow/print_canvas.h"
-#include "mainwindow/range_dialog.h"
-#include "mainwindow/report_printer.h"
+#include "display/display_state.h"
+#include "display/print_canvas.h"
+#include "dialogs/range_dialog.h"
+#include "display/report_printer.h"
 #include "platform/seams/prompts.h"
 
 #include <QAction>

@@ -6,10 +6,10 @@
 #include "mainwindow/tmainform.h"
 
 #include "core/comdata.h"
-#include "mainwindow/clipboard_report.h"
-#include "mainwindow/display_state.h"
+#include "display/clipboard_report.h"
+#include "display/display_state.h"
 #include "mainwindow/sibling_programs.h"
-#include "mainwindow/taboutbox.h"
+#include "dialogs/taboutbox.h"
 #include "platform/seams/prompts.h"
 
 #include <QAction>

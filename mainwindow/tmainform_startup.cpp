@@ -8,7 +8,7 @@
 #include "core/scan_number.h"
 #include "core/lng_file.h"
 #include "core/tfrmselmca.h"
-#include "mainwindow/spc_paint_box.h"
+#include "display/spc_paint_box.h"
 #include "core/radio_group.h"
 #include "platform/marnok/marnok.h"
 #include "platform/seams/beep.h"

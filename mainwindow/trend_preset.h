@@ -1,7 +1,7 @@
 #pragma once
 // The ROI trend run as the main window's preset label sees it.
 
-#include "mainwindow/info_items.h"
+#include "display/info_items.h"
 
 namespace kespa {
 

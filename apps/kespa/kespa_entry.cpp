@@ -7,7 +7,7 @@
 #include "automation/tfrmtrend.h"
 #include "automation/tjobconform.h"
 #include "core/comdata.h"
-#include "mainwindow/tfrmnaturalch.h"
+#include "dialogs/tfrmnaturalch.h"
 #include "mainwindow/tmainform.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/clock.h"

@@ -3,7 +3,7 @@
 // openers with markers, and the energy unit.
 #include "analysis/tfrmecalm.h"
 #include "analysis/tfrmecals.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/codepage.h"
 #include "tests/mainwindow/mainform_fixture.h"

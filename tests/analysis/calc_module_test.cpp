@@ -5,7 +5,7 @@
 
 #include "core/spc_status_block.h"
 #include "core/spc_status_defaults.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/codepage.h"
 #include "tests/support/scripted_prompts.h"

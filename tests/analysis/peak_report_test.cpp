@@ -3,7 +3,7 @@
 // isotope-table boxes of both reports.
 #include "analysis/peak_report.h"
 #include "analysis/tcalcmodule.h"
-#include "mainwindow/print_canvas.h"
+#include "display/print_canvas.h"
 #include "platform/seams/codepage.h"
 #include "tests/support/scripted_prompts.h"
 

@@ -5,7 +5,7 @@
 #include "tests/automation/trend_fixture.h"
 
 #include "automation/trend_files.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "platform/marnok/marnok.h"
 
 #include <QGroupBox>

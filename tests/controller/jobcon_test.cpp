@@ -11,7 +11,7 @@
 #include "controller/unit_spc_file.h"
 #include "core/spc_status_block.h"
 #include "core/spc_status_defaults.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "platform/seams/codepage.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "controller/save_files.h"
 #include "controller/tfrmsetcomment.h"
 #include "core/spc_status_defaults.h"
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 #include "platform/seams/codepage.h"
 
 #include <QFile>

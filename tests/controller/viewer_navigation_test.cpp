@@ -1,7 +1,7 @@
 // The one-unit viewer's channel labels and its markers across a close and a
 // re-show, driven by the mouse and keys on the shown window.
 #include "controller/tmainform.h"
-#include "mainwindow/spc_paint_box.h"
+#include "display/spc_paint_box.h"
 #include "tests/controller/views_fixture.h"
 
 #include <QAction>

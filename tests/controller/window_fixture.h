@@ -6,7 +6,7 @@
 #include "controller/comdata.h"
 #include "controller/tfrmmain.h"
 #include "controller/tfrmnetcheck.h"
-#include "mainwindow/shape_widget.h"
+#include "display/shape_widget.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/clock.h"
 #include "platform/vintrel/driver.h"

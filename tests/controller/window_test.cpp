@@ -337,8 +337,8 @@ TEST_F(WindowTest, HelpWithoutTheManualSaysSo)
 } // namespace
 
 #include "controller/small_windows.h"
-#include "mainwindow/taboutbox.h"
-#include "mainwindow/trefreshintdlg.h"
+#include "dialogs/taboutbox.h"
+#include "dialogs/trefreshintdlg.h"
 
 #include <QLineEdit>
 

@@ -5,9 +5,9 @@
 
 #include "tests/mainwindow/mainform_fixture.h"
 
-#include "mainwindow/shape_widget.h"
-#include "mainwindow/spc_paint_box.h"
-#include "mainwindow/spectrum_renderer.h"
+#include "display/shape_widget.h"
+#include "display/spc_paint_box.h"
+#include "display/spectrum_renderer.h"
 #include "platform/marnok/marnok.h"
 
 #include <QCoreApplication>

@@ -4,10 +4,10 @@
 // file written and read back.
 #include "mainform_fixture.h"
 
-#include "mainwindow/clipboard_report.h"
-#include "mainwindow/spc_paint_box.h"
-#include "mainwindow/tclearroidlg.h"
-#include "mainwindow/tfrmoutpdlg.h"
+#include "display/clipboard_report.h"
+#include "display/spc_paint_box.h"
+#include "dialogs/tclearroidlg.h"
+#include "dialogs/tfrmoutpdlg.h"
 #include "platform/seams/codepage.h"
 #include "tests/support/test_files.h"
 

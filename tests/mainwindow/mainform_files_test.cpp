@@ -3,8 +3,8 @@
 // and dropped files.
 #include "mainform_fixture.h"
 
-#include "mainwindow/spc_file.h"
-#include "mainwindow/spc_paint_box.h"
+#include "core/spc_file.h"
+#include "display/spc_paint_box.h"
 #include "platform/seams/codepage.h"
 #include "tests/support/test_files.h"
 

@@ -3,7 +3,7 @@
 // them first), held keys and their repeats included.
 #include "mainform_fixture.h"
 
-#include "mainwindow/tfrmnaturalch.h"
+#include "dialogs/tfrmnaturalch.h"
 #include "platform/seams/beep.h"
 #include "tests/support/test_files.h"
 

@@ -5,9 +5,9 @@
 
 #include "tests/mainwindow/mainform_fixture.h"
 
-#include "mainwindow/spc_paint_box.h"
-#include "mainwindow/spectrum_renderer.h"
-#include "tests/mainwindow/renderer_fixture.h"
+#include "display/spc_paint_box.h"
+#include "display/spectrum_renderer.h"
+#include "tests/display/renderer_fixture.h"
 
 #include <QFrame>
 #include <vector>

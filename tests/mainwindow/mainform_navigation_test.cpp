@@ -5,8 +5,8 @@
 
 #include "tests/mainwindow/mainform_fixture.h"
 
-#include "mainwindow/spc_paint_box.h"
-#include "mainwindow/spectrum_renderer.h"
+#include "display/spc_paint_box.h"
+#include "display/spectrum_renderer.h"
 #include "platform/seams/beep.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 // print requests.
 #include "mainform_fixture.h"
 
-#include "mainwindow/print_canvas.h"
-#include "mainwindow/spc_paint_box.h"
-#include "mainwindow/tfrmcopytextdata.h"
+#include "display/print_canvas.h"
+#include "display/spc_paint_box.h"
+#include "dialogs/tfrmcopytextdata.h"
 #include "platform/seams/codepage.h"
 #include "tests/support/test_files.h"
 

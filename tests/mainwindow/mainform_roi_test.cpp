@@ -3,7 +3,7 @@
 // the colour dialog and the ROI file.
 #include "mainform_fixture.h"
 
-#include "mainwindow/roi_file.h"
+#include "core/roi_file.h"
 #include "tests/support/test_files.h"
 
 #include <QTest>

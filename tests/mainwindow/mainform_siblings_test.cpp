@@ -3,7 +3,7 @@
 #include "mainform_fixture.h"
 
 #include "mainwindow/sibling_programs.h"
-#include "mainwindow/taboutbox.h"
+#include "dialogs/taboutbox.h"
 #include "tests/support/test_files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "tests/mainwindow/mainform_fixture.h"
 
 #include "core/lng_file.h"
-#include "mainwindow/spc_paint_box.h"
+#include "display/spc_paint_box.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/codepage.h"
 

@@ -3,11 +3,11 @@
 
 #include "tests/mainwindow/mainform_fixture.h"
 
-#include "mainwindow/color_swatch.h"
-#include "mainwindow/tchngstatdlg.h"
-#include "mainwindow/tchngvcoldlg.h"
-#include "mainwindow/tfrmcopytextdata.h"
-#include "mainwindow/trefreshintdlg.h"
+#include "dialogs/color_swatch.h"
+#include "dialogs/tchngstatdlg.h"
+#include "dialogs/tchngvcoldlg.h"
+#include "dialogs/tfrmcopytextdata.h"
+#include "dialogs/trefreshintdlg.h"
 #include "platform/seams/codepage.h"
 
 #include <QCoreApplication>

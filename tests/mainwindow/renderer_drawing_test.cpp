@@ -3,10 +3,10 @@
 // markers, resize, the order of a full redraw and its hooks, the job lock.
 // Same geometry as the mapping tests: W = 259, H = 206, 6 decades.
 
-#include "mainwindow/display_state.h"
+#include "display/display_state.h"
 #include "mainwindow/job_lock.h"
 #include "platform/seams/beep.h"
-#include "tests/mainwindow/renderer_fixture.h"
+#include "tests/display/renderer_fixture.h"
 
 #include <gtest/gtest.h>
 

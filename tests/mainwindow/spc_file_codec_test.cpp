@@ -1,6 +1,6 @@
 // The native spectrum file, byte by byte: the writer's forms, the three
 // header layouts of the reader, the size table and the refusals.
-#include "mainwindow/spc_file.h"
+#include "core/spc_file.h"
 
 #include "core/spc_status_defaults.h"
 #include "tests/support/test_files.h"
