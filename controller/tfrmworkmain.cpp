@@ -52,11 +52,18 @@ BoxPaintBox::BoxPaintBox(int tag, QWidget* parent) : QWidget(parent), tag_(tag)
 void BoxPaintBox::copyFrom(const QImage& image)
 {
     shown_ = image.copy();
-    update();
+    // A copy made while the box paints is shown by that paint.
+    if (!painting_)
+        update();
 }
 
 void BoxPaintBox::paintEvent(QPaintEvent*)
 {
+    if (painting) {
+        painting_ = true;
+        painting(tag_);
+        painting_ = false;
+    }
     QPainter p(this);
     if (shown_.isNull())
         p.fillRect(rect(), Qt::black);
@@ -112,6 +119,10 @@ TfrmWorkMain::TfrmWorkMain(QWidget* owner) : QWidget(owner, Qt::Window)
         auto* box = new BoxPaintBox(k, panel);
         box->clicked = [this](int tag) { DispSpcMouseDown(tag); };
         box->doubleClicked = [this](int tag) { DispSpcDblClick(tag); };
+        box->painting = [this](int tag) {
+            if (ComData)
+                DrawSpectrumBox(ComData->MultiDispFirst + tag);
+        };
         boxes[std::size_t(k)] = box;
         labels[std::size_t(k)] = label(panel, QStringLiteral("Label%1").arg(k + 1), {}, {});
         labels[std::size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

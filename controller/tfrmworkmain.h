@@ -29,6 +29,9 @@ public:
     void copyFrom(const QImage& image);
     const QImage& shown() const { return shown_; }
     std::function<void(int tag)> clicked, doubleClicked;
+    // Asked at every paint to draw the box's unit afresh (the window's
+    // DrawSpectrumBox), so a resized or uncovered box never shows an old picture.
+    std::function<void(int tag)> painting;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -38,6 +41,7 @@ protected:
 private:
     int tag_;
     QImage shown_;
+    bool painting_ = false;
 };
 
 class TfrmWorkMain : public QWidget {
