@@ -8,6 +8,20 @@ namespace {
 
 QString number(int64_t v) { return QString::number(v); }
 
+// An entry of a name table, empty for a code outside it.
+QString entry(const QString* table, int size, int code) { return code >= 0 && code < size ? table[code] : QString(); }
+
+// Column 1 of the settings row: the mode's prefix and the PHA stop mode or
+// the MCS mode. RMCS (McsMode 2) has no entry of its own in the MCS table and
+// keeps the name the information strip gives it.
+QString modeText(const TComData& d, const mca::SpcStatus& s)
+{
+    if (IsPhaUnit(s))
+        return d.ModePrefixes[1] + d.StopModeNames[s.StopMode == 0 ? 0 : 1];
+    const QString mcs = s.McsMode == 2 ? McsModeName(2) : entry(d.McsModeNames, 2, s.McsMode);
+    return d.ModePrefixes[2] + mcs;
+}
+
 int16_t phaFactor(int16_t timeUnit)
 {
     switch (timeUnit) {
@@ -64,7 +78,7 @@ std::array<QString, 8> SettingsRowTexts(const TComData& d, int u)
     const mca::SpcStatus& s = d.UnitRec[u];
     c[0] = QString::asprintf("%4d", u);
     if (IsPhaUnit(s)) {
-        c[1] = QStringLiteral("PHA ") + (s.StopMode == 0 ? QStringLiteral("Real") : QStringLiteral("Live"));
+        c[1] = modeText(d, s);
         c[2] = number(s.PhaChannels);
         c[3] = PhaTimeUnitName(d, s.PhaTimeUnit);
         c[4] = number(int64_t(s.PresetTime) * phaFactor(s.PhaTimeUnit));
@@ -72,7 +86,7 @@ std::array<QString, 8> SettingsRowTexts(const TComData& d, int u)
         c[6] = number(s.Uld);
         c[7] = number(s.Zero);
     } else {
-        c[1] = QStringLiteral("MCS ") + McsModeName(s.McsMode);
+        c[1] = modeText(d, s);
         c[2] = number(s.McsChannels);
         c[3] = McsTimeUnitName(d, s.McsTimeUnit);
         c[4] = number(s.PresetSweeps);
@@ -110,7 +124,7 @@ UnitInfoTexts UnitInfo(const TComData& d, int u)
         return t;
     const mca::SpcStatus& s = d.UnitRec[u];
     if (IsPhaUnit(s)) {
-        t.mode = QStringLiteral("PHA");
+        t.mode = d.ModeNames[0];
         t.memSize = number(s.PhaChannels);
         t.preset = number(s.PresetTime);
         t.timeUnit = PhaTimeUnitName(d, s.PhaTimeUnit);

@@ -2,6 +2,7 @@
 // path-record texts and the ASCII report of a unit.
 
 #include "controller/comdata.h"
+#include "controller/status_rows.h"
 #include "platform/seams/codepage.h"
 #include "tests/controller/controller_fixture.h"
 
@@ -46,17 +47,48 @@ TEST_F(DataFixture, DefaultsAreKespamonsOwn)
     EXPECT_EQ(d->UnitRec[6].StartDate[0], 2004);
 }
 
-TEST_F(DataFixture, TablesHoldTwelveTimeUnitsAndTheStatusPanelNames)
+TEST_F(DataFixture, TablesHoldTwelveTimeUnitsAndTheStatusRowsTakeTheirNamesFromThem)
 {
     const char* const units[12] = {"10μs", "100μs", "1ms",  "10ms",  "100ms",  "1sec",
                                    "10sec", "EXT",  "1sec", "10sec", "100sec", "255sec"};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(d->TimeUnitNames[i], QString::fromUtf8(units[i])) << i;
     EXPECT_EQ(d->ModeNames[2], QStringLiteral("ROIMCS"));
-    EXPECT_EQ(d->ModePrefixes[0], QStringLiteral("    "));
-    EXPECT_EQ(d->ModePrefixes[3], QStringLiteral("RMCS "));
-    EXPECT_EQ(d->StopModeNames[1], QStringLiteral("Live"));
-    EXPECT_EQ(d->McsModeNames[1], QStringLiteral("MCSR"));
+
+    // The rows of a PHA and an MCS unit, and the information strip's mode,
+    // built from the tables: a changed entry shows in them.
+    mca::SpcStatus& pha = d->UnitRec[3];
+    pha.ConnectFlag = '1';
+    pha.MeasMode = 1;
+    pha.PhaTimeUnit = 3;
+    mca::SpcStatus& mcs = d->UnitRec[4];
+    mcs.ConnectFlag = '1';
+    mcs.MeasMode = 2;
+    mcs.McsTimeUnit = 0;
+    struct Row {
+        int16_t stopMode, mcsMode;
+        const char *pha, *mcs;
+    };
+    for (const Row& r : {Row{0, 0, "PHA Real", "MCS MCSS"}, Row{1, 1, "PHA Live", "MCS MCSR"}}) {
+        pha.StopMode = r.stopMode;
+        mcs.McsMode = r.mcsMode;
+        EXPECT_EQ(kespamon::SettingsRowTexts(*d, 3)[1], QString::fromUtf8(r.pha));
+        EXPECT_EQ(kespamon::SettingsRowTexts(*d, 4)[1], QString::fromUtf8(r.mcs));
+    }
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 3)[3], "255sec");
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 4)[3], QString::fromUtf8("10μs"));
+    EXPECT_EQ(kespamon::UnitInfo(*d, 3).mode, "PHA");
+    d->ModePrefixes[1] = QStringLiteral("P ");
+    d->ModePrefixes[2] = QStringLiteral("M ");
+    d->StopModeNames[1] = QStringLiteral("LT");
+    d->McsModeNames[1] = QStringLiteral("REP");
+    d->TimeUnitNames[11] = QStringLiteral("255s");
+    d->ModeNames[0] = QStringLiteral("Pha");
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 3)[1], "P LT");
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 4)[1], "M REP");
+    EXPECT_EQ(kespamon::SettingsRowTexts(*d, 3)[3], "255s");
+    EXPECT_EQ(kespamon::UnitInfo(*d, 3).mode, "Pha");
+
     EXPECT_EQ(d->Colors[0], QColor(0x0000FF));
     EXPECT_EQ(d->Colors[12], QColor(0x008080));
     EXPECT_STREQ(d->ScaleLabels[17], "20M");
