@@ -7,6 +7,7 @@
 #include "automation/tfrmtrend.h"
 #include "automation/tjobconform.h"
 #include "core/comdata.h"
+#include "core/qt_translation.h"
 #include "dialogs/tfrmnaturalch.h"
 #include "mainwindow/tmainform.h"
 #include "platform/seams/beep.h"
@@ -15,6 +16,7 @@
 #include "platform/seams/prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <exception>
 
 namespace kespa {
@@ -96,6 +98,8 @@ int KespaMain(int argc, char** argv)
         mca::Prompts::install(nullptr);
         mca::Clock::install(nullptr);
         mca::setBeepSound({});
+        // Qt's buttons and dialogs in the language of the station's file.
+        InstallQtTranslation(QDir::currentPath());
     });
 }
 

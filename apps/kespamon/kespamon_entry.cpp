@@ -1,6 +1,7 @@
 #include "apps/kespamon/kespamon_entry.h"
 
 #include "controller/comdata.h"
+#include "core/qt_translation.h"
 #include "controller/tfrmmain.h"
 #include "controller/small_windows.h"
 #include "controller/tfrmjobcon.h"
@@ -14,6 +15,7 @@
 #include "platform/seams/prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <exception>
 
 namespace kespamon {
@@ -83,6 +85,8 @@ int KespamonMain(int argc, char** argv)
     mca::Prompts::install(nullptr);
     mca::Clock::install(nullptr);
     mca::setBeepSound({});
+    // Qt's buttons and dialogs in the language of the station's file.
+    kespa::InstallQtTranslation(QDir::currentPath());
     return KespamonEntry([&app] { return app.exec(); });
 }
 
