@@ -3,7 +3,7 @@
 #include "automation/job_window_view.h"
 #include "automation/tjobconform.h"
 #include "core/comdata.h"
-#include "mainwindow/tmainform.h"
+#include "display/station_window.h"
 #include "platform/seams/prompts.h"
 
 #include <QApplication>
@@ -65,14 +65,14 @@ JobconEngineHost::JobconEngineHost(TJobconForm& form, TComData& data)
     hooks.presetLabel = [&form](bool mcs, int32_t n) { (mcs ? form.Label6 : form.Label5)->setText(QString::number(n)); };
     hooks.realTimeLabel = [&form](int32_t s) { form.NowRtLbl->setText(QString::number(s)); };
     hooks.dispInfoItem = [](int item) {
-        if (MainForm)
-            MainForm->DispInfoItem(item);
+        if (MainStation)
+            MainStation->DispInfoItem(item);
     };
     hooks.drawSpectrum = [] {
-        if (MainForm)
-            MainForm->DrawSpectrum();
+        if (MainStation)
+            MainStation->DrawSpectrum();
     };
-    hooks.saveImageFile = [](const QString& path) { return MainForm && MainForm->SaveImageFile(path); };
+    hooks.saveImageFile = [](const QString& path) { return MainStation && MainStation->SaveImageFile(path); };
     actions_ = std::make_unique<KespaJobActions>(data, std::move(hooks));
     engine_ = std::make_unique<mca::JobEngine>(*view_, *actions_, data.JobTable);
     form.setEngine(engine_.get());

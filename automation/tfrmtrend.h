@@ -12,6 +12,7 @@
 
 #include "automation/trend_set.h"
 #include "automation/trend_view.h"
+#include "display/station_window.h"
 
 #include <QImage>
 #include <memory>
@@ -225,8 +226,7 @@ private:
     int16_t sliceStart_[7] = {};
     int16_t nextSliceStart_[7] = {};
     // The main window's timers that RUN stopped, restarted by StopMeasure.
-    bool dataTimerWasOn_ = false;
-    bool dispTimerWasOn_ = false;
+    HeldTimers heldTimers_;
     bool timersHeld_ = false;
     // Every thread made by a run, until it has ended.
     std::vector<QPointer<TTrendThread>> threads_;

@@ -3,7 +3,7 @@
 #include "automation/tfrmtrend.h"
 
 #include "core/comdata.h"
-#include "mainwindow/tmainform.h"
+#include "core/named_control.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -40,7 +40,7 @@ void TfrmTrend::SyncCheckList()
         CheckListBox1->item(i)->setCheckState(s.Shown[i] ? Qt::Checked : Qt::Unchecked);
 }
 
-void TfrmTrend::DispCntrlClick() { ShowDispSet(TMainForm::TagOf(sender())); }
+void TfrmTrend::DispCntrlClick() { ShowDispSet(mca::tagOf(sender())); }
 
 void TfrmTrend::ShowDispSet(int set)
 {

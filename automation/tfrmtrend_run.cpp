@@ -6,7 +6,7 @@
 #include "automation/trend_files.h"
 #include "automation/trend_threads.h"
 #include "core/comdata.h"
-#include "mainwindow/tmainform.h"
+#include "display/station_window.h"
 #include "platform/marnok/marnok.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/clock.h"
@@ -95,13 +95,8 @@ void TfrmTrend::tbtnRUNClick()
 
     // 3. The window's and the main window's timers stop for the run.
     Timer1->stop();
-    dataTimerWasOn_ = MainForm && MainForm->DataTimer->isActive();
-    dispTimerWasOn_ = MainForm && MainForm->DispTimer->isActive();
+    heldTimers_ = MainStation ? MainStation->HoldTimers() : HeldTimers{};
     timersHeld_ = true;
-    if (MainForm) {
-        MainForm->DispTimer->stop();
-        MainForm->DataTimer->stop();
-    }
 
     // 4. A new pair of threads; those of an earlier run have been told to end.
     auto* dsp = new TDspThread;
@@ -148,8 +143,8 @@ void TfrmTrend::StartRun()
     std::fill_n(cd.Slots[1].begin(), channels, 0);
     std::fill_n(Buffer.begin(), channels, 0);
     RedrawAll();
-    if (MainForm)
-        MainForm->DrawSpectrum();
+    if (MainStation)
+        MainStation->DrawSpectrum();
 
     // 7, 8. Header and preset of the run.
     h.LiveTime = 0;
@@ -211,14 +206,14 @@ void TfrmTrend::MeasureStep()
             // mode reads it block by block.
             Vexo_Data_Block(unit, h.ClearMode == '0' ? 16 : 4);
             SliceIndex = 0;
-            if (MainForm)
-                MainForm->EnableControls(false, 1);
+            if (MainStation)
+                MainStation->EnableControls(false, 1);
             StampTime(0);
             Running = 1;
             UpdateRunButtons();
             Vexo_Pha_Start(unit);
-            if (MainForm)
-                MainForm->DispInfoItem(9);
+            if (MainStation)
+                MainStation->DispInfoItem(9);
             h.AcqState = 1;
             return;
         }
@@ -442,18 +437,14 @@ void TfrmTrend::StopMeasure()
     SetStatusText(unsavedSlices_.isEmpty() ? QString() : QStringLiteral("Not saved: ") + unsavedSlices_, false);
     // 6. What RUN stopped starts again.
     Timer1->start();
-    if (MainForm && timersHeld_) {
-        if (dispTimerWasOn_)
-            MainForm->DispTimer->start();
-        if (dataTimerWasOn_ && cd.Connected)
-            MainForm->DataTimer->start();
-    }
+    if (MainStation && timersHeld_)
+        MainStation->ReleaseTimers({heldTimers_.polling && cd.Connected, heldTimers_.display});
     timersHeld_ = false;
     // 7. Without a connection the run controls stay as the link has them.
-    if (MainForm) {
-        MainForm->EnableControls(true, 1);
+    if (MainStation) {
+        MainStation->EnableControls(true, 1);
         if (!cd.Connected)
-            MainForm->SetControlState(4);
+            MainStation->SetControlState(4);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "automation/trend_paint_box.h"
 #include "automation/trend_renderer.h"
 #include "core/comdata.h"
-#include "mainwindow/tmainform.h"
+#include "core/named_control.h"
 #include "platform/seams/beep.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ void TfrmTrend::PlotControl(int kind)
 
 void TfrmTrend::btnPlotCntrl()
 {
-    PlotControl(TMainForm::TagOf(sender()));
+    PlotControl(mca::tagOf(sender()));
     SetViewFocus();
 }
 
@@ -118,7 +118,7 @@ void TfrmTrend::CheckListBox1ClickCheck(int item)
 
 void TfrmTrend::SetTofSPCNumClick(QObject* sender)
 {
-    const int tag = std::clamp(TMainForm::TagOf(sender), 0, mca::kTrendCurves - 1);
+    const int tag = std::clamp(mca::tagOf(sender), 0, mca::kTrendCurves - 1);
     View.SelectedCurve = tag;
     Sets[DispSet == 1 ? 1 : 0].Header.SelectedRoi = int16_t(tag + 1);
     ShowSelectedRoi();

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <QVariant>
 
 namespace mca {
 
@@ -16,6 +17,16 @@ template <class W> W* named(W* w, const char* name)
 inline QLabel* namedLabel(QWidget* parent, const char* name, const QString& text)
 {
     return named(new QLabel(text, parent), name);
+}
+
+// The "Tag" property a control family's members carry (run buttons, plot
+// buttons, slot buttons), so one handler serves the family; 0 without one.
+inline int tagOf(const QObject* o)
+{
+    if (!o)
+        return 0;
+    const QVariant v = o->property("Tag");
+    return v.isValid() ? v.toInt() : 0;
 }
 
 } // namespace mca

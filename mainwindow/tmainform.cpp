@@ -75,6 +75,7 @@ void compact(QLayout* l, int margin = 2, int spacing = 2)
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
+    MainStation = this;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("KESPA"));
     // Dropped spectrum files are read by the file commands of the window.
@@ -130,6 +131,8 @@ TMainForm::~TMainForm()
 {
     if (MainForm == this)
         MainForm = nullptr;
+    if (MainStation == this)
+        MainStation = nullptr;
 }
 
 void TMainForm::BuildTopPanel()

@@ -7,12 +7,14 @@
 //   tmainform_measure.cpp  run control, connection, control states, polling
 //   tmainform_adc.cpp      the ADC panel and the threshold prompt
 //   tmainform_display.cpp  plot, labels and bars
+//   tmainform_timers.cpp   the timers held for the ROI trend run
 //   tmainform_pending.cpp  steps whose work other features of the window do
 //
 // Controls are public members named as the form names them; every one also
 // carries its name as objectName, so the language loader and tests find it.
 
 #include "display/spectrum_renderer.h"
+#include "display/station_window.h"
 
 #include <QColor>
 #include <QImage>
@@ -52,7 +54,7 @@ class ReportPrinter;
 class TShape;
 class TSpcPaintBox;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public StationWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -88,8 +90,8 @@ public:
     void NetConnectClick();
     void ConnectMca();
     void UnconnectMca();
-    void SetControlState(int state);
-    void EnableControls(bool enable, int which);
+    void SetControlState(int state) override;
+    void EnableControls(bool enable, int which) override;
     void DataTimerTimer();
     void IPAddress1Click();
     void SetupMCA1Click();
@@ -107,13 +109,13 @@ public:
     // ---- plot, labels and bars (tmainform_display.cpp) ----------------------
     // The drawing itself is done by `renderer` into Image1; these are the
     // window's entry points and the window-side effects of the drawing.
-    void DrawSpectrum();
+    void DrawSpectrum() override;
     void PlotSpectrum(int slot);
     void DrawRoi(int slot);
     void DrawCurrentRoi();
     void DrawCursor();
     void DrawMarker(int channel);
-    void DispInfoItem(int item);
+    void DispInfoItem(int item) override;
     void InitDispParam(int slot);
     void SetDeadTimeBar(int percent);
     void SetPresetBar(int64_t elapsed);
@@ -273,7 +275,7 @@ public:
     void WriteViewSpectrum1Click();
     void ImageWrite1Click();
     // Frames the off-screen image and saves it as a bitmap; false on failure.
-    bool SaveImageFile(const QString& path);
+    bool SaveImageFile(const QString& path) override;
     // The drop of files on the window (a job running refuses it).
     void DropFiles(const QStringList& paths);
     QString ReadFileName, ReadDir, SaveFileName, SaveDir;
@@ -648,6 +650,10 @@ public:
     // timers
     QTimer* DataTimer = nullptr;
     QTimer* DispTimer = nullptr;
+    // Stops both timers for a run of another window, saying which ran, and
+    // starts again those it is given (tmainform_timers.cpp).
+    HeldTimers HoldTimers() override;
+    void ReleaseTimers(HeldTimers timers) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

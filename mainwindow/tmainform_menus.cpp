@@ -8,6 +8,8 @@
 
 #include "mainwindow/tmainform.h"
 
+#include "core/named_control.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,13 +35,7 @@ QMenu* TMainForm::AddSubmenu(QMenu* parent, const char* name, const QString& cap
     return m;
 }
 
-int TMainForm::TagOf(const QObject* o)
-{
-    if (!o)
-        return 0;
-    QVariant v = o->property("Tag");
-    return v.isValid() ? v.toInt() : 0;
-}
+int TMainForm::TagOf(const QObject* o) { return mca::tagOf(o); }
 
 void TMainForm::MarkPending(const std::initializer_list<QAction*>& items)
 {

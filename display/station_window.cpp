@@ -1,0 +1,7 @@
+#include "display/station_window.h"
+
+namespace kespa {
+
+StationWindow* MainStation = nullptr;
+
+} // namespace kespa
