@@ -268,6 +268,10 @@ void JobEngine::acquire(const QString& p)
         skip(QStringLiteral("no preset given, row skipped"));
         return;
     }
+    if (*n < -1 && !options_.presetBelowMinusOneText.isEmpty()) {
+        skip(options_.presetBelowMinusOneText);
+        return;
+    }
     if (*n >= -1 && actions_.acquire(*n))
         view_.setStatusLabel(QStringLiteral("ACQUIRE"), jobcolour::Red);
     advance();

@@ -135,6 +135,9 @@ struct JobEngineOptions {
     bool stepSelectsAfter = true;    // after a row the grid selects CurrentRow
     // Status bar text after an HCOPY or PRINTROI row nobody serves.
     QString printDroppedText = QStringLiteral("the unit is not connected, nothing printed");
+    // Status bar text for an ACQUIRE row whose preset is below -1; empty: the
+    // row is passed over without a word.
+    QString presetBelowMinusOneText;
 };
 
 class JobEngine {

@@ -53,7 +53,8 @@ void KespamonJobActions::presetFirstAcquire(const mca::JobEntry* table)
         if (table[r].Code != 1)
             continue;
         const std::optional<int> n = mca::scanInt(mca::fieldText(table[r].Param));
-        if (n && *n != -1) {
+        // -1 keeps the units' presets; a preset below -1 is refused by the row.
+        if (n && *n >= 0) {
             // Start gives the preset to every unit as a preset time.
             for (int u = kFirstUnit; u <= kLastUnit; ++u) {
                 if (!control_.isOnline(u))

@@ -55,6 +55,8 @@ mca::JobEngineOptions kespamonOptions()
     o.stepClearsStatusBar = false;
     o.stepSelectsAfter = false; // the selection stays on the executed row
     o.printDroppedText = QStringLiteral("Kespamon prints nothing, row passed over");
+    // A negative preset is no preset: the units keep theirs and are not started.
+    o.presetBelowMinusOneText = QStringLiteral("preset below -1, no unit started");
     return o;
 }
 

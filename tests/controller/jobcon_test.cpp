@@ -226,6 +226,26 @@ TEST_F(JobconTest, LoopedJobWritesNumberedFilesOfEveryOnlineUnit)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("RUN0301.dat.#01"))));
 }
 
+TEST_F(JobconTest, AcquireBelowMinusOneIsRefusedWithAStatusText)
+{
+    online({1, 2});
+    d->UnitRec[2].MeasMode = 2;
+    d->UnitRec[1].PresetTime = 30;
+    d->UnitRec[2].PresetSweeps = 40;
+    rows({{QStringLiteral("ACQUIRE"), QStringLiteral("-5")}, {QStringLiteral("END"), {}}});
+    job->StartButton->click();
+    job->JobconTimerTimer(); // ACQUIRE -5
+    EXPECT_EQ(job->engine().CurrentRow, 1);
+    EXPECT_EQ(job->StatusBar1->currentMessage(), QStringLiteral("Row 1 (ACQUIRE): preset below -1, no unit started"));
+    // Neither Start nor the row gave a unit the negative preset, and none was started.
+    EXPECT_EQ(d->UnitRec[1].PresetTime, 30);
+    EXPECT_EQ(d->UnitRec[2].PresetSweeps, 40);
+    EXPECT_EQ(sim().callCount("Vexo_Pha_Start"), 0);
+    EXPECT_NE(job->StatusLbl->text(), QStringLiteral("ACQUIRE"));
+    runToEnd(5000);
+    EXPECT_TRUE(prompts.done());
+}
+
 TEST_F(JobconTest, WaitForAllUnitsEndsWhenAUnitKeepsFailingItsStatus)
 {
     online({1, 2});
