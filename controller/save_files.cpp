@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cstring>
+
 namespace kespamon {
 
 namespace {
@@ -75,6 +77,11 @@ bool SaveFilesSequence::WriteUnit(TComData& d, int u, bool binary, QString* why)
 {
     const QString name = FileName(d, u);
     SpcStatus& s = d.UnitRec[u];
+    // The header names the unit and carries the comment typed for it in the
+    // comment step (or in Set File Comment).
+    s.McaNo = int16_t(u);
+    static_assert(sizeof s.Comment == sizeof d.PathRec[u].UnitComment);
+    std::memcpy(s.Comment, d.PathRec[u].UnitComment, sizeof s.Comment);
     if (!binary) {
         if (d.WriteAsciiFile(u, name, 1, 1, 1, 0, mca::spcChannelsOf(s)) == 0)
             return true;

@@ -43,8 +43,9 @@ public:
     // cut at the first "."); an ".asc" extension in any case gives ASCII
     // reports. False with `why` when the name is empty or names a directory.
     static bool TakeBaseName(TComData& d, const QString& typed, bool& binary, QString* why);
-    // Writes unit u's file (native or ASCII); false with `why` when it was
-    // not written.
+    // Writes unit u's file (native or ASCII), its header with the unit's own
+    // number and its comment from the unit's path record; false with `why`
+    // when it was not written.
     static bool WriteUnit(TComData& d, int u, bool binary, QString* why);
 
     // The units the last step 12 could not save, one text each.

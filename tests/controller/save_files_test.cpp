@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -165,6 +167,85 @@ TEST_F(SaveFilesTest, SaveFilesRunsItsStepsAndReplacesEachOnlineUnitsFile)
         EXPECT_EQ(counts[100], d->DispBank[u][100]);
     }
     EXPECT_FALSE(QFileInfo::exists(inDir(QStringLiteral("PELDOR.#02"))));
+}
+
+TEST_F(SaveFilesTest, EachFileCarriesTheCommentTypedForItsUnitAndItsOwnNumber)
+{
+    writeMarks({2, 5});
+    start();
+    // The comments typed into the editor's grid, then OK; the paths as they are.
+    prompts.answerDialog([](QDialog& dlg) {
+        auto& editor = static_cast<kespamon::TfrmSetComment&>(dlg);
+        editor.grid()->item(1, 1)->setText(QStringLiteral("two: Cs-137 source"));
+        editor.grid()->item(4, 1)->setText(QString::fromUtf8("五: background"));
+        editor.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        return int(editor.result());
+    });
+    prompts.answerDialog([](QDialog& dlg) {
+        dlg.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        return int(dlg.result());
+    });
+    prompts.answerInput(QStringLiteral("RUN"));
+    w->findChild<QAction*>(QStringLiteral("SaveFiles1"))->trigger();
+    runSteps();
+    EXPECT_TRUE(prompts.done());
+
+    const std::pair<int, QString> units[] = {{2, QStringLiteral("two: Cs-137 source")},
+                                             {5, QString::fromUtf8("五: background")}};
+    for (const auto& [u, comment] : units) {
+        mca::SpcStatus rec{};
+        std::array<int32_t, mca::kChannels> counts{};
+        ASSERT_TRUE(readAsKespa(inDir(QStringLiteral("RUN.#%1").arg(u, 2, 10, QLatin1Char('0'))), rec, counts).ok());
+        EXPECT_EQ(rec.McaNo, u);
+        EXPECT_EQ(mca::fieldText(rec.Comment, sizeof rec.Comment), comment) << u;
+    }
+
+    // ASCII reports carry them too.
+    prompts.answerInput(QStringLiteral("rep.asc"));
+    w->QuickSaveFiles1Click();
+    runSteps();
+    const QByteArray report = fileBytes(inDir(QStringLiteral("rep.#05")));
+    EXPECT_TRUE(report.contains(mca::toSjis(QString::fromUtf8("五: background")))) << report.left(300).toStdString();
+    EXPECT_TRUE(prompts.done());
+}
+
+TEST_F(SaveFilesTest, CancelInTheCommentOrThePathEditorEndsTheSequenceAndWritesNothing)
+{
+    writeMarks({1, 3});
+    start();
+    d->SetUnitComment(1, QStringLiteral("kept"));
+    d->SetUnitDir(3, inDir(QStringLiteral("kept")));
+    const auto cancelTyping = [](int row) {
+        return [row](QDialog& dlg) {
+            auto& editor = static_cast<kespamon::TfrmSetComment&>(dlg);
+            editor.grid()->item(row, 1)->setText(QStringLiteral("typed, then cancelled"));
+            editor.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+            return int(editor.result());
+        };
+    };
+    struct Case {
+        int cancelledMode;
+        std::vector<int> steps;
+    };
+    for (const Case& c : {Case{0, {0, 1, 2, 3}}, Case{1, {0, 1, 2, 3, 4}}}) {
+        if (c.cancelledMode == 0) {
+            prompts.answerDialog(cancelTyping(0));
+        } else {
+            prompts.answerDialog([](QDialog& dlg) {
+                dlg.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+                return int(dlg.result());
+            });
+            prompts.answerDialog(cancelTyping(2));
+        }
+        w->findChild<QAction*>(QStringLiteral("SaveFiles1"))->trigger();
+        EXPECT_EQ(runSteps(), c.steps) << c.cancelledMode;
+        EXPECT_FALSE(w->timer2()->isActive());
+        EXPECT_FALSE(writable(d->StopReadPath())) << c.cancelledMode;
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.#*")}).isEmpty()) << c.cancelledMode;
+        EXPECT_EQ(d->UnitCommentText(1), QStringLiteral("kept"));
+        EXPECT_EQ(d->UnitDirText(3), inDir(QStringLiteral("kept")));
+    }
+    EXPECT_TRUE(prompts.done());
 }
 
 TEST_F(SaveFilesTest, WithNoUnitOnlineNothingIsWrittenAndTheFlagStaysClear)
