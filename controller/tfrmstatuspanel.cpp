@@ -26,13 +26,15 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, std::initializer_list<
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::NoSelection);
     g->setFocusPolicy(Qt::NoFocus);
-    g->verticalHeader()->setDefaultSectionSize(16);
     g->verticalHeader()->setMinimumSectionSize(8);
     g->setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: #808080; }"
                                     "QTableWidget::item { padding: 0px 1px; }"));
     QFont font = g->font();
     font.setPixelSize(11);
     g->setFont(font);
+    // A font or style change gives the rows the style's height again (18 px
+    // here), which hides the last two units: the rows are sized after both.
+    g->verticalHeader()->setDefaultSectionSize(16);
     g->setWordWrap(false);
     g->setTextElideMode(Qt::ElideNone);
     int total = 0, col = 0;

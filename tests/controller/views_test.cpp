@@ -18,6 +18,8 @@
 #include "tests/controller/views_fixture.h"
 
 #include <QClipboard>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -553,3 +555,24 @@ TEST_F(ViewsWindowTest, RoiChoiceArrowKeysAndMarkerClear)
 }
 
 } // namespace
+
+// All eighteen rows (two headers, units 1 to 16) lie inside each grid as the
+// panel shows it, so units 15 and 16 are not cut off.
+TEST_F(ViewsWindowTest, StatusPanelShowsEveryUnitRow)
+{
+    for (int u = 1; u <= 16; ++u)
+        online(u, 1, 1024);
+    kespamon::frmMain->DispStatusPanel1Click();
+    kespamon::TfrmStatusPanel& p = *kespamon::frmStatusPanel;
+    QCoreApplication::processEvents();
+    for (QTableWidget* g : {p.StringGrid1, p.StringGrid2}) {
+        ASSERT_EQ(g->rowCount(), 18);
+        const QRect inside = g->viewport()->rect();
+        for (int row = 0; row < g->rowCount(); ++row) {
+            const QRect cell = g->visualItemRect(g->item(row, 0));
+            EXPECT_TRUE(inside.contains(cell)) << g->objectName().toStdString() << " row " << row;
+        }
+        EXPECT_LE(g->geometry().bottom(), p.centralWidget()->rect().bottom()) << g->objectName().toStdString();
+    }
+    EXPECT_EQ(p.cell(1, 17, 0), "  16");
+}
