@@ -27,7 +27,7 @@ KespamonJobActions::KespamonJobActions(TComData& data, UnitControl& control) : d
 void KespamonJobActions::startRun()
 {
     WriteNumber = 0;
-    written_.clear();
+    numberedBy_.clear();
 }
 
 bool KespamonJobActions::unitReady() { return d_.AnyOnline != 0; }
@@ -141,9 +141,16 @@ mca::JobRowResult KespamonJobActions::write(const QString& p, const mca::JobLoop
         names << writeFileName(p, loops, u);
     }
     // Two numbers side by side can give one name twice in a run ("A" with 1
-    // and 11 or with 11 and 1): never overwrite what this run has written.
-    for (const QString& n : names) {
-        if (written_.contains(n)) {
+    // and 11 or with 11 and 1): that file is not overwritten. A name written
+    // again by the same numbers, or a fixed name, is written again.
+    const QString numbers = loops.loopActive
+                                ? QStringLiteral("%1/%2").arg(qint64(WriteNumber) + 1).arg(qint64(loops.loop2Remaining) + 1)
+                                : QString();
+    if (!numbers.isEmpty()) {
+        for (const QString& n : names) {
+            const auto earlier = numberedBy_.constFind(n);
+            if (earlier == numberedBy_.constEnd() || *earlier == numbers)
+                continue;
             r.advance = false;
             if (stopJob)
                 stopJob(QStringLiteral("The job wrote %1 earlier in this run; the job was stopped so that "
@@ -167,10 +174,10 @@ mca::JobRowResult KespamonJobActions::write(const QString& p, const mca::JobLoop
             }
             result = WriteUnitSpcFile(d_, names[i], u);
         }
-        if (result == 0)
-            written_.insert(names[i]);
-        else
+        if (result != 0)
             failed << unitText(u);
+        else if (!numbers.isEmpty())
+            numberedBy_.insert(names[i], numbers);
     }
     if (!failed.isEmpty())
         r.status = QStringLiteral("not written for %1").arg(failed.join(QStringLiteral(", ")));

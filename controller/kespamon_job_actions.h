@@ -9,7 +9,7 @@
 #include "controller/comdata.h"
 #include "controller/unit_control.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -69,7 +69,9 @@ private:
 
     TComData& d_;
     UnitControl& control_;
-    QSet<QString> written_;
+    // The LOOP numbers ("write/loop2") that gave each numbered name this run
+    // wrote: a name that other numbers give again is not overwritten.
+    QHash<QString, QString> numberedBy_;
 };
 
 } // namespace kespamon

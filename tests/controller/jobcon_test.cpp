@@ -303,7 +303,7 @@ TEST_F(JobconTest, ReadFillsTheJobsOwnTargetAndRetriesTheNextNumberInALoop)
     EXPECT_EQ(d->DispBank[17], bank17);
 }
 
-TEST_F(JobconTest, AWriteOfANameThisRunWroteStopsTheJob)
+TEST_F(JobconTest, ANameThatOtherLoopNumbersGiveAgainStopsTheJob)
 {
     online({1, 2});
     // ACQUIRE 500 on an MCS unit sets its preset sweeps; -1 keeps the presets.
@@ -336,6 +336,39 @@ TEST_F(JobconTest, AWriteOfANameThisRunWroteStopsTheJob)
     // ".ASC" writes each unit's ASCII report under its own name.
     EXPECT_TRUE(job->actions().write(QStringLiteral("x.ASC"), mca::JobLoopNumbers{}).advance);
     EXPECT_TRUE(fileBytes(dir.filePath(QStringLiteral("x.ASC.#01"))).count('\n') > d->UnitRec[1].PhaChannels);
+    EXPECT_TRUE(prompts.done());
+}
+
+// A fixed name is written again by every row that names it, inside a LOOP
+// too when the numbers are the same: the job goes on to its END.
+TEST_F(JobconTest, AFixedNameWrittenAgainIsOverwritten)
+{
+    online({1, 2});
+    rows({{QStringLiteral("WRITE"), QStringLiteral("dup.dat")},
+          {QStringLiteral("WRITE"), QStringLiteral("dup.dat")},
+          {QStringLiteral("END"), {}}});
+    job->StartButton->click();
+    job->JobconTimerTimer(); // the first WRITE
+    const QString path = dir.filePath(QStringLiteral("dup.dat.#01"));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const qint64 size = QFileInfo(path).size();
+    writeBytes(path, "stale");
+    job->JobconTimerTimer(); // the second WRITE of the same name
+    EXPECT_EQ(job->engine().CurrentRow, 2);
+    EXPECT_EQ(QFileInfo(path).size(), size);
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("dup.dat.#02"))).size(), size);
+    job->JobconTimerTimer(); // END
+    EXPECT_FALSE(job->StopButton->isEnabled());
+
+    // The same numbers give the same name: written again too.
+    job->actions().startRun();
+    mca::JobLoopNumbers loops;
+    loops.loopActive = true;
+    EXPECT_TRUE(job->actions().write(QStringLiteral("L$.dat"), loops).advance);
+    writeBytes(dir.filePath(QStringLiteral("L11.dat.#01")), "stale");
+    job->actions().WriteNumber = 0;
+    EXPECT_TRUE(job->actions().write(QStringLiteral("L$.dat"), loops).advance);
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("L11.dat.#01"))).size(), size);
     EXPECT_TRUE(prompts.done());
 }
 
