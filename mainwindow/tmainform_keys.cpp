@@ -1,9 +1,11 @@
 // Keyboard commands of the main window. The window sees every key before the
 // control that has the focus (key preview): an application event filter hands
-// key releases to FormKeyUp, typed characters to FormKeyPress and the keys of
-// the hidden list box (which takes the focus when the spectrum is clicked) to
-// ListBox1KeyDown. A held key repeats its presses; only its final release
-// counts as a key-up.
+// key releases to FormKeyUp, typed characters to FormKeyPress and the key
+// presses that reach the spectrum's keyboard target to ListBox1KeyDown. A
+// click on the spectrum gives that target the focus: the hidden list box when
+// it can take it, else the paint box itself (a hidden widget never holds the
+// focus). A held key repeats its presses; only its final release counts as a
+// key-up.
 
 #include "mainwindow/tmainform.h"
 
@@ -60,7 +62,7 @@ public:
         }
         if (!key->text().isEmpty())
             form_->FormKeyPress(key->text());
-        if (w == form_->ListBox1) {
+        if (w == form_->ListBox1 || w == form_->SPCPntBox) {
             form_->ListBox1KeyDown(key->key(), key->modifiers());
             // The list box itself has nothing to select.
             return isListBoxKey(key);

@@ -312,7 +312,8 @@ void TMainForm::SetDispEndCh(int channel)
 
 void TMainForm::SPCPntBoxMouseDown(Qt::MouseButton button, const QPoint& pos)
 {
-    // The arrow keys go to the keyboard commands from here on.
+    // The arrow keys go to the keyboard commands from here on (the key
+    // preview treats the paint box's keys as the list box's).
     if (ListBox1->isVisible())
         ListBox1->setFocus(Qt::MouseFocusReason);
     else

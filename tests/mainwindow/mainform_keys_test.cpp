@@ -4,6 +4,7 @@
 #include "mainform_fixture.h"
 
 #include "dialogs/tfrmnaturalch.h"
+#include "display/spc_paint_box.h"
 #include "platform/seams/beep.h"
 #include "tests/support/test_files.h"
 
@@ -51,6 +52,30 @@ protected:
         QApplication::sendEvent(w, &press);
         QKeyEvent release(QEvent::KeyRelease, k, m, text);
         QApplication::sendEvent(w, &release);
+    }
+    // Shows the window and clicks the spectrum as a user does; returns the
+    // widget that holds the focus then, which every later key goes to.
+    QWidget* clickSpectrum()
+    {
+        if (!form->isVisible()) {
+            form->resize(700, 480);
+            form->show();
+            form->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        }
+        const kespa::DispParams before = cd->Disp[1];
+        QTest::mouseClick(form->SPCPntBox, Qt::LeftButton, {}, QPoint(10, 30));
+        cd->Disp[1] = before; // the click moved the cursor; the cases start from theirs
+        QWidget* f = QApplication::focusWidget();
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+    // A key pressed and released where the focus is.
+    static void focusKey(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, Qt::Key(k), m);
     }
     const kespa::DispParams& disp() const { return cd->Disp[1]; }
     // Dialogs and input boxes asked for since the current case began.
@@ -201,7 +226,7 @@ TEST_F(MainFormKeysTest, HeldKeyActsOnceOnItsLastRelease)
 {
     // Windows-style repeats: press, (release, press) repeated with the
     // auto-repeat flag, then the final release.
-    QWidget* w = form->edtCmnt;
+    QWidget* w = clickSpectrum();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     for (int i = 0; i < 3; ++i) {
@@ -215,37 +240,52 @@ TEST_F(MainFormKeysTest, HeldKeyActsOnceOnItsLastRelease)
     QApplication::sendEvent(w, &last);
     EXPECT_EQ(disp().ChCount, 2048);
 
-    // Held characters repeat: each press steps the cursor.
+    // Held characters and arrows repeat: each press steps the cursor.
     for (int i = 0; i < 4; ++i) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."), i > 0);
-        QApplication::sendEvent(form->ListBox1, &down);
+        QApplication::sendEvent(w, &down);
     }
     EXPECT_EQ(disp().CursorCh, 2004);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), i > 0);
+        QApplication::sendEvent(w, &down);
+    }
+    EXPECT_EQ(disp().CursorCh, 2007);
 }
 
 TEST_F(MainFormKeysTest, CharactersStepTheCursorEvenInAnEdit)
 {
+    clickSpectrum();
     form->edtCmnt->setText(QString());
-    QTest::keyClicks(form->edtCmnt, QStringLiteral("."));
+    QTest::mouseClick(form->edtCmnt, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), form->edtCmnt);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("."));
     EXPECT_EQ(disp().CursorCh, 2001);
     EXPECT_EQ(form->edtCmnt->text(), QStringLiteral(".")) << "the character still reaches the edit";
-    key(Qt::Key_Comma, {}, form->ListBox1, QStringLiteral(","));
-    EXPECT_EQ(disp().CursorCh, 2000);
-    key(Qt::Key_Less, Qt::ShiftModifier, form->ListBox1, QStringLiteral("<"));
-    EXPECT_EQ(disp().CursorCh, 1992);
-    key(Qt::Key_Greater, Qt::ShiftModifier, form->ListBox1, QStringLiteral(">"));
-    EXPECT_EQ(disp().CursorCh, 2000);
-    key(Qt::Key_O, {}, form->ListBox1, QStringLiteral("o"));
+    clickSpectrum();
+    const struct {
+        const char* name;
+        char character;
+        int cursor;
+    } steps[] = {{",", ',', 2000}, {"<", '<', 1992}, {">", '>', 2000}, {".", '.', 2001}};
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(QApplication::focusWidget(), c.character);
+        EXPECT_EQ(disp().CursorCh, c.cursor);
+    }
+    QTest::keyClick(QApplication::focusWidget(), 'o');
     EXPECT_EQ(cd->Template.AutoScale, 0);
     // With the ADC group shown the characters still act.
     form->adcPanelShown = true;
-    key(Qt::Key_Comma, {}, form->ListBox1, QStringLiteral(","));
-    EXPECT_EQ(disp().CursorCh, 1999);
+    QTest::keyClick(QApplication::focusWidget(), ',');
+    EXPECT_EQ(disp().CursorCh, 2000);
     form->adcPanelShown = false;
 }
 
 TEST_F(MainFormKeysTest, ListBoxKeys)
 {
+    // The keys act on what a click on the spectrum leaves focused.
+    clickSpectrum();
     const struct {
         const char* name;
         int key;
@@ -266,28 +306,34 @@ TEST_F(MainFormKeysTest, ListBoxKeys)
         cd->Template.LogDecades = 6;
         cd->Template.AutoScale = 1;
         cd->Status[1].RoiDisplay = 1;
-        key(c.key, c.mods, form->ListBox1);
+        focusKey(c.key, c.mods);
         EXPECT_EQ(disp().CursorCh, c.cursor);
         EXPECT_EQ(cd->Template.LogDecades, c.decades);
         EXPECT_EQ(cd->Status[1].RoiDisplay, c.roiDisplay);
         EXPECT_EQ(cd->Template.AutoScale, 1) << "the arrows leave the automatic scale alone";
     }
+    // Right five times from a click: the cursor follows, and the label with it.
+    cd->Disp[1].CursorCh = 2000;
+    for (int i = 0; i < 5; ++i)
+        focusKey(Qt::Key_Right);
+    EXPECT_EQ(disp().CursorCh, 2005);
+    EXPECT_EQ(form->ChnLbl->text().trimmed(), QStringLiteral("2005"));
     // Ends of the ranges: nothing moves and nothing is redrawn.
     cd->Disp[1].CursorCh = 0;
     markImage();
-    key(Qt::Key_Left, {}, form->ListBox1);
+    focusKey(Qt::Key_Left);
     EXPECT_EQ(disp().CursorCh, 0);
     EXPECT_FALSE(redrawn());
     cd->Template.LogDecades = 1;
-    key(Qt::Key_Up, {}, form->ListBox1);
+    focusKey(Qt::Key_Up);
     EXPECT_EQ(cd->Template.LogDecades, 1);
     EXPECT_FALSE(redrawn());
     cd->Disp[1].CursorCh = 4095;
-    key(Qt::Key_Right, {}, form->ListBox1);
+    focusKey(Qt::Key_Right);
     EXPECT_EQ(disp().CursorCh, 4095);
     // ADC panel shown: arrows do nothing.
     form->adcPanelShown = true;
-    key(Qt::Key_Left, {}, form->ListBox1);
+    focusKey(Qt::Key_Left);
     EXPECT_EQ(disp().CursorCh, 4095);
     form->adcPanelShown = false;
 }
