@@ -93,7 +93,8 @@ void setItems(QComboBox* c, const QStringList& items, int selected)
 TChngStatDlg::Options TChngStatDlg::Options::fromTimeUnitNames(const QString (&names)[10])
 {
     Options o;
-    for (int i = 0; i <= 8; ++i)
+    // Entry 8 ("100sec") is a PHA unit: MCS offers 10μs to EXT only.
+    for (int i = 0; i <= 7; ++i)
         o.mcsTimeUnits << names[i];
     o.phaTimeUnits << names[5] << names[6] << names[8] << names[9];
     return o;

@@ -10,7 +10,8 @@
 //
 // Time units: in PHA the list offers 1sec, 10sec, 100sec, 255sec and stores
 // PhaTimeUnit 0..3, as the MCA setup and the device start read it; in MCS the
-// nine MCS names and McsTimeUnit. StopMode is the PHA preset mode (RTime,
+// eight MCS names (10μs to EXT, as the MCA setup offers them) and McsTimeUnit
+// 0..7. A stored MCS unit outside 0..7 selects nothing and OK then keeps it. StopMode is the PHA preset mode (RTime,
 // LTime); McsMode the MCS one (MCSS, MCSR). Neither mode touches the other
 // mode's fields.
 //
@@ -38,13 +39,13 @@ class TChngStatDlg : public SmallDialog {
     Q_OBJECT
 public:
     struct Options {
-        QStringList mcsTimeUnits; // nine names, McsTimeUnit 0..8
+        QStringList mcsTimeUnits; // eight names, McsTimeUnit 0..7
         QStringList phaTimeUnits; // four names, PhaTimeUnit 0..3
         // Texts of Label5 and Label6: PHA (preset mode, preset time), MCS (mode, sweeps).
         QString modeTexts[4] = {QStringLiteral("Preset mode"), QStringLiteral("Preset time"),
                                 QStringLiteral("MCS mode"), QStringLiteral("Preset sweeps")};
         QString rangeErrorText = QStringLiteral("The input value is out of range !");
-        // Kespa's names from its ten time-unit names (PHA: entries 5, 6, 8, 9).
+        // Kespa's names from its ten time-unit names (MCS: entries 0 to 7; PHA: 5, 6, 8, 9).
         static Options fromTimeUnitNames(const QString (&names)[10]);
     };
 

@@ -127,7 +127,9 @@ TEST_F(StatusDialogTest, McsRecordShowsItsOwnLists)
     auto d = open();
     EXPECT_EQ(d->ComboBox1->currentText(), "MCS");
     EXPECT_EQ(d->ComboBox3->currentText(), "1024");
-    EXPECT_EQ(d->ComboBox2->count(), 9);
+    // The MCS units of the MCA setup, 10μs to EXT; "100sec" is a PHA unit.
+    EXPECT_EQ(itemsOf(d->ComboBox2), (QStringList{unitNames[0], unitNames[1], "1ms", "10ms", "100ms", "1sec",
+                                                   "10sec", "EXT"}));
     EXPECT_EQ(d->ComboBox2->currentText(), "10sec");
     EXPECT_EQ(itemsOf(d->ComboBox4), (QStringList{"MCSS", "MCSR"}));
     EXPECT_EQ(d->ComboBox4->currentText(), "MCSR");
@@ -142,6 +144,13 @@ TEST_F(StatusDialogTest, McsRecordShowsItsOwnLists)
     EXPECT_EQ(rec.PhaTimeUnit, 2);
     EXPECT_EQ(rec.StopMode, 1);
     EXPECT_EQ(rec.PresetTime, 1000);
+
+    // A record that holds unit 8 from elsewhere shows no unit, and OK keeps it.
+    rec.McsTimeUnit = 8;
+    d = open();
+    EXPECT_EQ(d->ComboBox2->currentIndex(), -1);
+    d->OKBtn->click();
+    EXPECT_EQ(rec.McsTimeUnit, 8);
 }
 
 TEST_F(StatusDialogTest, OkStoresEveryEditedFieldOfAPhaRecord)
@@ -213,7 +222,7 @@ TEST_F(StatusDialogTest, ModeChangeRefillsTheListsFromTheWorkingCopy)
     auto d = open();
     d->ComboBox1->setCurrentIndex(1);
     d->ComboBox1Change();
-    EXPECT_EQ(d->ComboBox2->count(), 9);
+    EXPECT_EQ(d->ComboBox2->count(), 8) << "the MCS units only";
     EXPECT_EQ(d->ComboBox2->currentIndex(), 6);
     EXPECT_EQ(d->MaskEdit2->text(), "100");
     EXPECT_TRUE(d->MaskEdit7->isVisibleTo(d.get()));
