@@ -3,10 +3,14 @@
 #include "dialogs/tfrmcopytextdata.h"
 #include "platform/seams/prompts.h"
 
+#include "core/spc_status.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace kespa {
 
@@ -31,6 +35,14 @@ RangeDialogLayout RoiRangeLayout(const QString& caption, const QString& first, c
     l.cancelLeft = 115;
     return l;
 }
+
+bool ChannelRangeValid(int first, int last, int channels)
+{
+    const int lastChannel = std::min(channels, mca::kChannels) - 1;
+    return first >= 0 && first <= last && last <= lastChannel;
+}
+
+bool RoiRangeValid(int first, int last) { return first >= 1 && first <= last && last <= 99; }
 
 bool AskRange(QWidget* owner, const RangeDialogLayout& l, int& first, int& second)
 {

@@ -67,8 +67,7 @@ void TMainForm::CopyTextData1Click()
     if (!AskRange(this, ChannelRangeLayout(Msg(15), Msg(5), Msg(6)), first, last))
         return;
     const int slot = DisplayedSlot(cd);
-    const int n = SlotChannels(cd, slot);
-    if (first < 0 || last > n - 1 || last > mca::kChannels - 1) {
+    if (!ChannelRangeValid(first, last, SlotChannels(cd, slot))) {
         mca::showPlain(Msg(10));
         return;
     }

@@ -130,8 +130,7 @@ void TMainForm::PrintCountDialog()
     if (!AskRange(this, ChannelRangeLayout(Msg(4), Msg(5), Msg(6)), first, last))
         return;
     const int slot = DisplayedSlot(cd);
-    const int n = std::min(SlotChannels(cd, slot), mca::kChannels);
-    if (first < 0 || last > n - 1 || last > mca::kChannels - 1 || first > last) {
+    if (!ChannelRangeValid(first, last, SlotChannels(cd, slot))) {
         mca::showPlain(Msg(10));
         return;
     }
@@ -160,7 +159,7 @@ void TMainForm::RoiInfo1Click()
     int first = 0, last = 0;
     if (!AskRange(this, RoiRangeLayout(Msg(7), Msg(8), Msg(9)), first, last))
         return;
-    if (first <= 0 || last >= 100) {
+    if (!RoiRangeValid(first, last)) {
         mca::showPlain(Msg(10));
         return;
     }

@@ -134,7 +134,7 @@ TEST_F(MainFormPrintTest, CountRangeOutsideTheSpectrumIsRefused)
     struct Case {
         const char* first;
         const char* last;
-    } refused[] = {{"0", "1024"}, {"", "10"}, {"5", ""}, {"0", "9999"}};
+    } refused[] = {{"0", "1024"}, {"", "10"}, {"5", ""}, {"0", "9999"}, {"23", "5"}};
     for (const Case& c : refused) {
         answerRange(QString::fromLatin1(c.first), QString::fromLatin1(c.last));
         prompts.answerMessage(mca::MsgAnswer::Ok);
@@ -148,6 +148,29 @@ TEST_F(MainFormPrintTest, CountRangeOutsideTheSpectrumIsRefused)
     answerPrinter(false);
     form->DataCounts1->trigger();
     EXPECT_EQ(documents, 0);
+}
+
+TEST_F(MainFormPrintTest, RoiRangeEmptyReversedOrOutsideIsRefused)
+{
+    record();
+    cd->Status[1].RoiLow[2] = 20;
+    cd->Status[1].RoiHigh[2] = 25;
+    const struct {
+        const char* first;
+        const char* last;
+    } refused[] = {{"1", ""}, {"", "5"}, {"", ""}, {"9", "3"}, {"0", "5"}, {"0", "0"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.first) + ".." + c.last);
+        answerRange(QString::fromLatin1(c.first), QString::fromLatin1(c.last));
+        prompts.answerMessage(mca::MsgAnswer::Ok); // no print dialog is asked for
+        form->RoiInfo1->trigger();
+        EXPECT_EQ(prompts.messages().back().text, form->Msg(10));
+        EXPECT_EQ(documents, 0);
+    }
+    answerRange(QStringLiteral("2"), QStringLiteral("2"));
+    answerPrinter();
+    form->RoiInfo1->trigger();
+    EXPECT_EQ(documents, 1);
 }
 
 TEST_F(MainFormPrintTest, CountDialogHasTheChannelLayout)
