@@ -1,10 +1,12 @@
 #include "analysis/calc_slot.h"
 
+#include "core/spc_file.h"
+
 #include <algorithm>
 
 namespace kespa {
 
-int ChannelsByMode(const SpcStatus& s) { return s.MeasMode == 1 ? int(s.PhaChannels) : int(s.McsChannels); }
+int ChannelsByMode(const SpcStatus& s) { return mca::spcChannelsOf(s); }
 
 int ApplyLargerCount(const SpcStatus& m, const SpcStatus& o, SpcStatus& calc, int n)
 {

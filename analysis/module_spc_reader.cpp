@@ -60,7 +60,7 @@ ModuleSpcRead DecodeModuleSpcFile(QByteArrayView bytes, mca::SpcStatus& header,
         ResetHeaderFromMcsMode(header);
         r.headerReset = true;
     }
-    const int n = header.MeasMode == 1 ? int(header.PhaChannels) : int(header.McsChannels);
+    const int n = mca::spcChannelsOf(header);
     r.channels = n;
     if (!mca::isSpcChannelCount(n)) {
         r.status = ModuleSpcRead::Status::BadChannelCount;

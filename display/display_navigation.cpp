@@ -1,5 +1,7 @@
 #include "display/display_navigation.h"
 
+#include "core/spc_file.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +26,7 @@ void setFullScale(DispParams& p, double value)
 
 int SlotChannels(const mca::SpcStatus& s)
 {
-    return std::clamp<int>(s.MeasMode == 1 ? s.PhaChannels : s.McsChannels, 0, mca::kChannels);
+    return std::clamp<int>(mca::spcChannelsOf(s), 0, mca::kChannels);
 }
 
 void CentreOnCursor(DispParams& p, int maxChannels)

@@ -40,7 +40,8 @@ constexpr int kLogDecadesOnSwitch = 6;
 constexpr int kScrollStep = 5;
 constexpr int kScrollMaxLimit = 32000;
 
-// A slot's channel count by its mode (PHA or MCS), limited to 0..8192.
+// A slot's channel count, limited to 0..8192: mca::spcChannelsOf, the one
+// rule every command uses (PhaChannels when MeasMode is 1, else McsChannels).
 int SlotChannels(const mca::SpcStatus& s);
 
 // Centres the window on the cursor (the rule above).

@@ -1,5 +1,6 @@
 #include "display/report_printer.h"
 
+#include "display/display_navigation.h"
 #include "display/display_state.h"
 
 #include "platform/seams/clock.h"
@@ -99,9 +100,7 @@ int32_t ReportDeadTime(const TComData& d, int slot)
 
 int SlotChannels(const TComData& d, int slot)
 {
-    const SpcStatus& s = d.Status[std::clamp(slot, 0, 7)];
-    const int n = s.MeasMode == 2 ? s.McsChannels : s.PhaChannels;
-    return std::clamp(n, 0, mca::kChannels);
+    return SlotChannels(d.Status[std::clamp(slot, 0, 7)]);
 }
 
 QString SetupModeName(int measMode)

@@ -52,7 +52,7 @@ QString SetupSlotLabel(int slot);
 // (channel 1 - channel 0) x 100 / channel 1 of the slot, truncated, 0 when
 // channel 1 is 0; computed in 64 bits.
 int32_t ReportDeadTime(const TComData& d, int slot);
-// The channel count of a slot by its mode (PHA or MCS), at most 8192.
+// The channel count of a slot, as the display counts it (SlotChannels of its record).
 int SlotChannels(const TComData& d, int slot);
 
 // The count report of channels first..last of a slot (the window has checked

@@ -10,6 +10,7 @@
 #include "core/radio_group.h"
 #include "core/tfrmmcasetup.h"
 #include "core/tsetipdlg.h"
+#include "core/spc_file.h"
 #include "platform/seams/clock.h"
 #include "platform/seams/prompts.h"
 
@@ -34,9 +35,6 @@ int displayedSlot()
 {
     return std::clamp<int>(ComData->CurSlot, 0, 7);
 }
-
-// Channels of a record by its mode: PHA channels in PHA, else MCS channels.
-int channelsOf(const SpcStatus& s) { return s.MeasMode == 1 ? s.PhaChannels : s.McsChannels; }
 
 void setLinkStateChars(SpcStatus& s) { std::memset(s.StateChars, '0', sizeof s.StateChars); }
 
@@ -276,7 +274,7 @@ void TMainForm::IPAddress1Click()
         TComData& c = *ComData;
         if (!c.Connected)
             ConnectMca();
-        const int n = std::clamp(channelsOf(c.Status[1]), 0, int(mca::kChannels));
+        const int n = std::clamp(mca::spcChannelsOf(c.Status[1]), 0, int(mca::kChannels));
         std::fill_n(c.Slots[1].begin(), n, 0);
     });
 }
@@ -284,7 +282,7 @@ void TMainForm::IPAddress1Click()
 void TMainForm::SetupMCA1Click()
 {
     TComData& cd = *ComData;
-    const int before = channelsOf(cd.Status[1]);
+    const int before = mca::spcChannelsOf(cd.Status[1]);
     int ok = 0;
     {
         TfrmMCASetup dlg(this);
@@ -304,7 +302,7 @@ void TMainForm::SetupMCA1Click()
     if (ok != 1)
         return;
 
-    const int after = channelsOf(cd.Status[1]);
+    const int after = mca::spcChannelsOf(cd.Status[1]);
     if (after != before) {
         const int n = std::clamp(after, 0, int(mca::kChannels));
         cd.Disp[1].StartCh = 0;

@@ -85,6 +85,73 @@ TEST_F(MainFormExchangeTest, CopyTextDataPutsTheReportOnTheClipboard)
     EXPECT_EQ(lines[9], QStringLiteral("20\t61\t64\t67\t70"));
 }
 
+TEST_F(MainFormExchangeTest, CopyTextRefusesAnEmptyFieldAndAReversedRange)
+{
+    QApplication::clipboard()->setText(QStringLiteral("old"));
+    const struct {
+        const char* first;
+        const char* last;
+    } refused[] = {{"5", ""}, {"", "23"}, {"", ""}, {"23", "5"}, {"0", "1024"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.first) + ".." + c.last);
+        answerRange(QString::fromLatin1(c.first), QString::fromLatin1(c.last));
+        prompts.answerMessage(mca::MsgAnswer::Ok);
+        const std::size_t asked = prompts.messages().size();
+        form->CopyTextData1->trigger();
+        ASSERT_EQ(prompts.messages().size(), asked + 1) << "only message 10, no copy question";
+        EXPECT_EQ(prompts.messages().back().text, form->Msg(10));
+        EXPECT_EQ(clipText(), QStringLiteral("old"));
+    }
+    // One channel is a range.
+    answerRange(QStringLiteral("7"), QStringLiteral("7"));
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    form->CopyTextData1->trigger();
+    EXPECT_TRUE(clipText().endsWith(QStringLiteral("\n0\t\t\t\t\t\t\t\t22\n")));
+}
+
+TEST_F(MainFormExchangeTest, OneChannelCountAcrossCommands)
+{
+    // An MCS spectrum whose mode is not the MCS code 2 (ROIMCS, 3, as
+    // another program's file may hold): the display and every command count
+    // its McsChannels, never its PhaChannels.
+    kespa::SpcStatus& s = cd->Status[1];
+    s.MeasMode = 3;
+    s.McsChannels = 256;
+    s.PhaChannels = 1024;
+    form->CheckCursorRange();
+    EXPECT_EQ(form->maxChannels, 256);
+
+    // Copy Text and Data Counts end at channel 255.
+    for (QAction* command : {form->CopyTextData1, form->DataCounts1}) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        answerRange(QStringLiteral("0"), QStringLiteral("256"));
+        prompts.answerMessage(mca::MsgAnswer::Ok);
+        command->trigger();
+        EXPECT_EQ(prompts.messages().back().text, form->Msg(10));
+    }
+    answerRange(QStringLiteral("0"), QStringLiteral("255"));
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    form->CopyTextData1->trigger();
+    EXPECT_TRUE(clipText().endsWith(QStringLiteral("\n250\t751\t754\t757\t760\t763\t766\n")))
+        << clipText().right(60).toStdString();
+
+    // The ASCII file holds 256 channels.
+    prompts.answerFile(fileInDir("mcs.asc"));
+    prompts.answerDialog([](QDialog&) { return int(QDialog::Accepted); });
+    form->FileWriteASCI1->trigger();
+    const QByteArray asc = testsupport::readFileBytes(fileInDir("mcs.asc"));
+    EXPECT_TRUE(asc.contains("End ch,255\n")) << asc.left(400).toStdString();
+    EXPECT_FALSE(asc.contains("\n 256,"));
+
+    // Pasted into MEM, it is shown over its 256 channels.
+    form->CopyDataFile1->trigger();
+    form->PasteDataFile1->trigger();
+    EXPECT_EQ(cd->CurSlot, 6);
+    EXPECT_EQ(cd->Disp[6].ChCount, 256);
+    EXPECT_EQ(cd->Disp[6].CursorCh, 128);
+    EXPECT_EQ(form->maxChannels, 256);
+}
+
 TEST_F(MainFormExchangeTest, CopyBitmapTakesTheImageAtTheNextRedraw)
 {
     // An empty clipboard: no question.
