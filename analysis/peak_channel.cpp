@@ -26,7 +26,12 @@ ListingWindow PeakListingWindow(int low, int high, double centroid, int channels
 {
     ListingWindow w;
     if (high - low + 1 > 11) {
-        w.start = std::max(low, int(std::trunc(centroid - 5.0)));
+        // Counts of both signs (MEM arithmetic) can put the centre of
+        // gravity anywhere, even far outside the spectrum: the window is
+        // placed by the centre held inside the ROI's channels.
+        const double first = std::max(low, 0), last = std::max(first, double(std::min(high, channels - 1)));
+        const double centre = centroid >= first ? std::min(centroid, last) : first; // NaN: the first channel
+        w.start = std::max(low, int(std::trunc(centre - 5.0)));
         w.end = w.start + 10;
     } else {
         w.start = low;

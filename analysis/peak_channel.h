@@ -15,7 +15,8 @@ double RoiCentroid(std::span<const int32_t> counts, int low, int high);
 
 // The channels the listing shows: every channel of a ROI of 11 or fewer,
 // else 11 channels from max(low, trunc(centroid - 5)), never past the last
-// channel of the spectrum.
+// channel of the spectrum. The centroid is first held inside the ROI's
+// channels (signed counts can put it anywhere).
 struct ListingWindow {
     int start = 0;
     int end = -1;

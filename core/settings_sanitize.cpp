@@ -77,9 +77,11 @@ void sanitizeSettings(SpcStatus& s, const SpcStatus& d, const SanitizeRules& rul
         if (s.RoiColor[n] > 16)
             s.RoiColor[n] = d.RoiColor[n];
         const uint16_t lo = s.RoiLow[n], hi = s.RoiHigh[n];
-        // A ROI with only its first edge set has a high channel of 0.
+        // A ROI with only its first edge set has a high channel of 0. The
+        // peak search ends a ROI at channel 8192 at most (one past the
+        // last), and the areas stop at the spectrum's end.
         const bool ordered = lo <= hi || hi == 0;
-        if (lo >= kChannels || hi >= kChannels || !ordered) {
+        if (lo >= kChannels || hi > kChannels || !ordered) {
             s.RoiLow[n] = 0;
             s.RoiHigh[n] = 0;
         }

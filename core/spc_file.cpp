@@ -257,8 +257,9 @@ void boundSpcRecord(SpcStatus& s)
         if (s.RoiColor[n] > 16)
             s.RoiColor[n] = d::roiColor(n);
         const uint16_t lo = s.RoiLow[n], hi = s.RoiHigh[n];
-        // A ROI with only its first edge set has a high channel of 0.
-        if (lo >= kChannels || hi >= kChannels || (hi != 0 && lo > hi)) {
+        // A ROI with only its first edge set has a high channel of 0; the
+        // peak search ends a ROI at channel 8192 at most.
+        if (lo >= kChannels || hi > kChannels || (hi != 0 && lo > hi)) {
             s.RoiLow[n] = 0;
             s.RoiHigh[n] = 0;
         }

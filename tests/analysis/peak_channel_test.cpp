@@ -90,3 +90,36 @@ TEST(PeakChannel, ListingNeverPassesTheLastChannel)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PeakChannel, SignedCountsPutTheWindowAtTheRoiEdgeTheCentroidLiesBeyond)
+{
+    // MEM arithmetic leaves counts of both signs: nearly cancelling sums put
+    // the centre of gravity millions of channels away, past any int.
+    struct Case {
+        const char* what;
+        int plusAt, minusAt;
+        int32_t plus, minus;
+        int start;
+    } cases[] = {
+        {"far below the spectrum", 100, 120, 2000000000, -1999999999, 100},
+        {"far above the spectrum", 130, 100, 2000000000, -1999999999, 125},
+        {"a little below the ROI", 100, 130, 10, -5, 100},
+    };
+    for (const Case& c : cases) {
+        Spectrum s{};
+        s[std::size_t(c.plusAt)] = c.plus;
+        s[std::size_t(c.minusAt)] = c.minus;
+        const int low = 100, high = 130;
+        const double centroid = kespa::RoiCentroid(s, low, high);
+        const kespa::ListingWindow w = kespa::PeakListingWindow(low, high, centroid, 8192);
+        EXPECT_EQ(w.start, c.start) << c.what << " centroid " << centroid;
+        EXPECT_EQ(w.end, c.start + 10) << c.what;
+        EXPECT_EQ(kespa::PeakChListing(s, 1, low, high, centroid).count(QStringLiteral("[cts]")), 11) << c.what;
+    }
+    // No number at all (a caller's NaN) lists from the ROI's first channel.
+    EXPECT_EQ(kespa::PeakListingWindow(100, 130, std::nan(""), 8192).start, 100);
+}
+
+} // namespace

@@ -175,6 +175,11 @@ TEST_F(SettingsFile, HostileValuesFallBackToTheirDefaults)
     put16(b, off::RoiHigh + 2 * 3, 8192);
     put16(b, off::RoiLow + 2 * 4, 500);
     put16(b, off::RoiHigh + 2 * 4, 400);
+    // The peak search ends a ROI at 8192 at most: kept; one past it is not.
+    put16(b, off::RoiLow + 2 * 5, 8000);
+    put16(b, off::RoiHigh + 2 * 5, 8192);
+    put16(b, off::RoiLow + 2 * 6, 100);
+    put16(b, off::RoiHigh + 2 * 6, 8193);
     std::memcpy(b.data() + off::PortCode, "0D300", 5); // baud index 13 does not exist
     writeAll(inf(), b);
 
@@ -200,6 +205,10 @@ TEST_F(SettingsFile, HostileValuesFallBackToTheirDefaults)
     EXPECT_EQ(t.RoiHigh[3], 0);
     EXPECT_EQ(t.RoiLow[4], 0);
     EXPECT_EQ(t.RoiHigh[4], 0);
+    EXPECT_EQ(t.RoiLow[5], 8000);
+    EXPECT_EQ(t.RoiHigh[5], 8192);
+    EXPECT_EQ(t.RoiLow[6], 0);
+    EXPECT_EQ(t.RoiHigh[6], 0);
     EXPECT_EQ(t.RoiLow[50], 0); // 65535 everywhere else
     EXPECT_EQ(0, std::memcmp(t.PortCode, "0A300\0\0\0\0\0\0\0\0\0\0\0", 16));
     // Texts without a NUL keep every byte; they end at their field's end.

@@ -173,6 +173,10 @@ TEST(SpcFileCodec, ValuesThatIndexOrDivideAreBounded)
     rec.ColorIndex[3] = 99;
     rec.RoiColor[9] = 40;
     rec.RoiLow[5] = 9000;
+    rec.RoiLow[7] = 8100; // a peak-search ROI ending one past the last channel
+    rec.RoiHigh[7] = 8192;
+    rec.RoiLow[8] = 8100;
+    rec.RoiHigh[8] = 8193;
     rec.LogDecades = 0;
     rec.PhaTimeUnit = 9;
     rec.McsTimeUnit = -5;
@@ -188,6 +192,10 @@ TEST(SpcFileCodec, ValuesThatIndexOrDivideAreBounded)
     EXPECT_EQ(slot.record.RoiLow[5], 0);
     EXPECT_EQ(slot.record.RoiHigh[5], 0);
     EXPECT_EQ(slot.record.RoiLow[6], 60);
+    EXPECT_EQ(slot.record.RoiLow[7], 8100);
+    EXPECT_EQ(slot.record.RoiHigh[7], 8192);
+    EXPECT_EQ(slot.record.RoiLow[8], 0);
+    EXPECT_EQ(slot.record.RoiHigh[8], 0);
     EXPECT_EQ(slot.record.LogDecades, d::LogDecades);
     EXPECT_EQ(slot.record.PhaTimeUnit, d::PhaTimeUnit);
     EXPECT_EQ(slot.record.McsTimeUnit, d::McsTimeUnit);
