@@ -4,6 +4,8 @@
 #include "core/scan_real.h"
 #include "platform/seams/codepage.h"
 
+#include <QIODevice>
+
 #include <cstdio>
 
 namespace kespa {
@@ -53,6 +55,14 @@ QByteArray formatPeakFindParFile(const PeakFindParFields& f)
     out += line(f.isoFileName);
     out += line(f.isoDifference);
     return out;
+}
+
+QByteArray readPeakFindParHead(QIODevice& file)
+{
+    QByteArray head = file.read(kPfdReadLimit + 1);
+    if (head.size() > kPfdReadLimit) // the file goes on: keep only whole lines
+        head.truncate(head.lastIndexOf('\n', kPfdReadLimit - 1) + 1);
+    return head;
 }
 
 QStringList peakFindParLines(const QByteArray& bytes)

@@ -23,7 +23,11 @@
 // "\r" ending the file), never a character of its text, then
 // leading double quotes, then everything from the next double quote on (and
 // a "\r" the text would then end with); a line is read whole however long. Lines after the 15th are ignored; a file
-// of fewer lines sets the fields it has. A list line whose number does not
+// of fewer lines sets the fields it has.
+//
+// A file is read only up to kPfdReadLimit bytes (the 15 lines of a dialog
+// take a few hundred): a line that the limit cuts is dropped whole, never
+// taken shortened, and so are the lines after it. A list line whose number does not
 // parse or lies outside its list leaves that field as it was (see
 // PeakFindParFields::apply).
 
@@ -32,6 +36,8 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+
+class QIODevice;
 
 namespace kespa {
 
@@ -46,6 +52,11 @@ struct PeakFindParFields {
 };
 
 constexpr int kPfdLines = 15;
+constexpr qint64 kPfdReadLimit = 16 * 1024;
+
+// The leading part of a file that reading takes: at most kPfdReadLimit
+// bytes, ending after its last whole line when the file goes on.
+QByteArray readPeakFindParHead(QIODevice& file);
 
 // The file's bytes.
 QByteArray formatPeakFindParFile(const PeakFindParFields& fields);

@@ -1,6 +1,7 @@
 #include "analysis/tfrmecalm.h"
 
 #include "analysis/calib_points.h"
+#include "analysis/save_name.h"
 #include "analysis/tfrmecals.h"
 #include "core/comdata.h"
 #include "core/named_control.h"
@@ -332,8 +333,7 @@ void TfrmEcalM::WriteTextFile1Click()
     req.parent = this;
     req.title = QStringLiteral("Write Manual Energy Table to File");
     req.filter = kTableFilter;
-    req.save = true;
-    const QString path = mca::Prompts::instance().fileName(req);
+    const QString path = AskSaveName(req, QStringLiteral(".txt"));
     if (!path.isEmpty())
         WriteTable(path);
 }

@@ -1,7 +1,7 @@
 #include "analysis/tfrmpeakfind.h"
 
+#include "analysis/save_name.h"
 #include "core/numeric_edit.h"
-#include "core/file_names.h"
 #include "platform/seams/prompts.h"
 
 #include <QComboBox>
@@ -253,11 +253,9 @@ void TfrmPeakFind::Button1Click(int tag)
         r.parent = this;
         r.title = QStringLiteral("Write Peak Find Parameter File");
         r.filter = kPfdFilter;
-        r.save = true;
-        QString path = mca::Prompts::instance().fileName(r);
+        const QString path = AskSaveName(r, QStringLiteral(".pfd"));
         if (path.isEmpty())
             return;
-        path = WithDefaultExtension(path, QStringLiteral(".pfd"));
         if (SaveParFile(path) != 0)
             errorBox(QStringLiteral("%1\n%2").arg(QStringLiteral("Pead Find parameter file save"),
                                                   QStringLiteral("The error occurred!")));
@@ -358,7 +356,7 @@ int TfrmPeakFind::LoadParFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return -2;
     PeakFindParFields fields = Fields();
-    applyPeakFindParLines(peakFindParLines(f.readAll()), fields);
+    applyPeakFindParLines(peakFindParLines(readPeakFindParHead(f)), fields);
     SetFields(fields);
     return 0;
 }

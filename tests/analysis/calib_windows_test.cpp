@@ -11,12 +11,14 @@
 #include "tests/support/test_files.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -216,6 +218,52 @@ TEST_F(CalibWindowTest, TextTableWrittenReadAndRefused)
     prompts.answerMessage(mca::MsgAnswer::Ok);
     EXPECT_EQ(w.WriteTable(dir.filePath("no/such/dir/t.txt")), -1);
     EXPECT_EQ(prompts.messages().back().text, QStringLiteral("The file cannot be written !"));
+}
+
+TEST_F(CalibWindowTest, WritingATableAsksAboutTheNameItGets)
+{
+    // The dialog does not ask: the name it returns may still get ".txt",
+    // so the question is about the file that would be replaced.
+    struct Case {
+        const char* what;
+        const char* chosen;
+        const char* existing; // a file there before, holding "old"
+        std::optional<mca::MsgAnswer> answer; // none: no question
+        const char* written;  // the file that then holds the table, or nullptr
+    } cases[] = {
+        {"appended name exists, No", "t1", "t1.txt", mca::MsgAnswer::No, nullptr},
+        {"appended name exists, Yes", "t2", "t2.txt", mca::MsgAnswer::Yes, "t2.txt"},
+        {"only the typed name exists", "t3", "t3", std::nullopt, "t3.txt"},
+        {"typed name with its extension exists", "t4.txt", "t4.txt", mca::MsgAnswer::Yes, "t4.txt"},
+        {"a new name", "t5", nullptr, std::nullopt, "t5.txt"},
+    };
+    TfrmEcalM w;
+    w.FormShow();
+    w.SetCell(1, 1, "122.06");
+    w.SetCell(2, 1, "244");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.existing)
+            ASSERT_TRUE(testsupport::writeFileBytes(dir.filePath(c.existing), "old"));
+        const std::size_t asked = prompts.messages().size();
+        prompts.answerFile(dir.filePath(c.chosen));
+        if (c.answer)
+            prompts.answerMessage(*c.answer);
+        w.WriteTextFile1->trigger();
+        EXPECT_FALSE(prompts.files().back().confirmOverwrite);
+        ASSERT_EQ(prompts.messages().size(), asked + (c.answer ? 1 : 0));
+        if (c.answer) {
+            const mca::MessageRequest& q = prompts.messages().back();
+            EXPECT_TRUE(q.text.startsWith(QFileInfo(QString::fromLatin1(c.existing)).fileName() +
+                                          QStringLiteral(" already exists.")))
+                << q.text.toStdString();
+            EXPECT_EQ(q.buttons, mca::MsgButtons::YesNo);
+        }
+        if (c.existing && (!c.written || QString::fromLatin1(c.existing) != QString::fromLatin1(c.written)))
+            EXPECT_EQ(testsupport::readFileBytes(dir.filePath(c.existing)), QByteArray("old"));
+        if (c.written)
+            EXPECT_EQ(testsupport::readFileBytes(dir.filePath(c.written)), QByteArray("122.06,244"));
+    }
 }
 
 TEST_F(CalibWindowTest, NewTableAsksAndClears)

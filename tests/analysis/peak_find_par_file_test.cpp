@@ -3,6 +3,7 @@
 
 #include "analysis/peak_find_par_file.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -97,6 +98,41 @@ TEST(PeakFindParFile, LinesAreTakenWithoutLineEndsQuotesOrLimits)
     }
     // Lines after the 15th are ignored.
     EXPECT_EQ(kespa::peakFindParLines(kSampleFile + "extra\nmore\n").size(), 15);
+}
+
+TEST(PeakFindParFile, ReadingTakesABoundedHeadOfWholeLines)
+{
+    const qint64 limit = kespa::kPfdReadLimit;
+    const QByteArray pad(limit, 'x');
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QByteArray head;
+    } cases[] = {
+        {"a file of the dialog: whole", kSampleFile, kSampleFile},
+        {"a small file without its last line end: whole", "20\n4090", "20\n4090"},
+        {"followed by megabytes: the 15 lines", kSampleFile + QByteArray(8 << 20, '9'), kSampleFile},
+        {"a line the limit cuts is dropped, with what follows",
+         "20\n4090\n" + pad + "\n5\n", "20\n4090\n"},
+        {"a first line past the limit: nothing", pad + pad, ""},
+        {"exactly the limit: whole", "1\n" + QByteArray(limit - 2, 'y'), "1\n" + QByteArray(limit - 2, 'y')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = c.file;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kespa::readPeakFindParHead(buffer), c.head);
+        EXPECT_LE(buffer.pos(), limit + 1); // never more than the limit and one byte
+    }
+    // A path cut short by the limit is never taken as a shorter path.
+    PeakFindParFields f;
+    f.isoFileName = "kept.iso";
+    QByteArray cut = QByteArray(13, '\n') + "/data/" + QByteArray(limit, 'p') + ".iso\n";
+    QBuffer buffer(&cut);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    kespa::applyPeakFindParLines(kespa::peakFindParLines(kespa::readPeakFindParHead(buffer)), f);
+    EXPECT_EQ(f.isoFileName, "kept.iso");
 }
 
 TEST(PeakFindParFile, ListLinesOutsideTheirListKeepTheField)

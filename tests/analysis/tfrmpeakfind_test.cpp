@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,8 +266,32 @@ TEST_F(PeakFindDialog, SavedFileLoadsBackEveryField)
     // Saved again over a longer file: no stale tail.
     ASSERT_TRUE(testsupport::writeFileBytes(path("long.pfd"), written + QByteArray(500, '9')));
     prompts.answerFile(path("long.pfd"));
+    prompts.answerMessage(mca::MsgAnswer::Yes); // replace it
     d.Button3->click();
     EXPECT_EQ(testsupport::readFileBytes(path("long.pfd")), written);
+    EXPECT_TRUE(prompts.done());
+}
+
+TEST_F(PeakFindDialog, SavingAsksBeforeTheNameWithItsExtensionIsReplaced)
+{
+    ScriptedPrompts prompts;
+    TfrmPeakFind d;
+    fill(d);
+    ASSERT_TRUE(testsupport::writeFileBytes(path("set.pfd"), "old"));
+    // "set" becomes "set.pfd", which exists: No keeps it.
+    prompts.answerFile(path("set"));
+    prompts.answerMessage(mca::MsgAnswer::No);
+    d.Button3->click();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, "set.pfd already exists.\nDo you want to replace it?");
+    EXPECT_EQ(prompts.messages()[0].title, "Write Peak Find Parameter File");
+    EXPECT_EQ(testsupport::readFileBytes(path("set.pfd")), "old");
+    EXPECT_FALSE(QFileInfo::exists(path("set")));
+    // Yes replaces it.
+    prompts.answerFile(path("set"));
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    d.Button3->click();
+    EXPECT_EQ(testsupport::readFileBytes(path("set.pfd")), kespa::formatPeakFindParFile(d.Fields()));
     EXPECT_TRUE(prompts.done());
 }
 

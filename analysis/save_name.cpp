@@ -1,0 +1,30 @@
+#include "analysis/save_name.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kespa {
+
+QString AskSaveName(mca::FileRequest request, const QString& extension)
+{
+    request.save = true;
+    request.confirmOverwrite = false;
+    const QString chosen = mca::Prompts::instance().fileName(request);
+    if (chosen.isEmpty())
+        return {};
+    // Only the file name counts: a dot in a directory's name does not.
+    const QString path = QFileInfo(chosen).fileName().contains(QLatin1Char('.')) ? chosen : chosen + extension;
+    if (QFileInfo::exists(path)) {
+        mca::MessageRequest q;
+        q.title = request.title;
+        q.text = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                     .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+        q.icon = mca::MsgIcon::Warning;
+        q.buttons = mca::MsgButtons::YesNo;
+        if (mca::ask(q) != mca::MsgAnswer::Yes)
+            return {};
+    }
+    return path;
+}
+
+} // namespace kespa
