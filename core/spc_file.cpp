@@ -337,15 +337,14 @@ SpcReadResult decodeSpcFile(QByteArrayView bytes, const char (&identifier)[50], 
         result.status = Status::BadChannelCount;
         return result;
     }
-    if (have < spcfile::kCountsAt + spcfile::kCountSize * std::size_t(n)) {
-        result.status = Status::Short;
-        return result;
-    }
+    // Counts missing at the end stay 0 (a part of a count is none).
+    const int whole = int(std::min<std::size_t>(std::size_t(n), (have - spcfile::kCountsAt) / spcfile::kCountSize));
     boundSpcRecord(s);
 
     record = s;
-    loadCounts(counts.data(), raw + spcfile::kCountsAt, std::size_t(n));
-    std::fill(counts.begin() + n, counts.end(), 0);
+    loadCounts(counts.data(), raw + spcfile::kCountsAt, std::size_t(whole));
+    std::fill(counts.begin() + whole, counts.end(), 0);
+    result.countsRead = whole;
     result.status = Status::Ok;
     return result;
 }
@@ -371,6 +370,7 @@ SpcReadResult decodeJobSpcFile(QByteArrayView bytes, SpcStatus& record, std::spa
     boundSpcRecord(s);
     record = s;
     loadCounts(counts.data(), raw + spcfile::kCountsAt, std::size_t(n));
+    result.countsRead = n;
     result.status = Status::Ok;
     return result;
 }

@@ -91,18 +91,25 @@ struct SpcReadResult {
         Ok,
         FileTypeError,   // foreign identifier and a size that is not in the table
         BadChannelCount, // N is not one of the eight memory sizes
-        Short,           // fewer bytes than the header and N counts
+        Short,           // fewer bytes than the header (the job reader: than the header and N counts)
     };
     Status status = Status::Short;
     SpcLayout layout = SpcLayout::Current;
     int channels = 0; // N
+    // Counts the file held whole (N when complete). A file that ends early
+    // is still read: the counts it does not hold are 0.
+    int countsRead = 0;
     bool ok() const { return status == Status::Ok; }
+    bool endedEarly() const { return ok() && countsRead < channels; }
 };
 
 // Decodes a file. `identifier` is the program's own (the settings record's).
 // `record` and `counts` (8192 entries) are the target slot: on success the
 // record holds the file's fields (fields its layout does not carry keep their
-// values), counts 0..N-1 the file's and the rest 0; on any failure both are
+// values), counts 0..N-1 the file's and the rest 0. A file whose counts end
+// before N (a copy cut short) is read as far as it holds whole counts, the
+// rest 0 (`countsRead`); one shorter than its header is refused. On any
+// failure both are
 // left exactly as they were. `fileSize` is the file's size on disk for the
 // size check when `bytes` holds only its leading part (-1: bytes.size()).
 SpcReadResult decodeSpcFile(QByteArrayView bytes, const char (&identifier)[50], SpcStatus& record,

@@ -170,6 +170,7 @@ void TMainForm::PasteDataFile1Click()
     CopyImage();
     RadioButton7->setChecked(true);
     RadioButton7->setFocus();
+    ShowReadNote(6);
 }
 
 } // namespace kespa

@@ -83,18 +83,37 @@ int32_t TMainForm::ReadSpcFile(int slot, const QString& path)
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return -1;
+    // The size tells an older file's channel count.
+    int64_t size = -1;
+    CheckSpcFileSize(path, &size);
     StatusBar1->showMessage(QStringLiteral("Read:") + path);
     ClearPlotCache(0);
 
-    // The slot changes only when the whole file is valid.
-    const qint64 size = f.size();
+    // The slot changes only when the file is valid.
     const QByteArray bytes = f.read(qint64(mca::spcfile::kMaxSize));
     f.close();
     const mca::SpcReadResult r = mca::decodeSpcFile(bytes, cd.Template.Identifier, cd.Status[slot],
                                                     cd.Slots[slot], size);
     if (r.status == mca::SpcReadResult::Status::FileTypeError)
         cd.ShowMsg(QStringLiteral("File type error!"), QStringLiteral("Vexo: File Format Check"), 'E');
-    return r.ok() ? 0 : -1;
+    // A file cut short (the last copy of a measurement, perhaps) is read as
+    // far as it goes; the user is told what is missing.
+    if (!r.ok())
+        return -1;
+    ReadNotes[std::size_t(slot)] = r.endedEarly()
+                                       ? QStringLiteral("Read:%1 ended early: %2 of %3 channels, the rest are 0")
+                                             .arg(path)
+                                             .arg(r.countsRead)
+                                             .arg(r.channels)
+                                       : QString();
+    return 0;
+}
+
+void TMainForm::ShowReadNote(int slot)
+{
+    const QString& note = ReadNotes[std::size_t(boundedSlot(slot))];
+    if (!note.isEmpty())
+        StatusBar1->showMessage(note);
 }
 
 int32_t TMainForm::OpenSpcDialog(int slot, const QString& title)
@@ -151,6 +170,7 @@ int32_t TMainForm::OpenSpcDialog(int slot, const QString& title)
         }
     }
     SetSpcHint();
+    ShowReadNote(slot);
     return 0;
 }
 
@@ -309,6 +329,7 @@ void TMainForm::DropFiles(const QStringList& paths)
         RadioButton1->setChecked(true);
     }
     ShowVScroll();
+    ShowReadNote(0);
 }
 
 } // namespace kespa

@@ -363,6 +363,7 @@ void TMainForm::SetSpcHint()
 {
     TComData& cd = *ComData;
     StatusBar1->clearMessage();
+    ShowReadNote(DisplayedSlot(cd)); // a file that ended early says so while it is shown
     const QString name = cd.SlotNames[DisplayedSlot(cd)];
     const QString comment = cd.SlotNames[7];
     SetPaintBoxHint(QStringLiteral("|") + name + comment);

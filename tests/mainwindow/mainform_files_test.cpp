@@ -20,6 +20,8 @@ namespace {
 
 using kespatest::MainFormTest;
 
+void drop(QWidget* target, const QStringList& paths);
+
 class MainFormFilesTest : public MainFormTest {
 protected:
     void SetUp() override
@@ -203,7 +205,7 @@ TEST_F(MainFormFilesTest, RefusedFilesLeaveWkUnchanged)
     badN[54] = char(0xE8); // 1000 channels
     badN[55] = char(0x03);
     const struct { const char* name; QByteArray bytes; bool typeError; } cases[] = {
-        {"short.dat", bytes.left(bytes.size() - 4), false},
+        {"halfheader.dat", bytes.left(600), false},
         {"foreign.dat", foreign, true},
         {"badn.dat", badN, false},
     };
@@ -234,6 +236,42 @@ TEST_F(MainFormFilesTest, RefusedFilesLeaveWkUnchanged)
     // A dialog cancelled reads nothing.
     prompts.answerFile(QString());
     EXPECT_EQ(form->OpenSpcDialog(0, QStringLiteral("t")), 1);
+}
+
+TEST_F(MainFormFilesTest, TruncatedFileIsReadAndTheStatusBarSaysSo)
+{
+    // The copy of a measurement that ends after 700 of its 1024 channels:
+    // read, not refused; the missing counts are 0 and the status bar says it.
+    selectSlot1();
+    const QString good = fileInDir("good.dat");
+    ASSERT_EQ(form->WriteSpcFile(good, 1), 0);
+    const QString cut = fileInDir("cut.dat");
+    ASSERT_TRUE(testsupport::writeFileBytes(cut, testsupport::readFileBytes(good).left(1024 + 4 * 700)));
+    const QString note = QStringLiteral("Read:%1 ended early: 700 of 1024 channels, the rest are 0").arg(cut);
+    auto checkWk = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(cd->CurSlot, 0);
+        EXPECT_EQ(cd->Disp[0].ChCount, 1024);
+        for (int c = 0; c < 1024; ++c)
+            ASSERT_EQ(cd->Slots[0][std::size_t(c)], c < 700 ? cd->Slots[1][std::size_t(c)] : 0) << c;
+        EXPECT_EQ(form->StatusBar1->currentMessage(), note);
+    };
+    for (int k = 0; k < 1024; ++k)
+        cd->Slots[0][std::size_t(k)] = 5;
+    prompts.answerFile(cut);
+    form->BinaryFileRead1->trigger();
+    checkWk("Binary File Read");
+
+    for (int k = 0; k < 1024; ++k)
+        cd->Slots[0][std::size_t(k)] = 5;
+    drop(form, {cut});
+    checkWk("dropped");
+
+    // A complete file read next says nothing of the kind.
+    prompts.answerFile(good);
+    form->BinaryFileRead1->trigger();
+    EXPECT_FALSE(form->StatusBar1->currentMessage().contains(QStringLiteral("ended early")));
+    EXPECT_TRUE(form->ReadNotes[0].isEmpty());
 }
 
 TEST_F(MainFormFilesTest, OverlapReadKeepsTheDisplay)

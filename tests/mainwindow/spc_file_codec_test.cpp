@@ -402,8 +402,6 @@ TEST(SpcFileCodec, RefusedFilesLeaveTheSlotUnchanged)
     putU16(trendBadN, 54, 300);
 
     const struct { const char* name; QByteArray bytes; Status status; } cases[] = {
-        {"one byte short", good.left(good.size() - 1), Status::Short},
-        {"header only", good.left(1024), Status::Short},
         {"half a header", good.left(600), Status::Short},
         {"empty", QByteArray(), Status::FileTypeError},
         {"foreign, size not in the table", foreign.left(1000), Status::FileTypeError},
@@ -424,6 +422,35 @@ TEST(SpcFileCodec, RefusedFilesLeaveTheSlotUnchanged)
     // A view of no bytes at all, as an empty drop gives it.
     Slot slot;
     EXPECT_EQ(mca::decodeSpcFile(QByteArrayView(), kOurs, slot.record, *slot.counts).status, Status::FileTypeError);
+}
+
+TEST(SpcFileCodec, FileEndingBeforeItsChannelCountIsReadAsFarAsItGoes)
+{
+    // A copy cut short is the last of a measurement: its counts are kept and
+    // the missing ones are 0 (a count cut inside its four bytes is missing).
+    const auto counts = std::make_unique<Counts>(noisyCounts(6));
+    const SpcStatus rec = noisyRecord(6, 1, 1024);
+    const QByteArray good = mca::encodeSpcFile(rec, *counts);
+    const struct { const char* name; qsizetype size; int read; } cases[] = {
+        {"one byte short", good.size() - 1, 1023},
+        {"700 counts", 1024 + 4 * 700, 700},
+        {"700 counts and two bytes", 1024 + 4 * 700 + 2, 700},
+        {"header only", 1024, 0},
+        {"complete", good.size(), 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Slot slot;
+        slot.counts->fill(77); // what the slot held before
+        const SpcReadResult r = mca::decodeSpcFile(good.left(c.size), kOurs, slot.record, *slot.counts);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.channels, 1024);
+        EXPECT_EQ(r.countsRead, c.read);
+        EXPECT_EQ(r.endedEarly(), c.read < 1024);
+        EXPECT_EQ(slot.record.PhaChannels, 1024);
+        for (int i = 0; i < mca::kChannels; ++i)
+            ASSERT_EQ((*slot.counts)[std::size_t(i)], i < c.read ? (*counts)[std::size_t(i)] : 0) << i;
+    }
 }
 
 TEST(SpcFileCodec, LongerFileIsReadAndItsTailIgnored)
