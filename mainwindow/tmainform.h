@@ -692,11 +692,15 @@ private:
     // Prints one document per copy the printer cannot make itself; false
     // when the printer could not be opened.
     bool PrintDocuments(const QString& title, const std::function<void(PrintCanvas&)>& body);
+    // A print that shows no print dialog (hard copy, the job's requests).
+    // When the printer is a file, it goes to a fresh name beside the last
+    // one (never over an earlier output) and the status bar names it.
+    void PrintUnasked(const std::function<bool()>& print);
     // The five display colours of the displayed slot set to black on white,
     // and back.
     void SetHardCopyColors(int16_t saved[5]);
     void RestoreHardCopyColors(const int16_t saved[5]);
-    void PrintWindowImage();
+    bool PrintWindowImage();
     // The window's client area with its controls, below the menu bar.
     QImage FormImage();
     std::unique_ptr<QPrinter> printer_;

@@ -10,6 +10,7 @@
 #include "display/print_canvas.h"
 #include "dialogs/range_dialog.h"
 #include "display/report_printer.h"
+#include "mainwindow/print_file_name.h"
 #include "platform/seams/prompts.h"
 
 #include <QAction>
@@ -91,6 +92,16 @@ bool TMainForm::PrintDocuments(const QString& title, const std::function<void(Pr
         body(*canvas);
     }
     return true;
+}
+
+void TMainForm::PrintUnasked(const std::function<bool()>& print)
+{
+    QPrinter& printer = PrinterDevice();
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (toFile)
+        printer.setOutputFileName(FreshPrintFileName(printer.outputFileName()));
+    if (print() && toFile)
+        StatusBar1->showMessage(QStringLiteral("Printed to ") + printer.outputFileName());
 }
 
 namespace {
@@ -191,12 +202,14 @@ void TMainForm::PrintRoiJob(int roi)
     // A job prints one document, whatever copies the last dialog asked for.
     const int copies = printer.copyCount();
     printer.setCopyCount(1);
-    PrintDocuments(QStringLiteral("ROI Data"), [&](PrintCanvas& canvas) {
-        ReportPrinter p(canvas);
-        Prn = &p;
-        SetPrinterFont();
-        PrintRoiReport(slot, first, last);
-        Prn = nullptr;
+    PrintUnasked([&] {
+        return PrintDocuments(QStringLiteral("ROI Data"), [&](PrintCanvas& canvas) {
+            ReportPrinter p(canvas);
+            Prn = &p;
+            SetPrinterFont();
+            PrintRoiReport(slot, first, last);
+            Prn = nullptr;
+        });
     });
     printer.setCopyCount(copies);
 }
@@ -259,12 +272,12 @@ void TMainForm::RestoreHardCopyColors(const int16_t saved[5])
     cd.DisplayChanged = true;
 }
 
-void TMainForm::PrintWindowImage()
+bool TMainForm::PrintWindowImage()
 {
     // The window as it is on the screen, at its screen size on the page
     // (made smaller only when it would not fit).
     const QImage image = FormImage();
-    PrintDocuments(QStringLiteral("Hard Copy Print"), [&](PrintCanvas& canvas) {
+    const bool printed = PrintDocuments(QStringLiteral("Hard Copy Print"), [&](PrintCanvas& canvas) {
         const double screenDpi = std::max(1, logicalDpiX());
         double scale = double(canvas.dpiY()) / screenDpi;
         if (image.width() * scale > canvas.pageWidth())
@@ -274,6 +287,7 @@ void TMainForm::PrintWindowImage()
         canvas.drawImage(QRect(0, 0, int(image.width() * scale), int(image.height() * scale)), image);
     });
     QCoreApplication::processEvents();
+    return printed;
 }
 
 QImage TMainForm::FormImage()
@@ -300,7 +314,7 @@ void TMainForm::HardCopy()
     int16_t saved[5];
     if (onWhite)
         SetHardCopyColors(saved);
-    PrintWindowImage();
+    PrintUnasked([this] { return PrintWindowImage(); });
     if (onWhite)
         RestoreHardCopyColors(saved);
 }
@@ -313,7 +327,7 @@ void TMainForm::JobHardCopy()
     QPrinter& printer = PrinterDevice();
     const int copies = printer.copyCount();
     printer.setCopyCount(1);
-    PrintWindowImage();
+    PrintUnasked([this] { return PrintWindowImage(); });
     printer.setCopyCount(copies);
     RestoreHardCopyColors(saved);
     DrawSpectrum();

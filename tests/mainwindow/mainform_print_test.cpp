@@ -6,6 +6,7 @@
 #include "display/print_canvas.h"
 #include "display/spc_paint_box.h"
 #include "dialogs/tfrmcopytextdata.h"
+#include "mainwindow/print_file_name.h"
 #include "platform/seams/codepage.h"
 #include "tests/support/test_files.h"
 
@@ -13,8 +14,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -318,6 +322,76 @@ TEST_F(MainFormPrintTest, JobHardCopyAlwaysOnWhite)
     EXPECT_EQ(canvas.images()[0].image.pixel(mid), 0xFFFFFFFFu);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), std::begin(cd->Status[1].ColorIndex)));
     EXPECT_NE(form->Image1.pixel(form->Image1.width() / 2, 3), 0xFFFFFFFFu) << "redrawn in its own colours";
+}
+
+TEST_F(MainFormPrintTest, PrintsWithoutADialogNeverReplaceAnEarlierFile)
+{
+    // The station prints to a file: the MCA setup goes to mcasetup.pdf
+    // through the dialog; the hard copy and the job's requests that follow
+    // ask nothing and must leave it (and each other) alone.
+    form->Connect1->trigger(); // the job's requests are served for a connected unit
+    ASSERT_TRUE(cd->Connected);
+    const QString setup = pdfPrinter(QStringLiteral("mcasetup.pdf"));
+    answerPrinter();
+    form->MCASetup1->trigger();
+    const QByteArray setupBytes = testsupport::readFileBytes(setup);
+    ASSERT_TRUE(setupBytes.startsWith("%PDF"));
+
+    cd->Status[1].ColorIndex[1] = 6; // a white window: Hard Copy asks nothing
+    cd->Status[1].RoiLow[3] = 30;
+    cd->Status[1].RoiHigh[3] = 40;
+    const QString dir = QFileInfo(setup).absolutePath() + QLatin1Char('/');
+    const struct {
+        const char* what;
+        std::function<void()> print;
+        const char* file;
+    } steps[] = {
+        {"Hard Copy", [&] { form->Hard1->trigger(); }, "mcasetup-2.pdf"},
+        {"job HCOPY", [&] { cd->JobRunning = 1; cd->PrintRequest = 1; form->DispTimerTimer(); }, "mcasetup-3.pdf"},
+        {"job PRINTROI", [&] { cd->JobRunning = 1; cd->PrintRequest = 2; cd->PrintRoi = 3; form->DispTimerTimer(); },
+         "mcasetup-4.pdf"},
+    };
+    std::vector<std::pair<QString, QByteArray>> written{{setup, setupBytes}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.print();
+        const QString file = dir + QString::fromLatin1(step.file);
+        const QByteArray bytes = testsupport::readFileBytes(file);
+        EXPECT_TRUE(bytes.startsWith("%PDF"));
+        EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("Printed to ") + file);
+        for (const auto& [path, before] : written)
+            EXPECT_EQ(testsupport::readFileBytes(path), before) << path.toStdString();
+        written.emplace_back(file, bytes);
+    }
+    EXPECT_EQ(cd->PrintRequest, 0);
+    cd->JobRunning = 0;
+
+    // A dialog print goes where the dialog says (its own overwrite question
+    // is the dialog's), and a print without one counts on from there.
+    answerPrinter();
+    form->MCASetup1->trigger();
+    EXPECT_EQ(form->PrinterDevice().outputFileName(), dir + "mcasetup-4.pdf");
+    form->Hard1->trigger();
+    EXPECT_EQ(form->PrinterDevice().outputFileName(), dir + "mcasetup-5.pdf");
+}
+
+TEST(PrintFileName, FreshNameBesideTheLast)
+{
+    QTemporaryDir tmp;
+    const QDir d(tmp.path());
+    auto touch = [&](const char* n) { ASSERT_TRUE(testsupport::writeFileBytes(d.filePath(n), "x")); };
+    EXPECT_EQ(kespa::FreshPrintFileName(d.filePath("new.pdf")), d.filePath("new.pdf")) << "nothing there yet";
+    EXPECT_EQ(kespa::FreshPrintFileName(QString()), QString());
+    touch("a.pdf");
+    EXPECT_EQ(kespa::FreshPrintFileName(d.filePath("a.pdf")), d.filePath("a-2.pdf"));
+    touch("a-2.pdf");
+    touch("a-3.pdf");
+    EXPECT_EQ(kespa::FreshPrintFileName(d.filePath("a.pdf")), d.filePath("a-4.pdf"));
+    EXPECT_EQ(kespa::FreshPrintFileName(d.filePath("a-2.pdf")), d.filePath("a-4.pdf")) << "counts on from the stem";
+    touch("report");
+    EXPECT_EQ(kespa::FreshPrintFileName(d.filePath("report")), d.filePath("report-2")) << "no extension";
+    touch("x.y.ps");
+    EXPECT_EQ(kespa::FreshPrintFileName(d.filePath("x.y.ps")), d.filePath("x.y-2.ps"));
 }
 
 TEST_F(MainFormPrintTest, HardCopyIntoAPdf)
