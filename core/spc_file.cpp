@@ -359,7 +359,7 @@ SpcReadResult decodeJobSpcFile(QByteArrayView bytes, SpcStatus& record, std::spa
     const auto* raw = reinterpret_cast<const uint8_t*>(bytes.data());
     SpcStatus s = decodeStatusBlock(raw);
     s.VertScroll = record.VertScroll; // the job WRITE step does not store it
-    const int n = s.PhaChannels;
+    const int n = spcChannelsOf(s); // as the job WRITE step wrote it
     result.channels = n;
     if (!isSpcChannelCount(n)) {
         result.status = Status::BadChannelCount;

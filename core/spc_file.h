@@ -65,8 +65,8 @@ int spcChannelsOf(const SpcStatus& s);
 // How a writer forms its header; the defaults are the main window's.
 struct SpcWriteOptions {
     enum class Count { ByMode, Pha };
-    // ByMode: N by the record's mode. Pha: PhaChannels in both modes (the job
-    // WRITE step and Kespamon, whose MCS set-up stores its size there too).
+    // ByMode: N by the record's mode (every writer of the station, the job
+    // WRITE step and Kespamon included). Pha: PhaChannels in both modes.
     Count count = Count::ByMode;
     // false: VertScroll is not written, so bytes 1021..1023 are all 0 (the job
     // WRITE step's header).
@@ -117,7 +117,8 @@ SpcReadResult decodeSpcFile(QByteArrayView bytes, const char (&identifier)[50], 
 
 // The job READ step's reader: one block in the job WRITE step's form (no
 // identifier check, no older layouts; VertScroll keeps the record's value),
-// N := PhaChannels, counts 0..N-1 from the file and the others unchanged.
+// N by the record's mode (spcChannelsOf), counts 0..N-1 from the file and the
+// others unchanged.
 // Record and counts change only on success.
 SpcReadResult decodeJobSpcFile(QByteArrayView bytes, SpcStatus& record, std::span<int32_t, kChannels> counts);
 

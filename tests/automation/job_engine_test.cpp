@@ -520,16 +520,26 @@ TEST_F(JobEngineTest, WriteWithImagesDrawsAndSavesTheBitmapBesideTheFile)
     EXPECT_EQ(images, (std::vector<QString>{QDir(dir.path()).filePath("S.img"), QDir(dir.path()).filePath("S0001.bmp")}));
 }
 
-TEST_F(JobEngineTest, WriteInMcsTakesTheSizeOfTheMode)
+TEST_F(JobEngineTest, WriteInMcsTakesTheSizeOfTheModeAndReadReadsItBack)
 {
     connect();
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path()); // READ names are taken in the current directory
+    struct Back {
+        QString path;
+        ~Back() { QDir::setCurrent(path); }
+    } back{cwd};
     d.Status[1].MeasMode = 2;
     d.Status[1].McsChannels = 1024;
     d.Status[1].PhaChannels = 4096;
-    job({{"WRITE", "M.DAT"}, {"END", ""}});
+    std::fill(d.Slots[0].begin(), d.Slots[0].end(), -1);
+    job({{"WRITE", "M.DAT"}, {"READ", "M.DAT"}, {"END", ""}});
     start();
     runToEnd();
     EXPECT_EQ(testsupport::readFileBytes(QDir(dir.path()).filePath("M.DAT")).size(), 1024 + 4 * 1024);
+    EXPECT_EQ(d.Status[0].MeasMode, 2) << "the file the job wrote is read";
+    EXPECT_EQ(d.Slots[0][1023], d.Slots[1][1023]);
+    EXPECT_EQ(d.Slots[0][1024], -1) << "counts beyond the MCS size keep their values";
 }
 
 TEST_F(JobEngineTest, ReadNumbersItsFilesInALoopAndKeepsSlot0OnABadFile)

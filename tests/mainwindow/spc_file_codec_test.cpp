@@ -532,25 +532,32 @@ TEST(SpcFileCodec, ReadFromDiskUsesTheFilesRealSizeForTheSizeCheck)
     EXPECT_FALSE(opened);
 }
 
-TEST(SpcFileCodec, JobReaderTakesPhaChannelsAndKeepsTheRest)
+TEST(SpcFileCodec, JobReaderTakesTheChannelsOfTheModeAndKeepsTheRest)
 {
-    SpcStatus rec = noisyRecord(13, 2, 512);
-    rec.PhaChannels = 256;
-    rec.VertScroll = '1';
-    const auto counts = std::make_unique<Counts>(noisyCounts(13));
-    const QByteArray file =
-        mca::encodeSpcFile(rec, *counts, {.count = mca::SpcWriteOptions::Count::Pha, .vertScroll = false});
-    Slot slot;
-    slot.record.VertScroll = '0';
-    const int32_t beyond = (*slot.counts)[300];
-    const SpcReadResult r = mca::decodeJobSpcFile(file, slot.record, *slot.counts);
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.channels, 256);
-    EXPECT_EQ(slot.record.VertScroll, '0');
-    EXPECT_EQ(slot.record.McsChannels, 512);
-    EXPECT_EQ((*slot.counts)[255], (*counts)[255]);
-    EXPECT_EQ((*slot.counts)[300], beyond);
+    // What the job WRITE step writes reads back in both modes: PHA takes
+    // PhaChannels, MCS McsChannels.
+    struct Case { int16_t mode; uint16_t pha, mcs; int want; };
+    for (const Case c : {Case{1, 256, 512, 256}, Case{2, 256, 512, 512}}) {
+        SpcStatus rec = noisyRecord(13, c.mode, c.mcs);
+        rec.PhaChannels = c.pha;
+        rec.VertScroll = '1';
+        const auto counts = std::make_unique<Counts>(noisyCounts(13));
+        const QByteArray file =
+            mca::encodeSpcFile(rec, *counts, {.count = mca::SpcWriteOptions::Count::ByMode, .vertScroll = false});
+        Slot slot;
+        slot.record.VertScroll = '0';
+        const int32_t beyond = (*slot.counts)[600];
+        const SpcReadResult r = mca::decodeJobSpcFile(file, slot.record, *slot.counts);
+        ASSERT_TRUE(r.ok()) << c.mode;
+        EXPECT_EQ(r.channels, c.want);
+        EXPECT_EQ(slot.record.VertScroll, '0');
+        EXPECT_EQ((*slot.counts)[c.want - 1], (*counts)[c.want - 1]);
+        EXPECT_EQ((*slot.counts)[600], beyond);
+    }
 
+    SpcStatus rec = noisyRecord(13, 1, 256);
+    const auto counts = std::make_unique<Counts>(noisyCounts(13));
+    const QByteArray file = mca::encodeSpcFile(rec, *counts, {.vertScroll = false});
     Slot refused;
     const SpcStatus before = refused.record;
     EXPECT_EQ(mca::decodeJobSpcFile(file.left(1024 + 4 * 255), refused.record, *refused.counts).status, Status::Short);
