@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +85,9 @@ TfrmSetROIMCS::TfrmSetROIMCS(mca::TrendStatus& header, QWidget* parent) : QDialo
     setWindowTitle(QStringLiteral("Setup ROIMCS"));
     setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) &
                    ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(217, 288);
+    // The designed 217 x 288 with a row of its own for "MCA Data Save", so
+    // the check box's text never runs under OK in either language's font.
+    setFixedSize(217, 312);
 
     Label6 = label(this, "Label6", QStringLiteral(u"ﾌﾟﾘｾｯﾄ時間："), {8, 10, 92, 16});
     edtPSet = new QLineEdit(this);
@@ -134,31 +137,94 @@ TfrmSetROIMCS::TfrmSetROIMCS(mca::TrendStatus& header, QWidget* parent) : QDialo
 
     ckbxMCASave = new QCheckBox(QStringLiteral("MCA Data Save"), this);
     ckbxMCASave->setObjectName(QStringLiteral("ckbxMCASave"));
-    ckbxMCASave->setGeometry(8, 254, 110, 20);
+    ckbxMCASave->setGeometry(8, 254, 201, 20);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setProperty("Tag", 1);
-    OKBtn->setGeometry(120, 252, 44, 25);
-    OKBtn->setAutoDefault(false);
+    OKBtn->setGeometry(112, 280, 48, 25);
+    // Enter on a focused OK presses OK; elsewhere it presses Cancel, the
+    // default button.
+    OKBtn->setAutoDefault(true);
     CancelBtn = new QPushButton(QStringLiteral(u"ｷｬﾝｾﾙ"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setProperty("Tag", 0);
-    CancelBtn->setGeometry(166, 252, 44, 25);
+    CancelBtn->setGeometry(162, 280, 48, 25);
     CancelBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &TfrmSetROIMCS::BtnCntrClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TfrmSetROIMCS::BtnCntrClick);
 
+    // The edits' events reach the dialog's handlers (edtCntr...), which hand
+    // them to each edit's mca::NumericEdit.
     mca::NumericEdit::Options o;
     o.enterMovesFocus = true;
     o.form = mca::NumericEdit::Form::Signed;
+    o.routedByWindow = true;
     PSetNumeric = new mca::NumericEdit(edtPSet, o);
     PSetNumeric->setLimits([] { return mca::NumericEdit::Limits{1, 65000, 1, 65000, true}; });
     MeasCntNumeric = new mca::NumericEdit(edtMeasCnt, o);
     MeasCntNumeric->setLimits([] { return mca::NumericEdit::Limits{1, 8192, 1, 8192, true}; });
+    for (QLineEdit* e : {edtPSet, edtMeasCnt}) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, [this, e] { edtCntrChange(e); });
+    }
 
     setTabOrder(edtPSet, TUnitComb);
     setTabOrder(TUnitComb, edtMeasCnt);
+}
+
+bool TfrmSetROIMCS::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtPSet || watched == edtMeasCnt) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool typesCharacter = !key->text().isEmpty() && key->key() != Qt::Key_Delete;
+            return typesCharacter ? edtCntrKeyPress(watched, key) : edtCntrKeyDown(watched, key);
+        }
+        if (event->type() == QEvent::FocusIn)
+            edtCntrEnter(watched);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+mca::NumericEdit* TfrmSetROIMCS::numericOf(QObject* sender) const
+{
+    return mca::NumericEdit::of(qobject_cast<QLineEdit*>(sender));
+}
+
+void TfrmSetROIMCS::takeEditState(const mca::NumericEdit* n)
+{
+    LastGoodText = n->lastGoodText();
+    InChange = n->changeInProgress() ? 1 : 0;
+    Edited = n->typedByUser() ? 1 : 0;
+}
+
+void TfrmSetROIMCS::edtCntrEnter(QObject* sender)
+{
+    if (mca::NumericEdit* n = numericOf(sender)) {
+        n->enter();
+        takeEditState(n);
+    }
+}
+
+bool TfrmSetROIMCS::edtCntrKeyPress(QObject* sender, QKeyEvent* key)
+{
+    mca::NumericEdit* n = numericOf(sender);
+    if (!n || !key)
+        return false;
+    const bool swallowed = n->key(key);
+    takeEditState(n);
+    return swallowed;
+}
+
+bool TfrmSetROIMCS::edtCntrKeyDown(QObject* sender, QKeyEvent* key) { return edtCntrKeyPress(sender, key); }
+
+void TfrmSetROIMCS::edtCntrChange(QObject* sender)
+{
+    if (mca::NumericEdit* n = numericOf(sender)) {
+        n->change();
+        takeEditState(n);
+    }
 }
 
 void TfrmSetROIMCS::setPath(const QString& path)
@@ -185,6 +251,10 @@ QString TfrmSetROIMCS::Refusal() const
 {
     if (mca::toSjis(edtFPath->text()).size() > kSavePathBytes)
         return QStringLiteral("The save path is longer than %1 bytes:\n%2").arg(kSavePathBytes).arg(edtFPath->text());
+    // Without a result name there is no name for the result copy and the
+    // slice files.
+    if (edtFName->text().trimmed().isEmpty())
+        return QStringLiteral("Enter a file name for the results.");
     if (edtFName->text().contains(QLatin1Char('/')))
         return QStringLiteral("The file name must not contain \"/\":\n%1").arg(edtFName->text());
     return {};

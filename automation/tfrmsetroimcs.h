@@ -14,6 +14,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,7 +41,9 @@ public:
     static constexpr int kSavePathBytes = 63;
     static constexpr int kResultNameBytes = 15;
 
-    // The state of the numeric edits and the dialog's result.
+    // The state of the numeric edit last handled (its last valid text, a
+    // change being checked, a key that may change the text) and the dialog's
+    // result.
     QString LastGoodText;
     uint8_t InChange = 0;
     uint8_t Edited = 0;
@@ -52,6 +55,16 @@ public:
     bool StoreTo(mca::TrendStatus& h) const;
     // The checks StoreTo makes, without storing; empty when the values fit.
     QString Refusal() const;
+
+    // The numeric edits' handlers (edtPSet, Tag 0, and edtMeasCnt, Tag 1),
+    // fed by the dialog's event filter and the edits' textChanged; each hands
+    // over to the edit's mca::NumericEdit and keeps the state above. The key
+    // handlers return true when the key is swallowed; KeyPress takes keys
+    // that type a character, KeyDown the others.
+    void edtCntrEnter(QObject* sender);
+    bool edtCntrKeyPress(QObject* sender, QKeyEvent* key);
+    bool edtCntrKeyDown(QObject* sender, QKeyEvent* key);
+    void edtCntrChange(QObject* sender);
 
     void BtnCntrClick();
     void rgrpMDataClearClick();
@@ -77,7 +90,12 @@ public:
     mca::NumericEdit* PSetNumeric = nullptr;
     mca::NumericEdit* MeasCntNumeric = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    mca::NumericEdit* numericOf(QObject* sender) const;
+    void takeEditState(const mca::NumericEdit* n);
     TrendRadioGroup radioGroup(const char* name, const QString& title, const QStringList& items, QRect geometry,
                                bool columns);
     void setPath(const QString& path);

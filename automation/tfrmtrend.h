@@ -131,6 +131,8 @@ public:
     void DrawInfoText(int item);
     void ShowSelectedRoi();
     void CopyToPaintBox();
+    // RedrawAll without the paint request: the image and its labels.
+    void RenderImage();
     int32_t TrendValue(int curve, int slice) const;
     void PlotControl(int kind);
     void btnPlotCntrl();

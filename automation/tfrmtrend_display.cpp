@@ -158,9 +158,8 @@ void TfrmTrend::BuildDisplay()
         for (int item : {0, 6, 7, 8, 9, 10})
             DrawInfoText(item);
     };
-    // A paint only shows the image: every change redraws it before it asks
-    // for a paint, and the periodic redraw keeps it current. Redrawing inside
-    // the paint would change the box's palette and ask for the next paint.
+    // A paint shows the image (SPCPntBoxPaint): every change redraws it
+    // before it asks for a paint, and the periodic redraw keeps it current.
     SPCPntBox->onResize = [this] {
         const QSize s = SPCPntBox->size().expandedTo(QSize(1, 1));
         if (Image1.size() != s) {
@@ -169,6 +168,7 @@ void TfrmTrend::BuildDisplay()
             RedrawFlag = 1;
         }
     };
+    SPCPntBox->onPaint = [this] { SPCPntBoxPaint(); };
     SPCPntBox->onMouseDown = [this](QMouseEvent* e) { SPCPntBoxMouseDown(e); };
     SPCPntBox->onMouseMove = [this](QMouseEvent* e) { SPCPntBoxMouseMove(e); };
     SPCPntBox->onMouseUp = [this](QMouseEvent* e) { SPCPntBoxMouseUp(e); };
@@ -250,7 +250,7 @@ void TfrmTrend::CopyToPaintBox()
         SPCPntBox->update();
 }
 
-void TfrmTrend::RedrawAll()
+void TfrmTrend::RenderImage()
 {
     if (!Renderer)
         return;
@@ -258,6 +258,11 @@ void TfrmTrend::RedrawAll()
     Renderer->RedrawAll(Sets[set], View, set);
     for (int item : {6, 7, 8, 9, 10})
         DrawInfoText(item);
+}
+
+void TfrmTrend::RedrawAll()
+{
+    RenderImage();
     CopyToPaintBox();
 }
 
@@ -267,7 +272,9 @@ void TfrmTrend::RedrawTrends()
     if (!Renderer)
         return;
     const int set = DispSet == 1 ? 1 : 0;
+    // The rescale redraws the whole plot: grid and every curve at the new scale.
     Renderer->DrawCurves(Sets[set], View, set);
+    CopyToPaintBox();
 }
 
 void TfrmTrend::DrawTrend(int curve)

@@ -153,7 +153,9 @@ int32_t TfrmTrend::AppendTempFile(const QByteArray& text)
 {
     QFile f(TempPath());
     const QByteArray line = text + '\n';
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(line) != line.size()) {
+    // The line goes through the file's buffer: a disk that does not take it
+    // says so only when the buffer is written out.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(line) != line.size() || !f.flush()) {
         warningBox(QStringLiteral("Can't save data !!"));
         return -1;
     }
@@ -171,7 +173,8 @@ bool TfrmTrend::SaveRmcResult()
     QFile source(TempPath());
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    return replaceFile(RmcCopyName(Sets[0].Header), source.readAll());
+    // An empty save path is the data directory, where roimcs.tmp lies.
+    return replaceFile(QDir(ComData->DataDir).filePath(RmcCopyName(Sets[0].Header)), source.readAll());
 }
 
 bool TfrmTrend::SaveSliceSpectrum(int n, const int32_t* buffer)
@@ -249,6 +252,9 @@ void TfrmTrend::ReadRmcFile()
         warningBox(QStringLiteral("The format of data is different !"));
         return;
     }
+    // The MEM view starts over on the file's slice axis: cursor in the
+    // middle, the whole axis visible, linear unless the header asks for log.
+    View.Restart(Sets[1].Header);
     ShowDispSet(1);
 }
 

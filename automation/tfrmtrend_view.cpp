@@ -337,8 +337,14 @@ void TfrmTrend::EndChnLblClick()
 
 namespace kespa {
 
-// The paint box shows the image as it stands; the image itself is redrawn by
-// the changes and the periodic redraw.
-void TfrmTrend::SPCPntBoxPaint() { CopyToPaintBox(); }
+// The paint box's paint: it shows the image, which the changes and the
+// periodic redraw keep current. A rescale still pending (a new box size, a
+// scale or set change not yet drawn) is drawn into the image first; asking
+// for another paint from here would paint for ever.
+void TfrmTrend::SPCPntBoxPaint()
+{
+    if (RedrawFlag == 1 && WindowShown)
+        RenderImage();
+}
 
 } // namespace kespa

@@ -189,6 +189,12 @@ int ParseTrendResult(const QByteArray& text, TrendSet& mem)
     std::fill(std::begin(set.HasData), std::end(set.HasData), 0);
     std::fill(std::begin(set.Shown), std::end(set.Shown), uint8_t(0));
     TrendStatus& h = set.Header;
+    // The set's ROIs are the file's ROI lines and nothing else: ranges the
+    // header held before (the station's, or an earlier file's) would come
+    // back as columns of a result written from this set. Colours and the
+    // display settings stay.
+    std::fill(std::begin(h.RoiLow), std::end(h.RoiLow), uint16_t(0));
+    std::fill(std::begin(h.RoiHigh), std::end(h.RoiHigh), uint16_t(0));
 
     int roiLines = 0;
     bool inData = false;
@@ -289,8 +295,13 @@ QString WithExtension(const QString& name, const QString& ext)
 
 QString RmcCopyName(const TrendStatus& h)
 {
-    return WithExtension(MakeSliceFileName(mca::fieldText(h.SavePath), mca::fieldText(h.ResultName), -1),
-                         QStringLiteral(".RMC"));
+    // The copy always lies inside the save path: a header without a result
+    // name (a new ROIMCS.INF has none) gives roimcs.RMC, after the running
+    // file it copies, instead of a name beside the directory.
+    QString name = mca::fieldText(h.ResultName);
+    if (name.isEmpty())
+        name = QStringLiteral("roimcs");
+    return joinPath(mca::fieldText(h.SavePath), WithExtension(name, QStringLiteral(".RMC")));
 }
 
 bool IsAsciiSliceName(const QString& name) { return name.endsWith(QLatin1String(".asc"), Qt::CaseInsensitive); }

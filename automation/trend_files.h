@@ -23,14 +23,17 @@ QByteArray TrendResultText(const TrendSet& set);
 
 // Reads a result text into `mem`. Everything is parsed into a copy first and
 // stays inside 16 curves, 16384 slices and each line; the set changes only
-// when the text is a result text (its first line "ROIMCS DATA"). Returns the
+// when the text is a result text (its first line "ROIMCS DATA"); its ROI
+// entries are then those of the text's ROI lines only (1, 2, ... in their
+// order), every other entry empty; colours and display fields stay. Returns the
 // number of ROI lines read, or -1 for a text that is not a result text.
 int ParseTrendResult(const QByteArray& text, TrendSet& mem);
 
 // Result-file names: path, a separator, then the file name unchanged (n < 0)
 // or its base, n as "%04d" and its extension (run.asc, 1 -> run0001.asc).
 QString MakeSliceFileName(const QString& path, const QString& fileName, int n);
-// The .RMC copy of a run: the save path and the result name with ".RMC" for its extension.
+// The .RMC copy of a run: inside the save path, the result name with ".RMC"
+// for its extension ("roimcs.RMC" when the header has no result name).
 QString RmcCopyName(const TrendStatus& h);
 // A slice file whose name ends in ".asc" (any case) is an ASCII report.
 bool IsAsciiSliceName(const QString& name);

@@ -77,28 +77,51 @@ void TrendRenderer::RedrawAll(const TrendSet& s, TrendView& v, int displaySet)
     if (image_.isNull())
         return;
     PixelCanvas::Scope scope(canvas_);
-    // A pending rescale clears the plot; it runs before the grid is drawn,
-    // so the grid stays under the curves.
-    if (redraw_ == 1 && shown_)
-        Rescale(s, v, displaySet);
-    canvas_.fill(Background(s, displaySet));
-    if (v.Linear)
-        DrawLinearGrid(s, displaySet, 5);
-    else
-        DrawLogGrid(s, displaySet, s.Header.LogDecades);
-    // The live time stays on the plot at every full redraw, not only after
-    // a rescale.
-    DrawNowText(s, displaySet);
-    DrawCurves(s, v, displaySet);
+    // A pending rescale clears the plot before the grid is drawn, so the grid
+    // stays under the curves. A curve that raises the scale asks for another
+    // rescale: the whole plot is then drawn again at the new scale, so one
+    // redraw always shows the grid and every curve at one scale. The scale
+    // index only grows and stops at its top, so the passes are few.
+    for (int pass = 0; pass <= kTrendMaxScaleIndex - kTrendMinScaleIndex + 1; ++pass) {
+        if (redraw_ == 1 && shown_)
+            Rescale(s, v, displaySet);
+        canvas_.fill(Background(s, displaySet));
+        if (v.Linear)
+            DrawLinearGrid(s, displaySet, 5);
+        else
+            DrawLogGrid(s, displaySet, s.Header.LogDecades);
+        // The live time stays on the plot at every full redraw, not only
+        // after a rescale.
+        DrawNowText(s, displaySet);
+        drawShownCurves(s, v, displaySet);
+        if (redraw_ != 1 || !shown_)
+            break;
+    }
     DrawCursor(s, v, displaySet);
     DrawFullScaleText(s, v, displaySet);
 }
 
 void TrendRenderer::DrawCurves(const TrendSet& s, TrendView& v, int displaySet)
 {
-    for (int i = 0; i < mca::kTrendCurves; ++i)
+    // A rescale (pending, or asked for by a curve on the way) redraws the
+    // whole plot; otherwise the curves go over what the image holds.
+    if (redraw_ == 1 && shown_) {
+        RedrawAll(s, v, displaySet);
+        return;
+    }
+    drawShownCurves(s, v, displaySet);
+    if (redraw_ == 1 && shown_)
+        RedrawAll(s, v, displaySet);
+}
+
+void TrendRenderer::drawShownCurves(const TrendSet& s, TrendView& v, int displaySet)
+{
+    for (int i = 0; i < mca::kTrendCurves; ++i) {
         if (s.HasData[i] == 1 && s.Shown[i])
             DrawTrend(s, v, displaySet, i);
+        if (redraw_ == 1)
+            return; // the scale changed: the caller draws everything again
+    }
 }
 
 void TrendRenderer::Rescale(const TrendSet& s, TrendView& v, int displaySet)
@@ -112,8 +135,6 @@ void TrendRenderer::Rescale(const TrendSet& s, TrendView& v, int displaySet)
     HScale = v.Width > 0 ? float(W - 3) / float(v.Width) : 1.0f;
     if (HScale == 0)
         HScale = 1.0f;
-    SlicesPerPixel = std::max(1.0f, 1.0f / HScale);
-    LastSlice = v.Start + v.Width - 1;
     ClearPlot(s, displaySet);
     if (hooks.labelItems)
         hooks.labelItems();
@@ -143,38 +164,42 @@ void TrendRenderer::DrawTrend(const TrendSet& s, TrendView& v, int displaySet, i
             break;
         const int x = int(k * HScale + 1);
         const int32_t val = s.At(std::clamp(curve, 0, mca::kTrendCurves - 1), slice);
-        int y;
+        // The row is worked out in floating point and held to the plot
+        // before it becomes a pixel row: a large value scaled up does not
+        // fit an int.
+        double y;
         if (v.Linear)
-            y = H - 1 - int(std::trunc(double(val) * VScale));
+            y = double(H - 1) - std::trunc(double(val) * double(VScale));
         else if (val == 1)
             y = YOne;
         else
-            y = H - int(std::trunc(double(LogScale(val, 0, ln10, VScale))));
-        if (y < Top) {
-            y = Top;
-            if (h.AutoScale == 1 && v.Linear) {
-                v.ScaleIndex = std::min(v.ScaleIndex + 1, kTrendMaxScaleIndex);
+            y = double(H) - std::trunc(double(LogScale(val, 0, ln10, VScale)));
+        if (!(y >= Top)) { // above the top (or not a number)
+            if (h.AutoScale == 1 && v.Linear && v.ScaleIndex < kTrendMaxScaleIndex) {
+                v.ScaleIndex = v.ScaleIndex + 1;
                 redraw_ = 1;
                 break;
             }
+            y = Top;
         }
         if (y > Bottom)
             y = Bottom;
+        const int yi = int(y);
         if (dots) {
-            canvas_.setPixel(x + 2, y + 1, c);
+            canvas_.setPixel(x + 2, yi + 1, c);
             if (big) {
-                canvas_.setPixel(x + 2, y + 2, c);
-                canvas_.setPixel(x + 3, y + 1, c);
-                canvas_.setPixel(x + 3, y + 2, c);
+                canvas_.setPixel(x + 2, yi + 2, c);
+                canvas_.setPixel(x + 3, yi + 1, c);
+                canvas_.setPixel(x + 3, yi + 2, c);
             }
         } else if (k == 0) {
-            canvas_.setPixel(x + 2, y + 1, c);
+            canvas_.setPixel(x + 2, yi + 1, c);
         } else {
             canvas_.hline(px + 2, x + 2, py + 1, c, dotted);
-            canvas_.vline(x + 2, py + 1, y + 1, c, dotted);
+            canvas_.vline(x + 2, py + 1, yi + 1, c, dotted);
         }
         px = x;
-        py = y;
+        py = yi;
     }
 }
 

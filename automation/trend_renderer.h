@@ -23,13 +23,16 @@
 //   cursor           x = trunc((cursor - start) * (W - 3) / n), line at x + 3
 //                    from y 2 to H - 3
 //
-// A curve that reaches the top with AutoScale 1 raises the linear scale index
-// by one (at most 34), asks for a redraw and ends there: the next drawing uses
-// the larger scale.
+// Rows are worked out in floating point and held to 1 .. H - 3 before they
+// become pixel rows. A curve that reaches the top with AutoScale 1 raises the
+// linear scale index by one (at most 34) and ends there; the redraw then
+// starts again at the larger scale (grid and every curve), so no drawing
+// leaves curves of two scales or a plot without its grid. At index 34 the
+// curve is drawn on at the top.
 //
 // The window's methods map onto it:
 //   RedrawAll()    -> RedrawAll(set, view)           then label items, copy
-//   RedrawTrends() -> redraw flag := 1, DrawCurves(set, view)
+//   RedrawTrends() -> redraw flag := 1, DrawCurves(set, view): a whole redraw
 //   DrawTrend(i)   -> DrawTrend(set, view, i)
 //   ClearPlot, DrawLinearGrid, DrawLogGrid, DrawCursor -> the same names
 //   DrawInfoText 2, 5 -> DrawFullScaleText, DrawNowText (the other items are
@@ -65,8 +68,8 @@ public:
 
     // Scales of the last rescale.
     double FullScale = 50;
-    float VScale = 1, HScale = 1, SlicesPerPixel = 1;
-    int32_t YOne = 0, Top = 1, Bottom = 0, CursorX = 0, LastSlice = 0;
+    float VScale = 1, HScale = 1;
+    int32_t YOne = 0, Top = 1, Bottom = 0, CursorX = 0;
 
     static bool IsDarkColor(QRgb c);
     static long double LogScale(int32_t a, double b, double c, double d);
@@ -84,6 +87,8 @@ public:
     // The rescale of a pending redraw: scales, ClearPlot, labels, texts, cursor.
     void Rescale(const TrendSet& s, TrendView& v, int displaySet);
     void RedrawAll(const TrendSet& s, TrendView& v, int displaySet);
+    // The shown curves; a rescale pending or asked for on the way redraws the
+    // whole plot instead.
     void DrawCurves(const TrendSet& s, TrendView& v, int displaySet);
     void DrawTrend(const TrendSet& s, TrendView& v, int displaySet, int curve);
     void ClearPlot(const TrendSet& s, int displaySet);
@@ -95,6 +100,8 @@ public:
 
 private:
     QRgb colour(const TrendSet& s, int entry) const;
+    // The shown curves, up to the first that asks for a rescale.
+    void drawShownCurves(const TrendSet& s, TrendView& v, int displaySet);
     void drawText(int x, int y, const QString& text, QRgb ink, QRgb bg, bool blanks);
     void grid(const TrendSet& s, int displaySet, int divisions, const double* fractions, int count, bool log);
 

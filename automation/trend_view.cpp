@@ -22,6 +22,11 @@ void TrendView::Bound()
 void TrendView::Reset(mca::TrendStatus& h)
 {
     h.ShowToggle = h.ShowToggle == '0' ? '1' : '0';
+    Restart(h);
+}
+
+void TrendView::Restart(const mca::TrendStatus& h)
+{
     AxisCopy = AxisOf(h);
     Cursor = AxisCopy / 2;
     Start = 0;

@@ -38,6 +38,8 @@ struct TrendView {
     // Cursor to the middle, whole axis visible, linear unless the header's
     // vertical code is 99; the header's display toggle flips.
     void Reset(mca::TrendStatus& h);
+    // The same view for a set just read from a file, without the toggle.
+    void Restart(const mca::TrendStatus& h);
     // Takes the header's axis; a cursor outside the visible window goes to
     // its middle. Also brings a window from another axis back inside.
     void KeepCursorVisible(const mca::TrendStatus& h);

@@ -8,6 +8,7 @@
 #include "platform/seams/beep.h"
 #include "tests/automation/trend_fixture.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -279,13 +280,82 @@ TEST_F(TrendDisplayTest, SettingsRefuseAPathThatDoesNotFitAndANameWithASlash)
         d.edtFName->setText("a/b.dat");
         d.OKBtn->click();
         EXPECT_EQ(d.OkFlag, 0);
+        d.edtFName->setText(" "); // no result name: no name for the copy
+        d.OKBtn->click();
+        EXPECT_EQ(d.OkFlag, 0);
         d.CancelBtn->click();
         return QDialog::Rejected;
     });
     prompts.answerMessage(mca::MsgAnswer::Ok);
     prompts.answerMessage(mca::MsgAnswer::Ok);
+    prompts.answerMessage(mca::MsgAnswer::Ok);
     trend->MesureParameter();
     EXPECT_EQ(QByteArray(mon().SavePath), before);
+    ASSERT_EQ(prompts.messages().size(), 3u);
+    EXPECT_EQ(prompts.messages()[2].text, QStringLiteral("Enter a file name for the results."));
+}
+
+TEST_F(TrendDisplayTest, NumericEditsRouteThroughTheDialogsHandlers)
+{
+    prompts.answerDialog([&](QDialog& dlg) {
+        auto& d = static_cast<kespa::TfrmSetROIMCS&>(dlg);
+        d.show();
+        d.activateWindow();
+        QApplication::setActiveWindow(&d);
+        d.edtPSet->setText("10");
+        d.edtMeasCnt->setText("5");
+        d.edtPSet->setFocus(); // entering the edit keeps its text as the last good one
+        EXPECT_EQ(d.LastGoodText, "10");
+        QTest::keyClick(d.edtPSet, Qt::Key_Left);
+        EXPECT_EQ(d.Edited, 1) << "a key that may change the text marks the edit";
+        QTest::keyClick(d.edtPSet, Qt::Key_End); // any other key is discarded
+        QTest::keyClick(d.edtPSet, '5');
+        EXPECT_EQ(d.edtPSet->text(), "150");
+        EXPECT_EQ(d.LastGoodText, "150");
+        EXPECT_EQ(d.Edited, 0);
+        EXPECT_EQ(d.InChange, 0);
+        QTest::keyClick(d.edtPSet, Qt::Key_Return); // Enter goes on to the next control
+        EXPECT_FALSE(d.edtPSet->hasFocus());
+        d.edtMeasCnt->setFocus();
+        QTest::keyClick(d.edtMeasCnt, Qt::Key_Home); // discarded: the caret stays at the end
+        QTest::keyClick(d.edtMeasCnt, '0');
+        QTest::keyClick(d.edtMeasCnt, '0');
+        EXPECT_EQ(d.edtMeasCnt->text(), "500");
+        d.OKBtn->setFocus();
+        QTest::keyClick(d.OKBtn, Qt::Key_Return);
+        return QDialog::Accepted;
+    });
+    trend->MesureParameter();
+    EXPECT_EQ(mon().Preset, 150);
+    EXPECT_EQ(mon().SliceCount, 500);
+}
+
+TEST_F(TrendDisplayTest, SettingsDialogControlsDoNotOverlap)
+{
+    kespa::TfrmSetROIMCS d(mon());
+    d.FillFrom(mon());
+    d.show();
+    EXPECT_GE(d.ckbxMCASave->width(), d.ckbxMCASave->sizeHint().width()) << "its text is cut";
+    const QWidget* controls[] = {d.ckbxMCASave, d.OKBtn, d.CancelBtn, d.edtFPath, d.Button1};
+    for (const QWidget* a : controls) {
+        EXPECT_TRUE(d.rect().contains(a->geometry())) << a->objectName().toStdString();
+        for (const QWidget* b : controls)
+            if (a != b)
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+    }
+}
+
+TEST_F(TrendDisplayTest, APaintOfANewBoxSizeDrawsThePlotAtThatSize)
+{
+    mon().FrameDisplay = 1;
+    trend->SPCPntBox->resize(trend->SPCPntBox->width() + 40, trend->SPCPntBox->height() + 20);
+    ASSERT_EQ(trend->RedrawFlag, 1);
+    (void)trend->SPCPntBox->grab(); // a paint of the box, as the window system asks for
+    EXPECT_EQ(trend->RedrawFlag, 0) << "the paint drew the pending rescale";
+    EXPECT_EQ(trend->Image1.size(), trend->SPCPntBox->size());
+    const QImage& img = trend->Image1;
+    EXPECT_EQ(img.pixel(img.width() / 2, img.height() - 1), trend->Renderer->GridColour(trend->Sets[0], 0));
 }
 
 TEST_F(TrendDisplayTest, BrowseChangesTheHeaderAtOnceEvenWhenCancelled)

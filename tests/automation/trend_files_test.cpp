@@ -108,6 +108,27 @@ TEST(TrendResultReader, HandMadeFileForRoisTwoAndFive)
     EXPECT_EQ(mem.HasData[7], 0); // the flags are cleared first
 }
 
+TEST(TrendResultReader, TheSetsRoisAreTheFilesOnlyAndItWritesBackAsRead)
+{
+    // A MEM set that held the station's ROIs 1, 2 and 5 reads a one-ROI file:
+    // only that ROI is left, and the set writes back the file it read.
+    const QByteArray text = "ROIMCS DATA\nStart:2006/01/02 03:04:05\n"
+                            "Preset:60 , Measure of number:2 , Data mode:NET\n<ROI>\n"
+                            "01,0200 - 0260\nNo.,1\n0000,10\n0001,11\n";
+    TrendSet mem;
+    for (const int roi : {1, 2, 5, 40}) {
+        mem.Header.RoiLow[roi] = uint16_t(100 * roi);
+        mem.Header.RoiHigh[roi] = uint16_t(100 * roi + 50);
+        mem.Header.RoiColor[roi] = 3;
+    }
+    ASSERT_EQ(ParseTrendResult(text, mem), 1);
+    EXPECT_EQ(mem.Header.RoiHigh[1], 260);
+    for (int roi = 2; roi < mca::kRoiCount; ++roi)
+        EXPECT_EQ(mem.Header.RoiHigh[roi] | mem.Header.RoiLow[roi], 0) << roi;
+    EXPECT_EQ(mem.Header.RoiColor[2], 3) << "colours stay";
+    EXPECT_EQ(TrendResultText(mem), text);
+}
+
 TEST(TrendResultReader, StaysInsideCurvesSlicesAndLines)
 {
     // 18 ROI lines (two more than curves), a short data line, a long line,
@@ -171,6 +192,13 @@ TEST(TrendFileNames, SliceAndResultNames)
     std::strcpy(h.SavePath, "/d/trend");
     std::strcpy(h.ResultName, "run.dat");
     EXPECT_EQ(RmcCopyName(h), QStringLiteral("/d/trend/run.RMC"));
+    // The copy lies inside the save path, also without a result name.
+    std::strcpy(h.ResultName, "trend");
+    EXPECT_EQ(RmcCopyName(h), QStringLiteral("/d/trend/trend.RMC"));
+    h.ResultName[0] = 0;
+    EXPECT_EQ(RmcCopyName(h), QStringLiteral("/d/trend/roimcs.RMC"));
+    h.SavePath[0] = 0;
+    EXPECT_EQ(RmcCopyName(h), QStringLiteral("roimcs.RMC"));
 }
 
 TEST(TrendHeaderBounds, OutsideValuesComeBackInsideValidOnesStay)

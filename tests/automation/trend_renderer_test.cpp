@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <limits>
 
 namespace {
 
@@ -232,7 +233,62 @@ TEST_F(TrendRendererTest, ReadsStayInsideTheTableAndColoursInsideTheirTable)
     draw();
     EXPECT_EQ(view.Width, 16384);
     EXPECT_EQ(view.Start, 0);
-    EXPECT_EQ(r->CurveColour(*set, 99), data.Colors[16].rgb() == r->CurveColour(*set, 15) ? r->CurveColour(*set, 15) : r->CurveColour(*set, 99));
+    // Colour indices outside the 17 colours read the last one; a curve
+    // number beyond 15 reads curve 15's colour.
+    EXPECT_EQ(r->CurveColour(*set, 0), data.Colors[16].rgb());
+    EXPECT_EQ(r->Background(*set, 0), data.Colors[16].rgb());
+    set->Header.RoiColor[16] = 11;
+    EXPECT_EQ(r->CurveColour(*set, 99), data.Colors[11].rgb());
+}
+
+TEST_F(TrendRendererTest, ValuesBeyondThePlotAreHeldToItsTopAndBottom)
+{
+    // Full scale 50 on a 102-pixel box: 2 pixels per count, so +-2e9 are far
+    // outside any pixel row (and their rows do not fit an int).
+    view.ScaleIndex = 17;
+    set->At(0, 10) = 2000000000;
+    set->At(0, 20) = -2000000000;
+    set->At(0, 30) = std::numeric_limits<int32_t>::min();
+    draw();
+    const float hs = 100.0f / 64.0f;
+    EXPECT_EQ(px(int(10 * hs + 1) + 2, 2), kCurve) << "drawn at the top";
+    EXPECT_EQ(px(int(20 * hs + 1) + 2, 100), kCurve) << "drawn at the bottom";
+    EXPECT_EQ(px(int(20 * hs + 1) + 2, 2), kBg);
+    EXPECT_EQ(px(int(30 * hs + 1) + 2, 100), kCurve);
+}
+
+TEST_F(TrendRendererTest, AutoScaleInOneRedrawShowsTheGridAndEveryCurveAtTheNewScale)
+{
+    // Curve 0 fits the first scale, curve 1 does not: one redraw ends at the
+    // scale of curve 1 with the grid and both curves drawn at it.
+    constexpr QRgb kCurve2 = 0xFF00FFFF; // aqua
+    data.Colors[4] = QColor::fromRgb(kCurve2);
+    set->Header.RoiColor[2] = 4;
+    set->Header.AutoScale = 1;
+    set->Header.FrameDisplay = 1;
+    set->HasData[1] = 1;
+    set->Shown[1] = 1;
+    view.ScaleIndex = 17;
+    set->At(0, 10) = 40;   // inside full scale 50
+    set->At(1, 20) = 1000; // needs full scale 1000 (index 21)
+    draw();
+    EXPECT_EQ(view.ScaleIndex, 21);
+    EXPECT_EQ(redraw, 0) << "nothing is left for a later redraw";
+    const float hs = 100.0f / 64.0f;
+    // At full scale 1000: vs = 0.1; 40 -> y = 101 - 4 = 97, 1000 -> y = 1.
+    EXPECT_EQ(px(int(10 * hs + 1) + 2, 98), kCurve);
+    EXPECT_EQ(px(int(20 * hs + 1) + 2, 2), kCurve2);
+    EXPECT_EQ(px(0, 102 - 20), kGrid) << "the grid survives the rescale";
+    EXPECT_EQ(px(0, 102 - 40), kGrid);
+
+    // The main window's curve redraw (RedrawTrends) after a change of scale
+    // draws the whole plot again as well.
+    view.ScaleIndex = 17;
+    set->Header.AutoScale = 0;
+    redraw = 1;
+    r->DrawCurves(*set, view, 0);
+    EXPECT_EQ(px(0, 102 - 20), kGrid);
+    EXPECT_EQ(px(int(20 * hs + 1) + 2, 2), kCurve2);
 }
 
 // ---- view steps ------------------------------------------------------------
