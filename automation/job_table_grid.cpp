@@ -3,9 +3,39 @@
 #include "core/named_control.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace mca {
+
+namespace {
+
+// Enter in a cell being typed into takes the text over and closes the editor
+// at once, then goes on to the window, which moves to the next row. (The
+// standard delegate closes it later, after the window has already moved on
+// and the view has closed it itself: the view then warns about an editor
+// that is no longer its own.)
+class JobCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (auto* editor = qobject_cast<QWidget*>(object); editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return false;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
+
+} // namespace
 
 void JobGridWidget::commitEdit()
 {
@@ -33,6 +63,7 @@ JobGridWidget* makeJobGridWidget(QWidget* parent, const QBrush& fixed)
     grid->setWordWrap(false);
     grid->setTextElideMode(Qt::ElideNone);
     grid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));
+    grid->setItemDelegate(new JobCellDelegate(grid));
     for (int r = 0; r <= 100; ++r) {
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem;

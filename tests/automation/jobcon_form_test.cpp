@@ -8,7 +8,9 @@
 #include "tests/mainwindow/mainform_fixture.h"
 #include "tests/support/test_files.h"
 
+#include <QApplication>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QTableWidget>
 
 namespace {
@@ -318,3 +320,37 @@ TEST_F(JobconFormTest, ParameterLabels)
 }
 
 } // namespace
+
+namespace {
+
+QStringList* gridWarnings = nullptr;
+void keepWarning(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (gridWarnings)
+        gridWarnings->append(text);
+}
+
+} // namespace
+
+TEST_F(JobconFormTest, EnterInACellBeingTypedTakesItsTextAndMovesOnWithoutAWarning)
+{
+    open();
+    QApplication::setActiveWindow(job);
+    job->CntrlGrid->setFocus();
+    job->CntrlGrid->setCurrentCell(1, 2);
+    QStringList warnings;
+    gridWarnings = &warnings;
+    const QtMessageHandler before = qInstallMessageHandler(keepWarning);
+    QTest::keyClick(job->CntrlGrid, Qt::Key_1); // typing opens the cell's editor
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, job->CntrlGrid);
+    QTest::keyClick(editor, Qt::Key_2);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qInstallMessageHandler(before);
+    gridWarnings = nullptr;
+    EXPECT_EQ(cell(1, 2), "12");
+    EXPECT_EQ(job->CntrlGrid->currentRow(), 2);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,3 +219,61 @@ TEST(FileFilterTest, ClassLibrarySyntaxToQt)
 }
 
 } // namespace
+
+namespace {
+
+// Two volumes: the temporary directory's "data" and "other" folders.
+class TwoVolumes : public mca::VolumeQuery {
+public:
+    explicit TwoVolumes(const QString& base)
+    {
+        list = {mca::VolumeInfo{QDir(base).filePath("data"), "DATA", 1000000, 250000, false, false},
+                mca::VolumeInfo{QDir(base).filePath("other"), "OTHER", 2000000, 1500000, false, false}};
+        install(this);
+    }
+    ~TwoVolumes() override { install(nullptr); }
+    QList<mca::VolumeInfo> list;
+    bool readable = true;
+    QList<mca::VolumeInfo> volumes() override { return list; }
+    std::optional<mca::VolumeInfo> volumeOf(const QString& path) override
+    {
+        if (readable)
+            for (const mca::VolumeInfo& v : list)
+                if ((path + '/').startsWith(v.root + '/'))
+                    return v;
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST_F(PathDialogTest, ChoosingAnotherDriveShowsItsFoldersAndItsSpace)
+{
+    QDir(dir.path()).mkpath("other/run7");
+    TwoVolumes volumes(dir.path());
+    chooser.Rec.Dir = dir.filePath("data");
+    chooser.show();
+    EXPECT_EQ(chooser.Label3->text(), "1,000,000");
+    // The user picks the second drive from the list with the keyboard.
+    chooser.DriveComboBox1->setFocus();
+    QTest::keyClick(chooser.DriveComboBox1, Qt::Key_Down);
+    EXPECT_EQ(chooser.DriveComboBox1->currentIndex(), 1);
+    EXPECT_EQ(chooser.Label3->text(), "2,000,000");
+    EXPECT_EQ(chooser.Label4->text(), "500,000");
+    EXPECT_EQ(chooser.Label5->text(), "1,500,000");
+    EXPECT_FALSE(chooser.DirectoryListBox1->findItems("run7", Qt::MatchContains).isEmpty())
+        << "the folder list follows the drive";
+    chooser.OKBtn->click();
+    EXPECT_EQ(QDir(chooser.Rec.Dir).absolutePath(), QDir(dir.filePath("other")).absolutePath());
+
+    // A drive whose information cannot be read says so and keeps the labels.
+    chooser.show();
+    volumes.readable = false;
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    chooser.DriveComboBox1->setFocus();
+    QTest::keyClick(chooser.DriveComboBox1, Qt::Key_Up);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, "Information on the drive cannot be acquired.");
+    EXPECT_EQ(chooser.Label3->text(), "2,000,000");
+    chooser.CancelBtn->click();
+}
