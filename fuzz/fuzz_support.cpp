@@ -8,6 +8,11 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace fuzzsupport {
 
@@ -86,10 +91,47 @@ bool writeInput(const QString& path, const uint8_t* data, size_t size)
 
 } // namespace fuzzsupport
 
+namespace {
+
+// The corpus directories, input files and the path flags of the command line
+// as absolute paths: several targets make their work directory the current
+// one, and libFuzzer reads the corpus files and writes its findings after
+// the first run has changed it.
+void absoluteArguments(int argc, char** argv)
+{
+    static const char* const pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=",
+                                            "-merge_control_file=", "-features_dir=", "-stop_file="};
+    static std::vector<std::string> kept; // argv points into these for the whole run
+    kept.reserve(std::size_t(argc));
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string prefix, path;
+        if (!arg.empty() && arg[0] != '-') {
+            path = arg;
+        } else {
+            for (const char* flag : pathFlags)
+                if (arg.rfind(flag, 0) == 0 && arg.size() > std::strlen(flag)) {
+                    prefix = flag;
+                    path = arg.substr(prefix.size());
+                }
+        }
+        if (path.empty() || path[0] == '/')
+            continue;
+        std::error_code ec;
+        const std::filesystem::path abs = std::filesystem::absolute(path, ec);
+        if (ec)
+            continue;
+        kept.push_back(prefix + abs.string());
+        argv[i] = kept.back().data();
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    (void)argc;
-    (void)argv;
+    if (argc && argv && *argv)
+        absoluteArguments(*argc, *argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int appArgc = 1;
     static char appName[] = "kespa_fuzz";
@@ -99,8 +141,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     mca::Clock::install(&fuzzsupport::clock());
     mca::setBeepSound([] {});
 
-    const QString seeds = qEnvironmentVariable("KESPA_FUZZ_SEEDS");
-    if (!seeds.isEmpty()) {
+    const QString seeds = QDir(QDir::currentPath()).absoluteFilePath(qEnvironmentVariable("KESPA_FUZZ_SEEDS"));
+    if (!qEnvironmentVariable("KESPA_FUZZ_SEEDS").isEmpty()) {
         QDir().mkpath(seeds);
         fuzzsupport::writeSeeds(seeds);
         std::exit(0);

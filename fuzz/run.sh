@@ -27,7 +27,8 @@ run_one() {
     [ -f "$src/$name.dict" ] && dict=(-dict="$src/$name.dict")
     mkdir -p "$corpus"
     KESPA_FUZZ_SEEDS="$corpus" "$bin/${name}_fuzz" >"$log" 2>&1
-    if "$bin/${name}_fuzz" -max_total_time="$seconds" -print_final_stats=1 "${dict[@]}" \
+    # A run that takes more than ten seconds is a hang: it fails at once.
+    if "$bin/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
            -artifact_prefix="$bin/findings/$name-" "$corpus" >>"$log" 2>&1; then
         echo "$name: no finding ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs)"
     else
