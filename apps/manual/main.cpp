@@ -1,5 +1,7 @@
 // Lays out a manual written in Markdown as a PDF: make_manual IN.md OUT.PDF.
-// The build runs it to put the station's PDF/KESPA.PDF beside the programs.
+// The build runs it to put the station's manuals (PDF/KESPA.PDF and
+// PDF/KESPAMON.pdf) beside the programs. The PDF's title is the text's first
+// heading.
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,14 +30,18 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(QFileInfo(out).absolutePath());
 
+    const QString text = QString::fromUtf8(in.readAll());
+    QString title = text.section(QLatin1Char('\n'), 0, 0);
+    if (title.startsWith(QLatin1Char('#')))
+        title = title.mid(title.indexOf(QLatin1Char(' ')) + 1).trimmed();
     QTextDocument doc;
-    doc.setMarkdown(QString::fromUtf8(in.readAll()));
+    doc.setMarkdown(text);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(10);
     doc.setDefaultFont(font);
 
     QPdfWriter pdf(out);
-    pdf.setTitle(QStringLiteral("Kespa manual"));
+    pdf.setTitle(title);
     pdf.setCreator(QStringLiteral("Kespa station build"));
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);

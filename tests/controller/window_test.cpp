@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QUrl>
 
 namespace {
 
@@ -334,6 +337,33 @@ TEST_F(WindowTest, HelpWithoutTheManualSaysSo)
     EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Can't start Help!"));
 }
 
+// Takes the file URLs the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST_F(WindowTest, HelpOpensTheManualTheBuildLaysOutBesideTheProgram)
+{
+    // The station directory as the build lays it out, with the program directory there.
+    const QString built = QStringLiteral(STATION_DIR "/PDF/KESPAMON.pdf");
+    ASSERT_TRUE(testsupport::readFileBytes(built).startsWith("%PDF")) << built.toStdString();
+    w->FormShow();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("PDF")));
+    ASSERT_TRUE(QFile::copy(built, dir.filePath(QStringLiteral("PDF/KESPAMON.pdf"))));
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    w->findChild<QAction*>(QStringLiteral("Help2"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_TRUE(prompts.messages().empty());
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(QFileInfo(catcher.urls[0].toLocalFile()).absoluteFilePath(),
+              QFileInfo(dir.filePath(QStringLiteral("PDF/KESPAMON.pdf"))).absoluteFilePath());
+}
+
 } // namespace
 
 #include "controller/small_windows.h"
@@ -518,3 +548,5 @@ TEST_F(WindowTest, StartUpRepairsTheReadTimeAndTheVerticalDivisor)
 }
 
 } // namespace
+
+#include "window_test.moc"
