@@ -1,6 +1,7 @@
 // CalcEngCalib: automatic energy calibration against an energy table.
 
 #include "platform/marnok/energy_table_file.h"
+#include "platform/marnok/gaussian.h"
 #include "platform/marnok/least_squares.h"
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr std::size_t kStrongest = 30; // peaks that type 1 draws its hypotheses from
 constexpr int kRefineRounds = 3;
 constexpr std::size_t kMaxCandidates = 64; // assignments kept for the weighted fit
-constexpr double kFwhmPerSigma = 2.3548200450309493;
 constexpr double kDoubletPull = 0.15; // of sigma: how far a split neighbour may move a position
 
 struct Peak {

@@ -1,6 +1,7 @@
 // Energy-table files: the text codec and FileEngRead / FileEngWrite.
 
 #include "platform/marnok/energy_table_file.h"
+#include "platform/marnok/file_closer.h"
 #include "platform/marnok/marnok.h"
 
 #include <charconv>
@@ -54,10 +55,6 @@ bool parseValue(std::string_view s, float& out)
     out = float(v);
     return true;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 } // namespace
 
@@ -113,7 +110,7 @@ int32_t FileEngRead(const char* path, float* energies, int32_t count)
         return -13;
     if (!path || !*path || !energies)
         return -11;
-    std::unique_ptr<std::FILE, marnok::FileCloser> f(std::fopen(path, "rb"));
+    marnok::FilePtr f(std::fopen(path, "rb"));
     if (!f)
         return -11;
     std::string text(marnok::kEnergyTableMaxBytes + 1, '\0');

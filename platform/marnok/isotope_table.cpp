@@ -1,4 +1,6 @@
 #include "platform/marnok/isotope_table.h"
+#include "platform/marnok/file_closer.h"
+#include "platform/marnok/little_endian.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,14 +11,6 @@ namespace marnok {
 
 namespace {
 
-float getF32(const uint8_t* p)
-{
-    const uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
 std::string fixedText(const uint8_t* p, std::size_t width)
 {
     std::size_t n = 0;
@@ -24,10 +18,6 @@ std::string fixedText(const uint8_t* p, std::size_t width)
         ++n;
     return std::string(reinterpret_cast<const char*>(p), n);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 } // namespace
 
@@ -59,7 +49,7 @@ IsotopeReadStatus readIsotopeTable(const char* path, IsotopeTable& table)
 {
     if (!path || !*path)
         return IsotopeReadStatus::CannotOpen;
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path, "rb"));
+    FilePtr f(std::fopen(path, "rb"));
     if (!f)
         return IsotopeReadStatus::CannotOpen;
     // The largest table the count can name; anything after it is not read.

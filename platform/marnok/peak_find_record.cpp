@@ -1,4 +1,5 @@
 #include "platform/marnok/peak_find_record.h"
+#include "platform/marnok/little_endian.h"
 
 #include <cstring>
 
@@ -7,35 +8,6 @@ namespace marnok {
 namespace {
 
 static_assert(sizeof(float) == 4 && sizeof(int32_t) == 4);
-
-int32_t getI32(const uint8_t* p)
-{
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-void putI32(uint8_t* p, int32_t v)
-{
-    const uint32_t u = uint32_t(v);
-    p[0] = uint8_t(u);
-    p[1] = uint8_t(u >> 8);
-    p[2] = uint8_t(u >> 16);
-    p[3] = uint8_t(u >> 24);
-}
-
-float getF32(const uint8_t* p)
-{
-    const uint32_t u = uint32_t(getI32(p));
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
-void putF32(uint8_t* p, float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    putI32(p, int32_t(u));
-}
 
 template <class T, std::size_t N> void getBytes(const uint8_t* p, std::array<T, N>& a)
 {

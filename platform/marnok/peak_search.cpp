@@ -1,6 +1,7 @@
 // Smoothed second difference peak search (Mariscotti).
 
 #include "platform/marnok/peak_search.h"
+#include "platform/marnok/gaussian.h"
 #include "platform/marnok/marnok.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace marnok::detail {
 
 namespace {
 
-constexpr double kFwhmPerSigma = 2.3548200450309493; // 2 sqrt(2 ln 2)
 constexpr int kMaxPasses = 20;
 constexpr int kMaxBox = 255;
 constexpr int kMaxKept = kPeakEntries - 1; // entry 0 is no ROI
