@@ -5,6 +5,7 @@
 #include "automation/trend_files.h"
 #include "core/ascii_report.h"
 #include "core/comdata.h"
+#include "core/file_extension.h"
 #include "core/trend_status_block.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
@@ -187,7 +188,7 @@ bool TfrmTrend::SaveSliceSpectrum(int n, const int32_t* buffer)
     if (IsAsciiSliceName(name)) {
         ok = buffer == Buffer.data() && WriteTextSpectrum(name, 1, 1, 1, 0, channels) == 0;
     } else {
-        name = WithExtension(name, QStringLiteral(".dat"));
+        name = mca::ReplaceLastExtension(name, QStringLiteral(".dat"));
         ok = replaceFile(name, SliceSpectrumBytes(h, m, buffer, channels));
     }
     if (!ok)

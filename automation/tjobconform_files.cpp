@@ -6,6 +6,7 @@
 #include "automation/job_file.h"
 #include "automation/tjobconform.h"
 #include "core/comdata.h"
+#include "core/file_extension.h"
 #include "platform/seams/prompts.h"
 
 #include <QFileInfo>
@@ -16,14 +17,6 @@ namespace kespa {
 namespace {
 
 const QString kJobFilter = QStringLiteral("Jobcon Form(*.job)|*.job|All(*.*)|*.*");
-
-// The name with its extension (from the last '.' of the file name) replaced.
-QString withExtension(const QString& path, const QString& ext)
-{
-    const int slash = int(path.lastIndexOf('/'));
-    const int dot = int(path.lastIndexOf('.'));
-    return (dot > slash ? path.left(dot) : path) + ext;
-}
 
 } // namespace
 
@@ -37,7 +30,7 @@ void TJobconForm::Save1Click() { SaveJobDialog(); }
 
 QString TJobconForm::TmpJobPath() const
 {
-    return withExtension(ProgramFile, QString::asprintf("%02d.TMP", int(ComData->UnitNo)));
+    return mca::ReplaceLastExtension(ProgramFile, QString::asprintf("%02d.TMP", int(ComData->UnitNo)));
 }
 
 int TJobconForm::LoadJobFile(const QString& path)
@@ -83,7 +76,7 @@ void TJobconForm::SaveJobDialog()
     const QString chosen = mca::Prompts::instance().fileName(r);
     if (chosen.isEmpty())
         return;
-    const QString path = withExtension(chosen, QStringLiteral(".job"));
+    const QString path = mca::ReplaceLastExtension(chosen, QStringLiteral(".job"));
     QString error;
     if (!mca::writeJobFile(path, ComData->JobTable, &error))
         ComData->ShowMsg(QStringLiteral("The job file cannot be written.\n%1\n%2").arg(path, error),

@@ -2,6 +2,7 @@
 #include "automation/trend_files.h"
 
 #include "core/comdata.h"
+#include "core/file_extension.h"
 #include "core/trend_status_block.h"
 #include "platform/seams/codepage.h"
 
@@ -283,16 +284,6 @@ QString MakeSliceFileName(const QString& path, const QString& fileName, int n)
     return joinPath(path, base + QString::asprintf("%04d", n) + ext);
 }
 
-QString WithExtension(const QString& name, const QString& ext)
-{
-    const QFileInfo info(name);
-    const QString file = info.fileName();
-    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot >= 0 ? file.left(dot) : file;
-    const QString dir = name.left(name.size() - file.size());
-    return dir + base + ext;
-}
-
 QString RmcCopyName(const TrendStatus& h)
 {
     // The copy always lies inside the save path: a header without a result
@@ -301,7 +292,7 @@ QString RmcCopyName(const TrendStatus& h)
     QString name = mca::fieldText(h.ResultName);
     if (name.isEmpty())
         name = QStringLiteral("roimcs");
-    return joinPath(mca::fieldText(h.SavePath), WithExtension(name, QStringLiteral(".RMC")));
+    return joinPath(mca::fieldText(h.SavePath), mca::ReplaceLastExtension(name, QStringLiteral(".RMC")));
 }
 
 bool IsAsciiSliceName(const QString& name) { return name.endsWith(QLatin1String(".asc"), Qt::CaseInsensitive); }

@@ -37,8 +37,6 @@ QString MakeSliceFileName(const QString& path, const QString& fileName, int n);
 QString RmcCopyName(const TrendStatus& h);
 // A slice file whose name ends in ".asc" (any case) is an ASCII report.
 bool IsAsciiSliceName(const QString& name);
-// The name with its extension replaced by ext (".dat"); a name without one gets it.
-QString WithExtension(const QString& name, const QString& ext);
 
 // A native slice spectrum: the slice header (trend header and the live
 // slot's record, range by range) and `channels` counts of the buffer.

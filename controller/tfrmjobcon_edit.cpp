@@ -6,6 +6,7 @@
 #include "automation/file_filter.h"
 #include "automation/job_file.h"
 #include "controller/kespamon_job_file.h"
+#include "core/file_extension.h"
 #include "platform/seams/prompts.h"
 
 #include <QAction>
@@ -229,10 +230,7 @@ void TfrmJobcon::SaveJobDialog()
     const QString chosen = mca::Prompts::instance().fileName(r);
     if (chosen.isEmpty())
         return;
-    const QFileInfo info(chosen);
-    const int dot = info.fileName().lastIndexOf(QLatin1Char('.'));
-    const QString name = (dot > 0 ? info.fileName().left(dot) : info.fileName()) + QStringLiteral(".job");
-    const QString path = QDir(info.path()).filePath(name);
+    const QString path = mca::ReplaceLastExtension(chosen, QStringLiteral(".job"));
     QString error;
     if (!mca::writeJobFile(path, d_.JobTable, &error))
         d_.ShowWarning(QStringLiteral("The job file cannot be written.\n%1\n%2")

@@ -1,6 +1,7 @@
 // The ROI trend result text, its reader, and the names of result and slice files.
 
 #include "automation/trend_files.h"
+#include "core/file_extension.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST(TrendFileNames, SliceAndResultNames)
             << c.name << " " << c.n;
     EXPECT_TRUE(IsAsciiSliceName(QStringLiteral("/d/run0001.ASC")));
     EXPECT_FALSE(IsAsciiSliceName(QStringLiteral("/d/run0001.dat")));
-    EXPECT_EQ(WithExtension(QStringLiteral("/d.x/trend0001"), QStringLiteral(".dat")), QStringLiteral("/d.x/trend0001.dat"));
+    EXPECT_EQ(mca::ReplaceLastExtension(QStringLiteral("/d.x/trend0001"), QStringLiteral(".dat")), QStringLiteral("/d.x/trend0001.dat"));
     TrendStatus h{};
     std::strcpy(h.SavePath, "/d/trend");
     std::strcpy(h.ResultName, "run.dat");
