@@ -3,6 +3,7 @@
 #include "analysis/calib_points.h"
 #include "analysis/save_name.h"
 #include "analysis/tfrmecals.h"
+#include "core/enter_presses_button.h"
 #include "core/comdata.h"
 #include "core/named_control.h"
 #include "platform/marnok/marnok.h"
@@ -115,6 +116,7 @@ TfrmEcalM::TfrmEcalM(QWidget* owner) : QDialog(owner)
     Button1->setGeometry(132, buttonsTop, 57, 24);
     for (QPushButton* b : {OKBtn, CancelBtn, Button1})
         b->setAutoDefault(false);
+    mca::EnterPressesFocusedButton(*this);
     setFixedSize(201 - 8, menuHeight + 162);
 
     connect(StringGrid1, &QTableWidget::currentCellChanged, this,

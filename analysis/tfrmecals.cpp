@@ -1,6 +1,7 @@
 #include "analysis/tfrmecals.h"
 
 #include "core/comdata.h"
+#include "core/enter_presses_button.h"
 #include "core/named_control.h"
 #include "core/numeric_edit.h"
 #include "display/display_state.h"
@@ -83,6 +84,7 @@ TfrmEcalS::TfrmEcalS(QWidget* owner) : QDialog(owner)
     CancelBtn->setGeometry(136, 90, 75, 24);
     for (QPushButton* b : {Button1, Button2, OKBtn, CancelBtn})
         b->setAutoDefault(false);
+    mca::EnterPressesFocusedButton(*this);
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Button1);

@@ -1,5 +1,7 @@
 #include "dialogs/small_dialog.h"
 
+#include "core/enter_presses_button.h"
+
 #include <QFrame>
 #include <QShowEvent>
 
@@ -9,6 +11,7 @@ SmallDialog::SmallDialog(QWidget* owner) : QDialog(owner)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    mca::EnterPressesFocusedButton(*this);
 }
 
 void SmallDialog::done(int result)
