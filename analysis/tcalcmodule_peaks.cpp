@@ -175,7 +175,6 @@ int32_t TCalcModule::AutoEngCalib()
 
     TfrmPeakFind dlg;
     dlg.SetMode(1);
-    dlg.ChannelCount = rec->params.channelCount;
     FillPeakDialog(dlg, rec->params, eng);
     mca::execDialog(dlg);
     OKFlag = char(dlg.OKFlag);
@@ -225,7 +224,6 @@ int32_t TCalcModule::PeakFind()
     {
         TfrmPeakFind dlg;
         dlg.SetMode(0);
-        dlg.ChannelCount = rec->params.channelCount;
         FillPeakDialog(dlg, rec->params, eng);
         dlg.ComboBox1->setCurrentIndex(0);
         dlg.ComboBox3->setCurrentIndex(0);

@@ -44,7 +44,6 @@ public:
 
     int32_t OKFlag = 0;
     int32_t Mode = 0;         // 0 peak search, 1 automatic calibration
-    int32_t ChannelCount = 0; // of the spectrum searched
     int32_t FileKindSel = ParameterFile;
 
     void SetMode(int32_t mode);

@@ -23,8 +23,6 @@ constexpr int16_t kClearedCode = -1;
 static_assert(sizeof(JobEntry::Param) == jobfile::kParamSize);
 static_assert(jobfile::kFileSize == 25800);
 
-using JobTableRows = JobEntry[kJobRows];
-
 // Every row cleared: code -1, empty parameter.
 void clearJobTable(JobEntry* table);
 

@@ -262,8 +262,9 @@ void TfrmTrend::FormCloseQuery(bool& canClose)
 
 void TfrmTrend::WaitForThreads()
 {
-    // The measurement thread first; each is woken and then waited for while
-    // its handed calls are still delivered.
+    // Every thread is woken first; then each is waited for in the order the
+    // runs started them (a run's display thread before its measurement
+    // thread), while the calls it handed to the UI thread are still delivered.
     for (auto& t : threads_)
         if (t)
             t->Interrupt();

@@ -80,8 +80,6 @@ public:
     void MeasureStep();
     // The step flag of the measurement thread (false without a thread).
     bool StepArmed() const;
-    // The preset shown by the main window's preset label during a run.
-    int64_t RunPresetValue() const;
     // A run is on (armed or measuring): its threads exist and step.
     bool RunActive() const;
 

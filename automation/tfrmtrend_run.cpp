@@ -49,15 +49,6 @@ bool TfrmTrend::StepArmed() const { return MyThread && MyThread->StepFlag.load()
 
 bool TfrmTrend::RunActive() const { return StepArmed(); }
 
-int64_t TfrmTrend::RunPresetValue() const
-{
-    const TrendStatus& h = Sets[0].Header;
-    int64_t p = h.Preset;
-    if (h.ClearMode == '0')
-        p *= h.SliceCount;
-    return p * TrendTimeFactor(h.TimeUnit);
-}
-
 void TfrmTrend::StampTime(int set)
 {
     QString text;
