@@ -211,8 +211,12 @@ void TfrmEcalM::Button1Click()
 
 void TfrmEcalM::moveTo(int col, int row)
 {
+    const QModelIndex before = StringGrid1->currentIndex();
     StringGrid1->setCurrentCell(row, col);
-    StringGrid1->edit(StringGrid1->currentIndex());
+    // The grid opens the new cell's editor itself when the current cell
+    // changes; a second edit() would fail with a warning.
+    if (StringGrid1->currentIndex() == before)
+        StringGrid1->edit(StringGrid1->currentIndex());
 }
 
 void TfrmEcalM::StringGrid1KeyPress()

@@ -11,7 +11,9 @@
 #include "tests/support/test_files.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
+#include <QTest>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -179,6 +181,48 @@ TEST_F(CalibWindowTest, EnterWalksTheGrid)
     w.StringGrid1KeyPress();
     EXPECT_EQ(mca::beepCount(), 1);
     EXPECT_EQ(w.StringGrid1->currentRow(), 20);
+}
+
+// Qt's warnings while a test runs.
+std::vector<std::string>* warningsSeen = nullptr;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (warningsSeen && type != QtDebugMsg && type != QtInfoMsg)
+        warningsSeen->push_back(text.toStdString());
+}
+
+TEST_F(CalibWindowTest, TypingTheTableWithEnterFillsItQuietly)
+{
+    TfrmEcalM w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    std::vector<std::string> warnings;
+    warningsSeen = &warnings;
+    const QtMessageHandler old = qInstallMessageHandler(keepWarning);
+    // What a user types: energy, Enter, channel, Enter, row after row, each
+    // key to whatever has the focus (the cell editor the grid opened).
+    const char* cells[][2] = {{"59.5", "119"}, {"661.7", "1323"}, {"1173.2", "2346"}, {"1332.5", "2665"},
+                              {"1460.8", "2921"}};
+    for (const auto& row : cells)
+        for (const char* text : row) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            QTest::keyClicks(focus, text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+    qInstallMessageHandler(old);
+    warningsSeen = nullptr;
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_EQ(w.Cell(1, r), QString::fromLatin1(cells[r - 1][0])) << "row " << r;
+        EXPECT_EQ(w.Cell(2, r), QString::fromLatin1(cells[r - 1][1])) << "row " << r;
+    }
+    EXPECT_EQ(w.StringGrid1->currentRow(), 6);
+    EXPECT_EQ(w.StringGrid1->currentColumn(), 1);
+    std::string all;
+    for (const std::string& t : warnings)
+        all += "\n  " + t;
+    EXPECT_TRUE(warnings.empty()) << "warnings:" << all;
 }
 
 TEST_F(CalibWindowTest, TextTableWrittenReadAndRefused)
