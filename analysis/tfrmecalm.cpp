@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShowEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -177,8 +178,20 @@ void TfrmEcalM::FormShow()
     SelectedRow = 1;
     FilledRows = 1;
     StringGrid1->setColumnWidth(0, 30);
-    StringGrid1->setColumnWidth(1, 66);
-    StringGrid1->setColumnWidth(2, 66);
+    // The energy and channel columns as designed, wider when the opener's
+    // column titles need it; the window grows with them.
+    const int margin = 2 * (StringGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid1) + 1) +
+                       (StringGrid1->showGrid() ? 1 : 0);
+    int grown = 0;
+    for (int c : {1, 2}) {
+        const int width = std::max(66, StringGrid1->fontMetrics().horizontalAdvance(Cell(c, 0)) + margin);
+        StringGrid1->setColumnWidth(c, width);
+        grown += width - 66;
+    }
+    StringGrid1->resize(185 + grown, StringGrid1->height());
+    MainMenu1->resize(201 - 8 + grown, MainMenu1->height());
+    Button1->move(132 + grown, Button1->y());
+    setFixedSize(201 - 8 + grown, height());
     for (int r = 1; r <= kEnergyTableRows; ++r)
         SetCell(0, r, QString::number(r));
     if (MarkerFlag) {

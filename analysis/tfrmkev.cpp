@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace kespa {
 
 TfrmKev::TfrmKev(mca::SpcStatus& record, QWidget* owner) : SmallDialog(owner), record_(record)
@@ -35,6 +37,15 @@ void TfrmKev::FormShow()
 {
     SmallDialog::FormShow();
     MaskEdit1->setText(mca::fieldText(record_.EngUnit));
+    fitLabel();
+}
+
+void TfrmKev::fitLabel()
+{
+    constexpr int labelWidth = 130, gap = 6, rightMargin = 19, clientWidth = 220, clientHeight = 84;
+    Label1->resize(std::max(labelWidth, Label1->fontMetrics().horizontalAdvance(Label1->text())), Label1->height());
+    MaskEdit1->move(Label1->x() + Label1->width() + gap, MaskEdit1->y());
+    setClientSize(std::max(clientWidth, MaskEdit1->x() + MaskEdit1->width() + rightMargin), clientHeight);
 }
 
 bool TfrmKev::FormCloseQuery()

@@ -25,6 +25,8 @@ public:
     QPushButton *OKBtn, *CancelBtn;
 
 private:
+    // The label as wide as its text (a caller's), the edit beside it.
+    void fitLabel();
     mca::SpcStatus& record_;
 };
 

@@ -113,19 +113,26 @@ TfrmPeakFind::TfrmPeakFind(QWidget* owner) : SmallDialog(owner)
     ComboBox2->addItems({QStringLiteral(u"1:1次Fit serch2次曲線近似"), QStringLiteral(u"2:1点入力2次Fit serch2次曲線近似")});
     ComboBox3 = mca::named(new QComboBox(this), "ComboBox3");
     ComboBox3->addItems({QStringLiteral("0:NONE"), QStringLiteral("1:Print to Printer"), QStringLiteral("2:Copy to Clipboard")});
-    for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3})
+    fieldWidth_ = kFieldWidth;
+    for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) {
         c->setCurrentIndex(0); // drop-down lists: nothing is typed into them
+        // Every item shows whole: the field column is as wide as the longest
+        // (a list's size hint holds its longest item).
+        fieldWidth_ = std::max(fieldWidth_, c->sizeHint().width());
+    }
+    grown_ = fieldWidth_ - kFieldWidth;
+    Bevel1->resize(Bevel1->width() + grown_, Bevel1->height());
 
-    Button2 = makeButton("Button2", QStringLiteral("(&L)oad Par..."), kButtonLeft, 16, kButtonWidth);
+    Button2 = makeButton("Button2", QStringLiteral("(&L)oad Par..."), kButtonLeft + grown_, 16, kButtonWidth);
     Button2->setProperty("Tag", 1);
-    Button3 = makeButton("Button3", QStringLiteral("(&S)ave Par..."), kButtonLeft, 48, kButtonWidth);
+    Button3 = makeButton("Button3", QStringLiteral("(&S)ave Par..."), kButtonLeft + grown_, 48, kButtonWidth);
     Button3->setProperty("Tag", 2);
-    Button1 = makeButton("Button1", QStringLiteral("(&R)efer..."), kButtonLeft, 80, kButtonWidth);
+    Button1 = makeButton("Button1", QStringLiteral("(&R)efer..."), kButtonLeft + grown_, 80, kButtonWidth);
     Button1->setProperty("Tag", 0);
-    OKBtn = makeButton("OKBtn", QStringLiteral("OK(&O)"), kButtonLeft, 0, kButtonWidth);
+    OKBtn = makeButton("OKBtn", QStringLiteral("OK(&O)"), kButtonLeft + grown_, 0, kButtonWidth);
     OKBtn->setProperty("Tag", 1);
     OKBtn->setDefault(true);
-    CancelBtn = makeButton("CancelBtn", QStringLiteral(u"ｷｬﾝｾﾙ(&C)"), kButtonLeft, 0, kButtonWidth);
+    CancelBtn = makeButton("CancelBtn", QStringLiteral(u"ｷｬﾝｾﾙ(&C)"), kButtonLeft + grown_, 0, kButtonWidth);
     CancelBtn->setProperty("Tag", 0);
     for (QPushButton* b : {Button1, Button2, Button3})
         connect(b, &QPushButton::clicked, this, [this, b] { Button1Click(b->property("Tag").toInt()); });
@@ -165,9 +172,9 @@ void TfrmPeakFind::SetMode(int32_t mode)
 
 void TfrmPeakFind::placeRows()
 {
-    auto row = [](QLabel* l, QWidget* field, int top) {
+    auto row = [this](QLabel* l, QWidget* field, int top) {
         l->setGeometry(kLabelLeft, top + 3, kFieldLeft - kLabelLeft - 4, 16);
-        field->setGeometry(kFieldLeft, top, kFieldWidth, kRowHeight);
+        field->setGeometry(kFieldLeft, top, fieldWidth_, kRowHeight);
     };
     auto pair = [](QLabel* l1, QLineEdit* e1, QLabel* l2, QLineEdit* e2, int top) {
         l1->setGeometry(kLabelLeft, top + 3, 96, 16);
@@ -194,16 +201,16 @@ void TfrmPeakFind::placeRows()
     }
     if (calib) {
         setWindowTitle(QStringLiteral("Auto Energy Calib"));
-        OKBtn->move(kButtonLeft, kCalibOkTop);
-        CancelBtn->move(kButtonLeft, kCalibCancelTop);
+        OKBtn->move(kButtonLeft + grown_, kCalibOkTop);
+        CancelBtn->move(kButtonLeft + grown_, kCalibCancelTop);
         Bevel1->resize(Bevel1->width(), kCalibBevelHeight);
-        setOuterSize(kFormWidth, kCalibFormHeight);
+        setOuterSize(kFormWidth + grown_, kCalibFormHeight);
     } else {
         setWindowTitle(QStringLiteral("Peak Find"));
-        OKBtn->move(kButtonLeft, 254);
-        CancelBtn->move(kButtonLeft, 284);
+        OKBtn->move(kButtonLeft + grown_, 254);
+        CancelBtn->move(kButtonLeft + grown_, 284);
         Bevel1->resize(Bevel1->width(), kBevelHeight);
-        setOuterSize(kFormWidth, kFormHeight);
+        setOuterSize(kFormWidth + grown_, kFormHeight);
     }
 }
 

@@ -71,6 +71,10 @@ protected:
 
 private:
     void placeRows();
+    // The width of the field column, and how much wider than designed the
+    // lists' longest items make it (the dialog grows by as much).
+    int fieldWidth_ = 0;
+    int grown_ = 0;
     void setEditIfFits(QLineEdit* edit, const QString& text);
 };
 

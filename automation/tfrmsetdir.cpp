@@ -32,6 +32,10 @@ const QString TfrmSetDir::kFreeText = QStringLiteral(u"空き領域：");
 
 namespace {
 
+// The boxes show their whole entries (a caller's filter, a mount point): the
+// dialog grows beyond its designed width when they need it.
+void showWhole(QComboBox* c) { c->setMinimumWidth(c->sizeHint().width()); }
+
 QLabel* valueLabel(QWidget* parent, const char* name)
 {
     QLabel* l = namedLabel(parent, name, QString());
@@ -52,6 +56,8 @@ TfrmSetDir::TfrmSetDir(QWidget* owner) : QDialog(owner)
     DirectoryListBox1 = named(new QListWidget(this), "DirectoryListBox1");
     FileListBox1 = named(new QListWidget(this), "FileListBox1");
     FilterComboBox1 = named(new QComboBox(this), "FilterComboBox1");
+    for (QComboBox* c : {DriveComboBox1, FilterComboBox1})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Label7 = namedLabel(this, "Label7", kFileNameText);
     FNameEdit = named(new QLineEdit(this), "FNameEdit");
     Label8 = namedLabel(this, "Label8", QString());
@@ -146,6 +152,7 @@ void TfrmSetDir::SetFilter(const QString& filter)
     if (FilterComboBox1->count() == 0)
         FilterComboBox1->addItem(QStringLiteral("All file (*.*)"), QStringList{QStringLiteral("*")});
     FilterComboBox1->setCurrentIndex(0);
+    showWhole(FilterComboBox1);
     fillFiles();
 }
 
@@ -173,6 +180,7 @@ void TfrmSetDir::fillDrives()
     const int i = DriveComboBox1->findData(current);
     if (i >= 0)
         DriveComboBox1->setCurrentIndex(i);
+    showWhole(DriveComboBox1);
 }
 
 void TfrmSetDir::selectDriveOf(const QString& dir)

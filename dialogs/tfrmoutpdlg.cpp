@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace kespa {
 
 TfrmOutPDlg::TfrmOutPDlg(QWidget* owner) : TfrmOutPDlg(Options{}, owner) {}
@@ -74,7 +76,9 @@ void TfrmOutPDlg::FormShow()
     GroupBox2->hide();
     Button1->setGeometry(4, Button1->y(), 61, Button1->height());
     Button2->setGeometry(70, Button2->y(), 61, Button2->height());
-    setFixedSize(144 - 8, height());
+    // The designed 144 - 8 would end two pixels inside the group's frame: the
+    // dialog keeps the group's margin on the right too.
+    setFixedSize(std::max(144 - 8, GroupBox1->geometry().right() + 1 + GroupBox1->x()), height());
 }
 
 void TfrmOutPDlg::showEvent(QShowEvent* event)

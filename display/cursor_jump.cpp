@@ -18,12 +18,19 @@ std::optional<QString> AskCursorJump(QWidget* parent, const QString& title, cons
 {
     TfrmCopyTextData dlg(parent);
     dlg.setWindowTitle(title);
-    dlg.setOuterSize(195, 116);
-    dlg.Bevel1->resize(dlg.width() - 16, 41);
+    // One line beside the edit, as wide as the caller's text needs: a
+    // wrapped label would break a Japanese word anywhere.
     dlg.Label1->setText(label);
+    dlg.Label1->setWordWrap(false);
+    const int labelWidth = std::max(78, dlg.Label1->fontMetrics().horizontalAdvance(label));
+    dlg.Label1->setGeometry(12, 19, labelWidth, dlg.Edit1->height());
+    const int editLeft = std::max(92, 12 + labelWidth + 4);
+    dlg.Edit1->setGeometry(editLeft, 19, 69, dlg.Edit1->height());
+    const int grown = editLeft - 92;
+    dlg.setOuterSize(195 + grown, 116);
+    dlg.Bevel1->resize(dlg.width() - 16, 41);
     dlg.OKBtn->move(12, 56);
     dlg.CancelBtn->move(100, 56);
-    dlg.Edit1->setGeometry(92, 19, 69, dlg.Edit1->height());
     dlg.Edit1->setMaxLength(10);
     dlg.Edit1->show();
     dlg.DecimalMode = 1;

@@ -1,10 +1,11 @@
 // TfrmPeakFind: both layouts, the keys and the edit pattern, the file kind
 // that "(&R)efer..." picks, and saving and loading parameter files with their
-// dialogs and error boxes. Grabs of both layouts go to $KESPA_GRAB_DIR when
-// it is set (else a temporary directory).
+// dialogs and error boxes. Grabs of both layouts (every caption whole) go to
+// $KESPA_GRAB_DIR when it is set (else a temporary directory).
 
 #include "analysis/tfrmpeakfind.h"
 #include "platform/seams/beep.h"
+#include "tests/support/cut_texts.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_files.h"
 
@@ -64,7 +65,10 @@ TEST_F(PeakFindDialog, PeakSearchLayoutAsDesigned)
     TfrmPeakFind d;
     d.SetMode(0);
     EXPECT_EQ(d.objectName(), "frmPeakFind");
-    EXPECT_EQ(d.size(), QSize(471 - 8, 357 - 28));
+    // The designed size, wider by what the lists' longest items need.
+    EXPECT_EQ(d.height(), 357 - 28);
+    EXPECT_GE(d.width(), 471 - 8);
+    EXPECT_EQ(d.OKBtn->x() + d.OKBtn->width() + 7, d.width());
     for (QComboBox* c : {d.ComboBox1, d.ComboBox2, d.ComboBox3})
         EXPECT_FALSE(c->isEditable());
     QStringList items;
@@ -137,6 +141,8 @@ TEST_F(PeakFindDialog, GrabsOfBothLayouts)
         showActive(d);
         const QImage image = d.grab().toImage();
         EXPECT_EQ(image.size(), d.size());
+        const std::vector<std::string> cut = testsupport::CutTexts(d);
+        EXPECT_TRUE(cut.empty()) << (mode == 0 ? "peak search" : "calibration") << testsupport::Lines(cut);
         const QString file = QDir(out).filePath(mode == 0 ? "peakfind_search.png" : "peakfind_calibration.png");
         EXPECT_TRUE(image.save(file));
         d.close();

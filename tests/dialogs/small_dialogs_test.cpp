@@ -353,7 +353,7 @@ TEST_F(SmallDialogsTest, OutputOptionsWithoutCompressAreNarrowAndTheOtherShapeSt
     EXPECT_EQ(dlg.Button1->x(), 4);
     EXPECT_EQ(dlg.Button2->x(), 70);
     EXPECT_EQ(dlg.Button1->width(), 61);
-    EXPECT_EQ(dlg.width(), 136);
+    EXPECT_EQ(dlg.width(), 142); // the group whole, with its margin at both sides
     dlg.hide();
 
     kespa::TfrmOutPDlg::Options other;

@@ -1,84 +1,46 @@
-// Every dialog the main window shows, with the captions of each shipped
-// language file: no label, button or group title is cut by its control or by
-// the dialog's edge.
+// Every dialog and window the main window opens, with the captions of each
+// shipped language file: no label, button, group title, list item or grid
+// cell is cut by its control or the window's edge, runs under a control
+// beside it, or breaks inside a word.
 
 #include "tests/mainwindow/mainform_fixture.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
-#include <QLabel>
-#include <QRadioButton>
-#include <QCheckBox>
+#include "analysis/tfrmecalm.h"
+#include "analysis/tfrmecals.h"
+#include "automation/tfrmsetdir.h"
+#include "tests/support/cut_texts.h"
 
 using namespace kespatest;
 
 namespace {
 
-// Answers every box at once; looks at every dialog, then cancels it.
+// Answers every box at once; looks at every dialog, then cancels it. A save
+// question gets a name in the test's directory, so the dialog behind it opens.
 class InspectingPrompts : public mca::Prompts {
 public:
     std::vector<std::string> cut;
     std::vector<QString> seen;
     mca::MsgAnswer message(const mca::MessageRequest&) override { return mca::MsgAnswer::Cancel; }
     std::optional<QString> input(const mca::InputRequest&) override { return std::nullopt; }
-    QString fileName(const mca::FileRequest&) override { return {}; }
+    QString fileName(const mca::FileRequest& r) override
+    {
+        return r.save ? QDir::current().filePath(QStringLiteral("inspected.asc")) : QString();
+    }
     int exec(QDialog& d) override
     {
         d.show(); // lets the dialog fill itself and lay out as it would for the user
         QCoreApplication::processEvents();
-        seen.push_back(d.objectName());
         inspect(d);
         d.hide();
         return QDialog::Rejected;
     }
-
-private:
-    // The width the dialog really shows of a control.
-    static int shownWidth(const QWidget* w, const QDialog& d)
+    // A window shown without waiting.
+    void inspect(QWidget& w)
     {
-        QRect r(w->mapTo(&d, QPoint(0, 0)), w->size());
-        for (const QWidget* p = w->parentWidget(); p && p != &d; p = p->parentWidget())
-            r &= QRect(p->mapTo(&d, QPoint(0, 0)), p->size());
-        r &= d.rect();
-        return r.width();
-    }
-    static QString plain(QString t) { return t.remove(QLatin1Char('&')); }
-    void report(const QDialog& d, const QWidget* w, const QString& text, int need, int have)
-    {
-        cut.push_back(d.objectName().toStdString() + "." + w->objectName().toStdString() + " \"" +
-                      text.toStdString() + "\" needs " + std::to_string(need) + " px, shows " +
-                      std::to_string(have));
-    }
-    void inspect(const QDialog& d)
-    {
-        for (const QWidget* w : d.findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(&d))
-                continue;
-            const QFontMetrics fm = w->fontMetrics();
-            if (auto* l = qobject_cast<const QLabel*>(w)) {
-                if (l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
-                    continue;
-                const int need = fm.horizontalAdvance(l->text());
-                if (shownWidth(l, d) < need)
-                    report(d, l, l->text(), need, shownWidth(l, d));
-            } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
-                if (b->text().isEmpty())
-                    continue;
-                int need = fm.horizontalAdvance(plain(b->text()));
-                if (qobject_cast<const QRadioButton*>(b) || qobject_cast<const QCheckBox*>(b))
-                    need = b->sizeHint().width() - 2;
-                else
-                    need += 4;
-                if (shownWidth(b, d) < need)
-                    report(d, b, b->text(), need, shownWidth(b, d));
-            } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
-                if (g->title().isEmpty())
-                    continue;
-                const int need = fm.horizontalAdvance(plain(g->title())) + 8;
-                if (shownWidth(g, d) < need)
-                    report(d, g, g->title(), need, shownWidth(g, d));
-            }
-        }
+        QCoreApplication::processEvents();
+        seen.push_back(w.objectName());
+        for (std::string& c : testsupport::CutTexts(w))
+            cut.push_back(std::move(c));
     }
 };
 
@@ -103,13 +65,35 @@ TEST_P(DialogCaptions, EveryDialogShowsItsCaptionsWhole)
     form->CursJumpDialog();
     form->ROIAttr1Click();
     form->ClearRoiDialog();
+    form->Unit1Click();
+    form->KEVMouseUp(Qt::RightButton);
+    form->FileWriteASCI1Click();
+    form->PeakFind1Click();
+    form->AutoCalib1Click();
+    // The calibration windows stay open beside the main window.
+    form->TwoPointCalib();
+    ASSERT_TRUE(kespa::frmEcalS);
+    inspecting.inspect(*kespa::frmEcalS);
+    kespa::frmEcalS->hide();
+    form->ManyPointCalib();
+    ASSERT_TRUE(kespa::frmEcalM);
+    inspecting.inspect(*kespa::frmEcalM);
+    kespa::frmEcalM->hide();
+    // The directory chooser with the longest filter a caller gives it.
+    {
+        mca::TfrmSetDir chooser;
+        chooser.SetFilter(QStringLiteral(
+            "ROIMCS file (*.rmc)|*.rmc|Vexo format file (*.dat)|*.dat|Text file (*.asc)|*.asc|All(*.*)|*.*"));
+        chooser.show();
+        inspecting.inspect(chooser);
+    }
     mca::Prompts::install(&prompts);
 
-    EXPECT_GE(inspecting.seen.size(), 6u);
-    std::string all;
-    for (const std::string& c : inspecting.cut)
-        all += "\n  " + c;
-    EXPECT_TRUE(inspecting.cut.empty()) << "cut captions:" << all;
+    for (const char* name : {"frmKev", "frmCopyTextData", "frmOutPDlg", "frmPeakFind", "frmEcalM", "frmSetDir"})
+        EXPECT_NE(std::find(inspecting.seen.begin(), inspecting.seen.end(), QLatin1String(name)),
+                  inspecting.seen.end())
+            << name << " was not opened";
+    EXPECT_TRUE(inspecting.cut.empty()) << "cut captions:" << testsupport::Lines(inspecting.cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, DialogCaptions, ::testing::Values("YOLTAUSA.LNG", "YOLTAJPN.LNG"),

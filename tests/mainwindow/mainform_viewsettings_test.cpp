@@ -31,7 +31,10 @@ protected:
             EXPECT_FALSE(dlg.Edit2->isVisibleTo(&dlg));
             EXPECT_EQ(dlg.DecimalMode, 1);
             EXPECT_EQ(dlg.Edit1->maxLength(), 10);
-            EXPECT_EQ(dlg.size(), QSize(187, 88));
+            // The designed size, wider when the label needs it on one line.
+            EXPECT_EQ(dlg.height(), 88);
+            EXPECT_GE(dlg.width(), 187);
+            EXPECT_GE(dlg.Edit1->x(), dlg.Label1->x() + dlg.Label1->width());
             dlg.Edit1->setText(text);
             dlg.OKBtn->click();
             return int(QDialog::Accepted);
