@@ -276,4 +276,6 @@ void TfrmTrend::WaitForThreads()
     threads_.clear();
 }
 
+void TfrmTrend::Close1Click() { close(); }
+
 } // namespace kespa

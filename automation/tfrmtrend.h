@@ -6,7 +6,9 @@
 //   tfrmtrend.cpp          construction and layout, show and close
 //   tfrmtrend_run.cpp      RUN, the measurement step, STOP
 //   tfrmtrend_files.cpp    ROIMCS.INF, roimcs.tmp, .RMC files, slice spectra
-//   tfrmtrend_pending.cpp  display steps that the trend display fills in
+//   tfrmtrend_params.cpp   the parameter dialog
+//   tfrmtrend_display.cpp  the paint box and the drawing steps
+//   tfrmtrend_view.cpp     view changes, the displayed set, the ROI tables
 // The threads are in trend_threads.h; the file formats in trend_files.h and
 // core/trend_status_block.h.
 
@@ -102,21 +104,22 @@ public:
     QString InfPath() const;
     QString TempPath() const;
 
-    // ---- main window hand-over and display (tfrmtrend_pending.cpp) ----------
+    // ---- show, close and parameters (tfrmtrend.cpp, tfrmtrend_params.cpp) --
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void Close1Click();
+    void MesureParameter();
+
+    // ---- the displayed set and the main window's ROI tables (tfrmtrend_view.cpp)
     void TakeRoiTables(int set);
-    void RedrawAll();
-    void RedrawTrends();
     void SyncCheckList();
     void DispCntrlClick();
     void ShowDispSet(int set);
-    void MesureParameter();
-    void Timer1Timer();
-    void Close1Click();
-
-    void FormShow();
-    void FormCloseQuery(bool& canClose);
 
     // ---- display (tfrmtrend_display.cpp, tfrmtrend_view.cpp) ---------------
+    void RedrawAll();
+    void RedrawTrends();
+    void Timer1Timer();
     TrendView View;
     QImage Image1;
     std::unique_ptr<TrendRenderer> Renderer;

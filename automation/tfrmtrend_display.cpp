@@ -345,4 +345,6 @@ void TfrmTrend::ShowSelectedRoi()
     lblSPCNum->setText(QString::number(View.SelectedCurve + 1));
 }
 
+void TfrmTrend::Timer1Timer() { RedrawAll(); }
+
 } // namespace kespa

@@ -1,5 +1,6 @@
-// The trend window's view changes: plot buttons, keys, mouse, the check list
-// and Clear. The view steps themselves are TrendView's.
+// The trend window's view changes: plot buttons, keys, mouse, the check list,
+// Clear, the choice of the displayed set and the ROI tables taken from the
+// main window. The view steps themselves are TrendView's.
 #include "automation/tfrmtrend.h"
 
 #include "automation/trend_paint_box.h"
@@ -8,7 +9,9 @@
 #include "core/named_control.h"
 #include "platform/seams/beep.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -345,6 +348,51 @@ void TfrmTrend::SPCPntBoxPaint()
 {
     if (RedrawFlag == 1 && WindowShown)
         RenderImage();
+}
+
+// --- the displayed set and the main window's ROI tables ------------------------------
+
+void TfrmTrend::TakeRoiTables(int set)
+{
+    TrendSet& s = Sets[set == 1 ? 1 : 0];
+    const SpcStatus& m = ComData->Status[1];
+    RedrawFlag = 1;
+    // During a run the Monitor set keeps its ROI channels (its result file's
+    // columns are written); it takes the colours only.
+    const bool keepChannels = set != 1 && (Running || RunActive());
+    for (int i = 1; i < mca::kRoiCount; ++i) {
+        if (!keepChannels) {
+            s.Header.RoiLow[i] = m.RoiLow[i];
+            s.Header.RoiHigh[i] = m.RoiHigh[i];
+        }
+        s.Header.RoiColor[i] = m.RoiColor[i];
+    }
+    for (int i = 0; i < 10; ++i)
+        s.Header.ColorIndex[i] = char(uint8_t(m.ColorIndex[i]));
+    s.Header.ColorIndex[10] = 10;
+}
+
+void TfrmTrend::SyncCheckList()
+{
+    const TrendSet& s = Sets[DispSet == 1 ? 1 : 0];
+    const QSignalBlocker block(CheckListBox1);
+    for (int i = 0; i < mca::kTrendCurves && i < CheckListBox1->count(); ++i)
+        CheckListBox1->item(i)->setCheckState(s.Shown[i] ? Qt::Checked : Qt::Unchecked);
+}
+
+void TfrmTrend::DispCntrlClick() { ShowDispSet(mca::tagOf(sender())); }
+
+void TfrmTrend::ShowDispSet(int set)
+{
+    DispSet = set == 1 ? 1 : 0;
+    DispMEM->setChecked(DispSet == 1);
+    DispROIMCS->setChecked(DispSet == 0);
+    grpRoi->setTitle(DispSet == 1 ? QStringLiteral("MEM Information") : QStringLiteral("Monitor Information"));
+    RedrawFlag = 1;
+    KeepCursorVisible();
+    SyncCheckList();
+    RedrawTrends();
+    RedrawAll();
 }
 
 } // namespace kespa

@@ -8,7 +8,6 @@
 //   tmainform_adc.cpp      the ADC panel and the threshold prompt
 //   tmainform_display.cpp  plot, labels and bars
 //   tmainform_timers.cpp   the timers held for the ROI trend run
-//   tmainform_pending.cpp  steps whose work other features of the window do
 //
 // Controls are public members named as the form names them; every one also
 // carries its name as objectName, so the language loader and tests find it.
@@ -158,6 +157,8 @@ public:
     void SPCPntBoxMouseMove(const QPoint& pos);
     void SPCPntBoxMouseUp(Qt::MouseButton button, const QPoint& pos);
     void ClearMarks();
+    void CheckCursorRange();
+    void ShowVScroll();
     void Button5MouseUp() {}
     void Button6MouseUp() {}
     // Positions of the vertical scroll bar (set by SetScrollRange).
@@ -183,13 +184,12 @@ public:
     void CursJumpDialog();
     void DispROIMCS1Click();
 
-    // ---- steps done by other features of the window (tmainform_pending.cpp) -
-    void FindExtPrograms();
-    void CheckCursorRange();
+    // The menu checks of the display settings, as the status block has them.
     void SetRoiOnOffCheck(int flag);
     void SetFrameCheck(int flag);
     void SetRightButtonMode(char mode);
-    void ShowVScroll();
+
+    // ---- the main window's links to the other windows ------------------------
     // True while the ROI trend window measures (tmainform_trend.cpp).
     bool TrendMeasuring() const;
     // The ROI trend window's run button follows the connection (tmainform_trend.cpp).
@@ -376,6 +376,8 @@ public:
     void PlotData1Click();
     void Help2Click();
     void About1Click();
+    // Looks for the sibling programs and enables their menu items.
+    void FindExtPrograms();
     // Where the sibling programs are looked for and started (DataDir).
     QString ExtProgDir;
     // Starts a program by its absolute path with an argument list in a

@@ -303,4 +303,21 @@ void TMainForm::CursJumpDialog()
     CopyImage();
 }
 
+// --- menu checks of the status block's display settings -------------------------------
+
+void TMainForm::SetRoiOnOffCheck(int flag) { ROIONOFF1->setChecked(flag == 1); }
+
+void TMainForm::SetFrameCheck(int flag) { FrameONOFF1->setChecked(flag == 1); }
+
+void TMainForm::SetRightButtonMode(char mode)
+{
+    if (mode < '0' || mode > '3')
+        return;
+    ROISet1->setChecked(mode == '0');
+    Marker1->menuAction()->setChecked(mode == '1');
+    Spccursmove1->setChecked(mode == '2');
+    CalcMenu->setChecked(mode == '3');
+    calcPopupAuto = mode != '3';
+}
+
 } // namespace kespa
