@@ -1,9 +1,16 @@
 #include "dialogs/tfrmnaturalch.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QHeaderView>
 #include <QShowEvent>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace kespa {
 
@@ -32,21 +39,64 @@ TFrmNaturalCh::TFrmNaturalCh(const Options& options, QWidget* owner) : QWidget(o
     StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid->setFocusPolicy(Qt::NoFocus);
-    StringGrid->setColumnWidth(0, 32);
-    StringGrid->setColumnWidth(1, 64);
-    if (options_.overlapColumn)
-        StringGrid->setColumnWidth(2, 62);
-    for (int r = 0; r < kRows; ++r)
-        StringGrid->setRowHeight(r, kRowHeight);
     QFont f = StringGrid->font();
     f.setPixelSize(11);
     StringGrid->setFont(f);
-    const int width = options_.overlapColumn ? 165 : 104;
-    StringGrid->setGeometry(0, 0, width - 1, 209);
-    setFixedSize(width, 209);
+
+    // The designed sizes (rows of 16, columns of 32, 64 and 62 pixels) grow
+    // to what the font needs, so the four-digit channels, ten-digit counts and
+    // all twelve rows show whole.
+    const QFontMetrics fm(f);
+    const int pad = 2 * (StringGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid) + 1) + 4;
+    const int numberWidth = fm.horizontalAdvance(QString::asprintf("%10ld", long(INT32_MIN))) + pad;
+    const int rowHeight = std::max(kRowHeight, fm.height() + 4);
+    StringGrid->verticalHeader()->setMinimumSectionSize(1);
+    StringGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid->horizontalHeader()->setMinimumSectionSize(1);
+    StringGrid->setColumnWidth(0, std::max(32, fm.horizontalAdvance(QStringLiteral(" 8191 ")) + pad));
+    StringGrid->setColumnWidth(1, std::max(64, numberWidth));
+    if (options_.overlapColumn)
+        StringGrid->setColumnWidth(2, std::max(62, numberWidth));
     for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < columns; ++c)
-            StringGrid->setItem(r, c, new QTableWidgetItem);
+        StringGrid->setRowHeight(r, rowHeight);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            auto* item = new QTableWidgetItem;
+            // Counts and channels line up on their last digit, as "%10ld" means.
+            item->setTextAlignment(int(r == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter));
+            StringGrid->setItem(r, c, item);
+        }
+    fitToColumns(columns);
+}
+
+int TFrmNaturalCh::gridWidth(int columns) const
+{
+    int w = 2 * StringGrid->frameWidth();
+    for (int c = 0; c < columns; ++c)
+        w += StringGrid->columnWidth(c);
+    return w;
+}
+
+void TFrmNaturalCh::fitToColumns(int columns)
+{
+    int h = 2 * StringGrid->frameWidth();
+    for (int r = 0; r < kRows; ++r)
+        h += StringGrid->rowHeight(r);
+    const int w = gridWidth(columns);
+    StringGrid->setGeometry(0, 0, w, h);
+    setFixedSize(w, h);
+}
+
+void TFrmNaturalCh::centre()
+{
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 void TFrmNaturalCh::setCell(int row, int column, const QString& text)
@@ -73,6 +123,16 @@ void TFrmNaturalCh::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TFrmNaturalCh::setVisible(bool visible)
+{
+    // Centred at its first show; later shows keep where the user put it.
+    if (visible && !placed_ && !isVisible()) {
+        placed_ = true;
+        centre();
+    }
+    QWidget::setVisible(visible);
 }
 
 void TFrmNaturalCh::closeEvent(QCloseEvent* event)
@@ -106,11 +166,9 @@ void TFrmNaturalCh::ShowChannels(const Counts& counts, const Counts* overlap, in
             setCell(r, 2, QString::asprintf("%10ld", long((*overlap)[std::size_t(ch)])));
     }
     if (!options_.overlapColumn)
-        return; // two columns, always 104 wide
-    const int gridWidth = overlap ? 164 : 102;
+        return; // two columns, always
     StringGrid->setColumnHidden(2, !overlap);
-    StringGrid->setFixedWidth(gridWidth);
-    setFixedWidth(gridWidth + 1);
+    fitToColumns(overlap ? 3 : 2);
 }
 
 } // namespace kespa

@@ -2,7 +2,11 @@
 // TFrmNaturalCh: the natural-channel window, made at program start and shown
 // without being modal. It lists eleven channels around a centre channel with
 // their counts ("%10ld") and, with the overlap column, the overlap
-// spectrum's counts. Shown is 1 from show until close.
+// spectrum's counts. Shown is 1 from show until close. Its rows and columns
+// have the designed sizes (16; 32, 64, 62) or what the font needs to show a
+// four-digit channel, a ten-digit count and all twelve rows whole, and the
+// window fits the grid. It opens centred on its owner's window (on the
+// screen without one) and stays where the user moves it.
 //
 // ShowChannels (counts, overlap counts or null, centre, first shown channel,
 // shown channel count): the listed channels are c - 5 .. c + 5 where c is the
@@ -46,12 +50,18 @@ public:
 
     QTableWidget* StringGrid;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void setCell(int row, int column, const QString& text);
+    int gridWidth(int columns) const;
+    void fitToColumns(int columns);
+    void centre();
+    bool placed_ = false;
     int firstListed_ = 0;
     Options options_;
 };

@@ -442,7 +442,8 @@ TEST(KespamonNaturalChannels, TwoColumnsWithoutOverlap)
 {
     kespa::TFrmNaturalCh win(kespamon::naturalChannelOptions());
     EXPECT_EQ(win.StringGrid->columnCount(), 2);
-    EXPECT_EQ(win.width(), 104);
+    const int width = win.width(); // the two columns, as wide as their numbers need
+    EXPECT_EQ(width, win.StringGrid->width());
     kespa::TFrmNaturalCh::Counts counts{};
     for (int i = 0; i < 8192; ++i)
         counts[std::size_t(i)] = i * 2;
@@ -450,7 +451,7 @@ TEST(KespamonNaturalChannels, TwoColumnsWithoutOverlap)
     win.ShowChannels(counts, &counts, 100, 0, 4096);
     EXPECT_EQ(win.StringGrid->item(6, 0)->text(), QStringLiteral("100"));
     EXPECT_EQ(win.StringGrid->item(6, 1)->text(), QStringLiteral("       200"));
-    EXPECT_EQ(win.width(), 104);
+    EXPECT_EQ(win.width(), width);
 }
 
 TEST(KespamonViewColours, FiveItemsOfTheGlobalRecordWithMarker)

@@ -25,6 +25,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cstring>
+#include <QStyle>
+#include <QTableWidget>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 using mca::SpcStatus;
@@ -308,12 +311,46 @@ TEST_F(SmallDialogsTest, NaturalChannelsListElevenChannelsAroundTheCentre)
             EXPECT_EQ(w.StringGrid->item(r, 2)->text(), QString::asprintf("%10d", ch + 1));
         }
     }
-    EXPECT_EQ(w.StringGrid->width(), 164);
+    const int withOverlap = w.width();
     w.ShowChannels(counts, nullptr, 50, 0, 4096);
-    EXPECT_EQ(w.StringGrid->width(), 102);
+    EXPECT_TRUE(w.StringGrid->isColumnHidden(2));
+    EXPECT_LT(w.width(), withOverlap);
+    EXPECT_EQ(w.width(), w.StringGrid->width());
     EXPECT_EQ(w.StringGrid->item(1, 2)->text(), "");
     w.close();
     EXPECT_EQ(w.Shown, 0);
+}
+
+// Every cell's text inside its cell and every cell inside the window: the
+// widest channel and the widest count of a 32-bit spectrum, twelve rows.
+TEST_F(SmallDialogsTest, NaturalChannelsShowEveryNumberWholeAndOpenCentred)
+{
+    static kespa::TFrmNaturalCh::Counts counts{};
+    counts.fill(-2147483647 - 1);
+    QWidget owner;
+    owner.setGeometry(100, 80, 800, 600);
+    owner.show();
+    kespa::TFrmNaturalCh w(&owner);
+    w.ShowChannels(counts, &counts, 8191, 0, 8192);
+    w.show();
+    QTableWidget* g = w.StringGrid;
+    EXPECT_EQ(g->item(11, 0)->text(), "8191");
+    EXPECT_EQ(g->item(11, 1)->text(), "-2147483648");
+    const QRect window = w.rect();
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    const QFontMetrics fm(g->font());
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(QString::asprintf("row %d column %d", r, c).toStdString());
+            const QRect cell = g->visualItemRect(g->item(r, c)).translated(g->viewport()->mapTo(&w, QPoint()));
+            EXPECT_TRUE(window.contains(cell)) << "cell cut by the window";
+            EXPECT_GE(cell.height(), fm.height());
+            EXPECT_LE(fm.horizontalAdvance(g->item(r, c)->text().trimmed()) + 2 * margin, cell.width() - 1)
+                << g->item(r, c)->text().toStdString();
+        }
+    // Centred on its owner's window at its first show.
+    EXPECT_LE(std::abs(w.frameGeometry().center().x() - owner.frameGeometry().center().x()), 2);
+    EXPECT_LE(std::abs(w.frameGeometry().center().y() - owner.frameGeometry().center().y()), 2);
 }
 
 // ---- output options ---------------------------------------------------------------
