@@ -207,13 +207,17 @@ void TMainForm::SmoothSpectrum(int points)
     if (m->Smooth(points) == -1)
         return;
     const SpcStatus source = cd.Status[slot];
-    StoreCalcSlot(cd, source, m->SpcA, nullptr);
-    if (DisplayedSlot(cd) == kCalcSlot) {
-        maxChannels = cd.Disp[kCalcSlot].ChCount;
-        PlotSpectrum(kCalcSlot);
-        DrawRoi(kCalcSlot);
-        CopyImage();
-    }
+    const int n = StoreCalcSlot(cd, source, m->SpcA, nullptr);
+    // The main display shows the whole of the smoothed spectrum's range,
+    // whichever slot it stays on (WK and MEM keep their cursor when it is
+    // inside).
+    DispParams& shown = cd.Disp[slot];
+    shown.StartCh = 0;
+    shown.ChCount = n;
+    CheckCursorRange();
+    PlotSpectrum(slot);
+    DrawRoi(slot);
+    CopyImage();
 }
 
 // --- overlaps ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/seams/codepage.h"
 #include "tests/mainwindow/mainform_fixture.h"
 
+#include <QRadioButton>
 #include <QTableWidget>
 
 namespace {
@@ -91,6 +92,33 @@ TEST_F(CalcFrontEnds, SmoothingOnlyOnWorkCalcAndMem)
     EXPECT_EQ(cd->Slots[5][500], 150);
     EXPECT_EQ(cd->CurSlot, 6); // the view stays on MEM
     EXPECT_EQ(mca::beepCount(), 1);
+}
+
+TEST_F(CalcFrontEnds, SmoothingShowsTheWholeRangeOnTheSlotItStaysOn)
+{
+    // A zoomed view of WK or MEM: after smoothing the main display shows
+    // 0..n, n the smoothed spectrum's channel count; the cursor stays.
+    const struct { const char* what; QRadioButton* button; int slot; const char* item; } cases[] = {
+        {"WK", form->RadioButton1, 0, "N5Points1"},
+        {"MEM", form->RadioButton7, 6, "N9Points2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cd->Status[c.slot].MeasMode = 1;
+        cd->Status[c.slot].PhaChannels = 2048;
+        c.button->setChecked(true);
+        ASSERT_EQ(cd->CurSlot, c.slot);
+        kespa::DispParams& p = cd->Disp[c.slot];
+        p.StartCh = 1400;
+        p.ChCount = 256;
+        p.CursorCh = 1500;
+        action(c.item)->trigger();
+        EXPECT_EQ(cd->CurSlot, c.slot);
+        EXPECT_EQ(p.StartCh, 0);
+        EXPECT_EQ(p.ChCount, 2048);
+        EXPECT_EQ(p.CursorCh, 1500);
+        EXPECT_EQ(cd->Disp[5].ChCount, 2048);
+    }
 }
 
 TEST_F(CalcFrontEnds, OverlapMarksAreMirroredInBothMenus)
