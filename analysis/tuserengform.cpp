@@ -22,7 +22,8 @@ TUserEngForm::TUserEngForm(QWidget* owner) : SmallDialog(owner)
 {
     setObjectName(QStringLiteral("UserEngForm"));
     setWindowTitle(QStringLiteral("Edit User Energy Table"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A title bar without border icons: the form closes through OK or Cancel.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setOuterSize(473, 310);
 
     Label1 = mca::namedLabel(this, "Label1", QStringLiteral("File Name :"));
@@ -122,7 +123,8 @@ bool TUserEngForm::FormCloseQuery()
     if (OKFlag != 1)
         return true;
     QString path = PathEdit->text();
-    if (!path.contains(QLatin1Char('.')))
+    // Only the file name counts: a dot in a directory's name does not.
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
         path += QStringLiteral(".eng");
     if (path.startsWith(QLatin1Char('*'))) {
         mca::FileRequest r;

@@ -7,7 +7,9 @@
 #include "platform/seams/beep.h"
 #include "tests/support/scripted_prompts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +75,10 @@ TEST_F(UserEngTableTest, NewTableIsShownAndSavedWithEngAdded)
     const QString name = dir.filePath("lab");
     answerEditor(name, {{2, "136.4"}}, [&shown](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Edit User Energy Table");
+        // No border icons: a title bar without a close box.
+        EXPECT_TRUE(d.windowFlags() & Qt::CustomizeWindowHint);
+        EXPECT_FALSE(d.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                                        Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
         shown << control<QLabel>(d, "Label3")->text() << control<QLabel>(d, "Label5")->text();
         for (int i = 1; i <= 9; ++i)
             shown << control<QLineEdit>(d, ("Edit" + std::to_string(i)).c_str())->text();
@@ -89,6 +95,22 @@ TEST_F(UserEngTableTest, NewTableIsShownAndSavedWithEngAdded)
     EXPECT_FLOAT_EQ(e[1], 136.4f);
     EXPECT_FLOAT_EQ(e[7], 1836.06f);
     EXPECT_FLOAT_EQ(e[8], 0.0f);
+}
+
+TEST_F(UserEngTableTest, EngIsAddedOnlyWhenTheFileNameHasNoDot)
+{
+    const struct { const char* typed; const char* saved; } cases[] = {
+        {"run.2024/lab", "run.2024/lab.eng"}, // a dot in a directory does not count
+        {"plain/lab.tbl", "plain/lab.tbl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(c.typed)).path()));
+        prompts.answerMessage(mca::MsgAnswer::Yes);
+        answerEditor(dir.filePath(c.typed));
+        EXPECT_EQ(m.EditUserEngTable(), 0);
+        EXPECT_FLOAT_EQ(read(dir.filePath(c.saved))[0], 122.06f);
+    }
 }
 
 TEST_F(UserEngTableTest, LoadedTableIsEditedAndAnExistingFileNeedsYes)
