@@ -7,6 +7,7 @@
 
 #include "core/comdata.h"
 #include "display/display_state.h"
+#include "display/page_range_canvas.h"
 #include "display/print_canvas.h"
 #include "dialogs/range_dialog.h"
 #include "display/report_printer.h"
@@ -89,7 +90,13 @@ bool TMainForm::PrintDocuments(const QString& title, const std::function<void(Pr
         }
         if (!canvas)
             return false;
-        body(*canvas);
+        // Pages the print dialog asked for: the others are laid out and dropped.
+        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+            PageRangeCanvas range(*canvas, printer.fromPage(), std::max(printer.fromPage(), printer.toPage()));
+            body(range);
+        } else {
+            body(*canvas);
+        }
     }
     return true;
 }
@@ -100,7 +107,12 @@ void TMainForm::PrintUnasked(const std::function<bool()>& print)
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     if (toFile)
         printer.setOutputFileName(FreshPrintFileName(printer.outputFileName()));
-    if (print() && toFile)
+    // Every page: a page range belongs to the dialog that asked for it.
+    const QPrinter::PrintRange range = printer.printRange();
+    printer.setPrintRange(QPrinter::AllPages);
+    const bool printed = print();
+    printer.setPrintRange(range);
+    if (printed && toFile)
         StatusBar1->showMessage(QStringLiteral("Printed to ") + printer.outputFileName());
 }
 

@@ -3,6 +3,7 @@
 // print requests.
 #include "mainform_fixture.h"
 
+#include "display/page_range_canvas.h"
 #include "display/print_canvas.h"
 #include "display/spc_paint_box.h"
 #include "dialogs/tfrmcopytextdata.h"
@@ -219,6 +220,68 @@ TEST_F(MainFormPrintTest, CountReportGoesToAPdf)
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page>>") + pdf.count("/Type /Page "), 2)
         << "pages of the PDF";
     keep(path);
+}
+
+TEST_F(MainFormPrintTest, PageRangeOfTheDialogIsPrintedAndJobsPrintEveryPage)
+{
+    record();
+    // The whole report first.
+    answerRange(QStringLiteral("0"), QStringLiteral("1023"));
+    answerPrinter();
+    form->DataCounts1->trigger();
+    const RecordingCanvas whole = canvas;
+    ASSERT_GE(whole.pages(), 2);
+
+    // "Pages 2 to 2" in the print dialog: one page, the report's second.
+    canvas = RecordingCanvas();
+    answerRange(QStringLiteral("0"), QStringLiteral("1023"));
+    prompts.answerDialog([](QDialog& d) {
+        auto* pd = qobject_cast<QPrintDialog*>(&d);
+        EXPECT_NE(pd, nullptr);
+        EXPECT_TRUE(pd->testOption(QAbstractPrintDialog::PrintPageRange));
+        // As the dialog leaves the printer after OK (its own accept would
+        // take the range from its widgets).
+        pd->printer()->setPrintRange(QPrinter::PageRange);
+        pd->printer()->setFromTo(2, 2);
+        d.setResult(QDialog::Accepted);
+        return d.result();
+    });
+    form->DataCounts1->trigger();
+    EXPECT_EQ(canvas.pages(), 1);
+    EXPECT_TRUE(canvas.lines(0, 356) == whole.lines(1, 356)) << "the report's second page";
+
+    // The job's ROI print that follows asks nothing and prints every page.
+    for (int r = 1; r <= 40; ++r) {
+        cd->Status[1].RoiLow[r] = uint16_t(20 * r + 2);
+        cd->Status[1].RoiHigh[r] = uint16_t(20 * r + 15);
+    }
+    canvas = RecordingCanvas();
+    form->PrintRoiJob(-1);
+    EXPECT_GE(canvas.pages(), 2);
+    EXPECT_EQ(lines(0).filter(QStringLiteral("ROI No. 1 ")).size(), 1);
+    EXPECT_EQ(form->PrinterDevice().printRange(), QPrinter::PageRange) << "the dialog's choice stays for the next dialog";
+}
+
+TEST(PageRangeCanvas, KeepsThePagesAskedForFromTheFirstPageOn)
+{
+    const struct { int from, to; std::vector<QString> pages; } cases[] = {
+        {1, 3, {"p1", "p2", "p3"}}, {2, 3, {"p2", "p3"}}, {2, 2, {"p2"}}, {3, 9, {"p3"}}, {5, 6, {}},
+    };
+    for (const auto& c : cases) {
+        RecordingCanvas below;
+        kespa::PageRangeCanvas range(below, c.from, c.to);
+        for (int p = 1; p <= 3; ++p) {
+            if (p > 1)
+                range.newPage();
+            range.textOut(356, 100, QStringLiteral("p%1").arg(p));
+        }
+        std::vector<QString> got;
+        for (const auto& t : below.texts())
+            got.push_back(t.text);
+        EXPECT_EQ(got, c.pages) << c.from << ".." << c.to;
+        for (std::size_t i = 0; i < below.texts().size(); ++i)
+            EXPECT_EQ(below.texts()[i].page, int(i)) << "each kept page on a page of its own";
+    }
 }
 
 TEST_F(MainFormPrintTest, RoiAndSetupReportsOfTheDisplayedSlot)
