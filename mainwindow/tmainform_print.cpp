@@ -12,14 +12,15 @@
 #include "dialogs/range_dialog.h"
 #include "display/report_printer.h"
 #include "mainwindow/print_file_name.h"
+#include "mainwindow/printer_setup_dialog.h"
 #include "platform/seams/prompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLayout>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -351,8 +352,7 @@ void TMainForm::PrinterSetup1Click()
 {
     QPrinter& printer = PrinterDevice();
     printer.setDocName(QStringLiteral("Printer setup"));
-    QPageSetupDialog dlg(&printer, this);
-    dlg.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    PrinterSetupDialog dlg(printer, QPrinterInfo::availablePrinterNames(), this);
     mca::execDialog(dlg);
 }
 

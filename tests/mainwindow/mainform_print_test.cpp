@@ -8,10 +8,14 @@
 #include "display/spc_paint_box.h"
 #include "dialogs/tfrmcopytextdata.h"
 #include "mainwindow/print_file_name.h"
+#include "mainwindow/printer_setup_dialog.h"
 #include "platform/seams/codepage.h"
 #include "tests/support/test_files.h"
 
+#include <QComboBox>
 #include <QMenuBar>
+#include <QPageLayout>
+#include <QRadioButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcessEnvironment>
@@ -260,6 +264,64 @@ TEST_F(MainFormPrintTest, PageRangeOfTheDialogIsPrintedAndJobsPrintEveryPage)
     EXPECT_GE(canvas.pages(), 2);
     EXPECT_EQ(lines(0).filter(QStringLiteral("ROI No. 1 ")).size(), 1);
     EXPECT_EQ(form->PrinterDevice().printRange(), QPrinter::PageRange) << "the dialog's choice stays for the next dialog";
+}
+
+TEST_F(MainFormPrintTest, PrinterSetupChoosesThePrinterPaperAndOrientation)
+{
+    const QString out = fileInDir("setup-out.pdf");
+    QPrinter& printer = form->PrinterDevice();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+
+    // Cancel changes nothing.
+    prompts.answerDialog([](QDialog& d) {
+        testsupport::control<QComboBox>(d, "cbxPaperSize")->setCurrentText(QPageSize::name(QPageSize::Letter));
+        testsupport::control<QPushButton>(d, "CancelBtn")->click();
+        return d.result();
+    });
+    form->PrinterSetup1->trigger();
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+
+    // To a file, with no name yet: OK asks for one; cancelling it keeps the
+    // dialog open. Then a name, Letter, landscape, OK.
+    bool stayedOpen = false;
+    prompts.answerDialog([&](QDialog& d) {
+        auto* printers = testsupport::control<QComboBox>(d, "cbxPrinter");
+        EXPECT_EQ(printers->itemText(printers->count() - 1), kespa::PrinterSetupDialog::FileEntry());
+        EXPECT_EQ(printers->currentIndex(), printers->count() - 1) << "a PDF printer starts on the file entry";
+        EXPECT_TRUE(testsupport::control<QLineEdit>(d, "edtFileName")->isEnabled());
+        testsupport::control<QPushButton>(d, "OKBtn")->click();
+        stayedOpen = d.result() == -1;
+        testsupport::control<QLineEdit>(d, "edtFileName")->setText(out);
+        testsupport::control<QComboBox>(d, "cbxPaperSize")->setCurrentText(QPageSize::name(QPageSize::Letter));
+        testsupport::control<QRadioButton>(d, "rbtnLandscape")->setChecked(true);
+        testsupport::control<QPushButton>(d, "OKBtn")->click();
+        return d.result();
+    });
+    prompts.answerFile(QString()); // the file question, cancelled
+    form->PrinterSetup1->trigger();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(prompts.files().back().title, QStringLiteral("Print to File"));
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName(), out);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+    // The next report goes there.
+    answerPrinter();
+    form->MCASetup1->trigger();
+    EXPECT_TRUE(testsupport::readFileBytes(out).startsWith("%PDF"));
+
+    // The dialog shows what was chosen.
+    prompts.answerDialog([&](QDialog& d) {
+        EXPECT_EQ(testsupport::control<QLineEdit>(d, "edtFileName")->text(), out);
+        EXPECT_EQ(testsupport::control<QComboBox>(d, "cbxPaperSize")->currentText(), QPageSize::name(QPageSize::Letter));
+        EXPECT_TRUE(testsupport::control<QRadioButton>(d, "rbtnLandscape")->isChecked());
+        return int(QDialog::Rejected);
+    });
+    form->PrinterSetup1->trigger();
 }
 
 TEST(PageRangeCanvas, KeepsThePagesAskedForFromTheFirstPageOn)
