@@ -111,7 +111,7 @@ void TMainForm::BuildMenus()
     AllROI1 = AddItem(Clipboard1, "AllROI1", tr("&All ROI"));
     CurrentROI1 = AddItem(Clipboard1, "CurrentROI1", tr("&Current ROI"));
     Clipboard1->menuAction()->setVisible(false);
-    PrinterSetup1 = AddItem(FIleF1, "PrinterSetup1", tr("P&rinter Setup..."));
+    PrinterSetup1 = AddItem(FIleF1, "PrinterSetup1", tr("Printer &Setup..."));
     FIleF1->addSeparator();
     Exit1 = AddItem(FIleF1, "Exit1", tr("E&xit..."));
 
@@ -145,7 +145,7 @@ void TMainForm::BuildMenus()
     MCAClear1 = AddItem(MeasureM1, "MCAClear1", tr("MCA &Clear..."));
     MeasureM1->addSeparator();
     Jobcon1 = AddItem(MeasureM1, "Jobcon1", tr("&Jobcon..."));
-    CursJump1 = AddItem(MeasureM1, "CursJump1", tr("Cursor &Jump..."));
+    CursJump1 = AddItem(MeasureM1, "CursJump1", tr("Cursor Ju&mp..."));
     MeasureM1->addSeparator();
     Connect1 = AddItem(MeasureM1, "Connect1", tr("&Connect"), 0);
     Unconnect1 = AddItem(MeasureM1, "Unconnect1", tr("&Unconnect"), 1);
