@@ -7,6 +7,7 @@
 
 #include "analysis/peak_dialog_fields.h"
 #include "analysis/peak_report.h"
+#include "analysis/table_file_filters.h"
 #include "analysis/tfrmpeakfind.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
@@ -29,19 +30,15 @@ namespace {
 constexpr int kMaxPeaks = 100;
 constexpr int kLastChannel = mca::kChannels - 1;
 
-void warningBox(const QString& text)
-{
-    mca::ask({QStringLiteral("Warning"), text, mca::MsgIcon::Warning, mca::MsgButtons::Yes});
-}
 
 void workAreaBox()
 {
-    warningBox(QStringLiteral("** Make work area **\n\nCan't make work area on memory."));
+    mca::warningBox(QStringLiteral("** Make work area **\n\nCan't make work area on memory."));
 }
 
 void calibErrorBox()
 {
-    warningBox(QStringLiteral("  ** Peak Find **\n\nAuto Energy Calib Calculation Error!\nFit Position is not "
+    mca::warningBox(QStringLiteral("  ** Peak Find **\n\nAuto Energy Calib Calculation Error!\nFit Position is not "
                               "Found.\nOr Patameter is Wrong. Or Others."));
 }
 
@@ -63,16 +60,13 @@ QString chooseTable(const QString& name, const QString& title, const QString& fi
     return mca::Prompts::instance().fileName(r);
 }
 
-const QString kEngFilter = QStringLiteral("Eng data (*.eng *.ENG);;All (*)");
-const QString kIsoFilter = QStringLiteral("ISO data (*.iso *.ISO);;All (*)");
-
 // The library opens the table itself: a path that does not fit its field
 // stops the operation rather than being cut into another path.
 bool pathFits(const QByteArray& path, int field, const QString& what)
 {
     if (path.size() <= field - 1)
         return true;
-    warningBox(QStringLiteral("%1 is longer than %2 bytes:\n%3")
+    mca::warningBox(QStringLiteral("%1 is longer than %2 bytes:\n%3")
                    .arg(what)
                    .arg(field - 1)
                    .arg(QFile::decodeName(path)));
@@ -186,7 +180,7 @@ int32_t TCalcModule::AutoEngCalib()
     ReadCalibRows(dlg, work->params);
     storeSearchParams(Header, work->params);
 
-    eng = takeTablePath(dlg.editEngFName->text(), QStringLiteral("Read Energy Table File"), kEngFilter,
+    eng = takeTablePath(dlg.editEngFName->text(), QStringLiteral("Read Energy Table File"), EngTableFilter(),
                         work->energyPath, QStringLiteral("The energy table path"));
     if (eng.isEmpty())
         return -1;
@@ -239,7 +233,7 @@ int32_t TCalcModule::PeakFind()
         storeSearchParams(Header, work->params);
         calibSwitch = dlg.ComboBox1->currentIndex();
         if (calibSwitch == 1) {
-            eng = takeTablePath(dlg.editEngFName->text(), QStringLiteral("Read Energy Table File"), kEngFilter,
+            eng = takeTablePath(dlg.editEngFName->text(), QStringLiteral("Read Energy Table File"), EngTableFilter(),
                                 work->energyPath, QStringLiteral("The energy table path"));
             if (eng.isEmpty())
                 return -1;
@@ -250,7 +244,7 @@ int32_t TCalcModule::PeakFind()
             putPath(work->energyPath, QFile::encodeName(eng.left(int(work->energyPath.size()) - 1)));
         }
         reportChoice = dlg.ComboBox3->currentIndex();
-        iso = takeTablePath(dlg.editIsoFName->text(), QStringLiteral("Read Isotope Table File"), kIsoFilter,
+        iso = takeTablePath(dlg.editIsoFName->text(), QStringLiteral("Read Isotope Table File"), IsoTableFilter(),
                             work->isotopePath, QStringLiteral("The isotope table path"));
         if (iso.isEmpty())
             return -1;
@@ -300,7 +294,7 @@ int32_t TCalcModule::RunPeakFind(PeakFindRecord& rec, int32_t calibSwitch, int32
 
     marnok::PeakFindBytes bytes = marnok::encodePeakFindRecord(rec);
     if (Library.peakFind(SpcA.data(), bytes.data()) < 0) {
-        warningBox(QStringLiteral("  ** Peak Find **\n\nPeak Find Calculation DLL Error!\nPatameter is Wrong. Or Others."));
+        mca::warningBox(QStringLiteral("  ** Peak Find **\n\nPeak Find Calculation DLL Error!\nPatameter is Wrong. Or Others."));
         return -1;
     }
     rec = marnok::decodePeakFindRecord(bytes.data());
@@ -324,7 +318,7 @@ int32_t TCalcModule::RunPeakFind(PeakFindRecord& rec, int32_t calibSwitch, int32
     for (int i = 0; valid && i < n; ++i)
         valid = roiEntryValid(rec, i);
     if (!valid) {
-        warningBox(QStringLiteral(u"Calcエラー\n\nCalcデータが範囲外です!"));
+        mca::warningBox(QStringLiteral(u"Calcエラー\n\nCalcデータが範囲外です!"));
         return -1;
     }
     for (int i = 0; i < n; ++i) {

@@ -4,6 +4,7 @@
 #include "analysis/tcalcmodule.h"
 #include "analysis/c_format.h"
 
+#include "analysis/table_file_filters.h"
 #include "analysis/tuserengform.h"
 #include "platform/seams/prompts.h"
 
@@ -18,11 +19,6 @@ namespace {
 // Co-57, Ce-139, Cs-137, Y-88 and Co-60 lines, keV.
 constexpr std::array<float, 20> kDefaultEnergies = {122.06f, 136.47f, 165.86f, 661.66f, 898.04f,
                                                     1173.24f, 1332.5f, 1836.06f};
-
-void warningBox(const QString& text)
-{
-    mca::ask({QStringLiteral("Warning"), text, mca::MsgIcon::Warning, mca::MsgButtons::Yes});
-}
 
 } // namespace
 
@@ -46,7 +42,7 @@ int32_t TCalcModule::EditUserEngTable()
         form.Label3->setText(CFormat("%04d/%02d/%02d %02d:%02d:%02d", d[0], d[1], d[2], d[4], d[5], d[6]));
         mca::FileRequest r;
         r.title = QStringLiteral("Read Energy Table File");
-        r.filter = QStringLiteral("Eng data (*.eng *.ENG);;All (*)");
+        r.filter = EngTableFilter();
         const QString path = mca::Prompts::instance().fileName(r);
         if (!path.isEmpty()) {
             form.PathEdit->setText(path);
@@ -56,7 +52,7 @@ int32_t TCalcModule::EditUserEngTable()
                 const QString why = rc == -11   ? QStringLiteral("Can't open file !!")
                                     : rc == -12 ? QStringLiteral("Can't read data !!")
                                                 : path;
-                warningBox(QStringLiteral("Energy table File load\n") + why);
+                mca::warningBox(QStringLiteral("Energy table File load\n") + why);
                 OKFlag = 0;
                 return rc;
             }
@@ -77,7 +73,7 @@ int32_t TCalcModule::EditUserEngTable()
             return 0;
         // Not saved: the editor comes back with the table as typed, so the
         // user can choose another file or cancel.
-        warningBox(QStringLiteral("Energy table File Save\nCan't save file !!"));
+        mca::warningBox(QStringLiteral("Energy table File Save\nCan't save file !!"));
     }
 }
 

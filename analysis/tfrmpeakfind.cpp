@@ -1,6 +1,7 @@
 #include "analysis/tfrmpeakfind.h"
 
 #include "analysis/save_name.h"
+#include "analysis/table_file_filters.h"
 #include "core/numeric_edit.h"
 #include "platform/seams/prompts.h"
 
@@ -41,8 +42,6 @@ constexpr int kFormHeight = 357;
 constexpr int kBevelHeight = 313;
 
 const QString kPfdFilter = QStringLiteral("PFind data (*.pfd *.PFD);;All (*)");
-const QString kEngFilter = QStringLiteral("Eng data (*.eng *.ENG);;All (*)");
-const QString kIsoFilter = QStringLiteral("ISO data (*.iso *.ISO);;All (*)");
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, int maxLength)
 {
@@ -275,11 +274,11 @@ void TfrmPeakFind::Button1Click(int tag)
     switch (FileKindSel) {
     case EnergyTable:
         r.title = QStringLiteral("Read Energy Table File");
-        r.filter = kEngFilter;
+        r.filter = EngTableFilter();
         break;
     case IsotopeTable:
         r.title = QStringLiteral("Read Isotope Table File");
-        r.filter = kIsoFilter;
+        r.filter = IsoTableFilter();
         break;
     default:
         r.title = QStringLiteral("Read Peak Find Parameter File");

@@ -2,6 +2,7 @@
 #include "analysis/c_format.h"
 
 #include "analysis/peak_dialog_fields.h"
+#include "analysis/table_file_filters.h"
 #include "core/named_control.h"
 #include "core/numeric_edit.h"
 #include "platform/seams/prompts.h"
@@ -14,7 +15,6 @@ namespace kespa {
 
 namespace {
 
-const QString kEngFilter = QStringLiteral("Eng data (*.eng *.ENG);;All (*)");
 
 } // namespace
 
@@ -110,7 +110,7 @@ void TUserEngForm::Button3Click()
     mca::FileRequest r;
     r.parent = this;
     r.title = QStringLiteral("Write Energy Table File");
-    r.filter = kEngFilter;
+    r.filter = EngTableFilter();
     const QString path = mca::Prompts::instance().fileName(r);
     if (path.isEmpty())
         return;
@@ -130,7 +130,7 @@ bool TUserEngForm::FormCloseQuery()
         mca::FileRequest r;
         r.parent = this;
         r.title = QStringLiteral("Write Energy Table File");
-        r.filter = kEngFilter;
+        r.filter = EngTableFilter();
         r.save = true;
         r.confirmOverwrite = false; // asked below, as for a typed name
         path = mca::Prompts::instance().fileName(r);

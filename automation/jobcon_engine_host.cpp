@@ -43,13 +43,7 @@ public:
     int numberWidth() const override { return 3 + std::clamp(f_.cbxNumLeng->currentIndex(), 0, 2); }
     void refuseStart(mca::JobStartRefusal why) override
     {
-        // A confirmation with a single Yes button.
-        mca::MessageRequest r;
-        r.title = QCoreApplication::applicationName();
-        r.text = f_.JobTexts[why == mca::JobStartRefusal::NotConnected ? 0 : 1];
-        r.icon = mca::MsgIcon::Question;
-        r.buttons = mca::MsgButtons::Yes;
-        mca::Prompts::instance().message(r);
+        mca::confirmOnly(f_.JobTexts[why == mca::JobStartRefusal::NotConnected ? 0 : 1]);
     }
     bool copyGridToTable() override { return f_.GridToTable(true); }
     void showParameters() override { f_.ShowParameters(); }

@@ -25,16 +25,6 @@ namespace {
 constexpr qint64 kMaxResultFileBytes = 64 * 1024 * 1024;
 const QString kRmcFilter = QStringLiteral("ROIMCS data (*.RMC *.rmc);;dat (*.dat *.DAT);;All (*)");
 
-void warningBox(const QString& text)
-{
-    mca::MessageRequest r;
-    r.title = QStringLiteral("Warning");
-    r.text = text;
-    r.icon = mca::MsgIcon::Warning;
-    r.buttons = mca::MsgButtons::Ok;
-    mca::ask(r);
-}
-
 bool replaceFile(const QString& name, const QByteArray& bytes)
 {
     QSaveFile f(name);
@@ -144,7 +134,7 @@ int32_t TfrmTrend::WriteInfFile()
 int32_t TfrmTrend::CreateTempFile()
 {
     if (!replaceFile(TempPath(), TrendResultHead(Sets[0].Header))) {
-        warningBox(QStringLiteral("Can't initialyze save file !!"));
+        mca::warningBox(QStringLiteral("Can't initialyze save file !!"), mca::MsgButtons::Ok);
         return -1;
     }
     return 0;
@@ -157,7 +147,7 @@ int32_t TfrmTrend::AppendTempFile(const QByteArray& text)
     // The line goes through the file's buffer: a disk that does not take it
     // says so only when the buffer is written out.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(line) != line.size() || !f.flush()) {
-        warningBox(QStringLiteral("Can't save data !!"));
+        mca::warningBox(QStringLiteral("Can't save data !!"), mca::MsgButtons::Ok);
         return -1;
     }
     return 0;
@@ -230,7 +220,7 @@ void TfrmTrend::WriteRmcFile()
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".RMC");
     if (!replaceFile(name, TrendResultText(Sets[DispSet == 1 ? 1 : 0])))
-        warningBox(QStringLiteral("Can't save file !!"));
+        mca::warningBox(QStringLiteral("Can't save file !!"), mca::MsgButtons::Ok);
 }
 
 void TfrmTrend::ReadRmcFile()
@@ -246,11 +236,11 @@ void TfrmTrend::ReadRmcFile()
     lastRmcReadDir_ = QFileInfo(name).absolutePath();
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxResultFileBytes) {
-        warningBox(QStringLiteral("Can't load file !!"));
+        mca::warningBox(QStringLiteral("Can't load file !!"), mca::MsgButtons::Ok);
         return;
     }
     if (ParseTrendResult(f.readAll(), Sets[1]) < 0) {
-        warningBox(QStringLiteral("The format of data is different !"));
+        mca::warningBox(QStringLiteral("The format of data is different !"), mca::MsgButtons::Ok);
         return;
     }
     // The MEM view starts over on the file's slice axis: cursor in the

@@ -15,16 +15,6 @@ namespace kespamon {
 namespace {
 constexpr int kFirstUnit = 1;
 constexpr int kLastUnit = 18;
-
-void confirmOnly(const QString& text)
-{
-    mca::MessageRequest r;
-    r.title = QCoreApplication::applicationName();
-    r.text = text;
-    r.icon = mca::MsgIcon::Question;
-    r.buttons = mca::MsgButtons::Yes;
-    mca::Prompts::instance().message(r);
-}
 } // namespace
 
 SaveFilesSequence::SaveFilesSequence(TComData& data, SaveFilesHost& host, int32_t& step, bool& binary)
@@ -106,7 +96,7 @@ bool SaveFilesSequence::checkOnline()
     if (onlineUnits() > 0)
         return true;
     host_.setSaveTimer(false);
-    confirmOnly(QStringLiteral("All OffLine !!"));
+    mca::confirmOnly(QStringLiteral("All OffLine !!"));
     return false;
 }
 

@@ -37,15 +37,6 @@ const char* const kCodeListItems[18] = {"ACQUIRE", "STOP", "WAIT", "WRITE", "REA
                                         "LOOP2", "NEXT2", "MEM,RLT Clr", "MEM no Clr", "R,LT no Clr",
                                         "MEM,RLT no"};
 
-void confirmOnly(const QString& text)
-{
-    mca::MessageRequest r;
-    r.title = QCoreApplication::applicationName();
-    r.text = text;
-    r.icon = mca::MsgIcon::Question;
-    r.buttons = mca::MsgButtons::Yes;
-    mca::Prompts::instance().message(r);
-}
 
 mca::JobEngineOptions kespamonOptions()
 {
@@ -81,7 +72,7 @@ public:
     int numberWidth() const override { return 5; }
     void refuseStart(mca::JobStartRefusal why) override
     {
-        confirmOnly(why == mca::JobStartRefusal::NotConnected ? QStringLiteral("OffLine !!")
+        mca::confirmOnly(why == mca::JobStartRefusal::NotConnected ? QStringLiteral("OffLine !!")
                                                               : QStringLiteral("The task is not set."));
     }
     bool copyGridToTable() override { return f_.GridToTable(true); }

@@ -30,6 +30,16 @@ void showPlain(const QString& text)
     Prompts::instance().message(r);
 }
 
+void confirmOnly(const QString& text)
+{
+    Prompts::instance().message({QApplication::applicationName(), text, MsgIcon::Question, MsgButtons::Yes});
+}
+
+void warningBox(const QString& text, MsgButtons button)
+{
+    Prompts::instance().message({QStringLiteral("Warning"), text, MsgIcon::Warning, button});
+}
+
 MsgAnswer WidgetPrompts::message(const MessageRequest& r)
 {
     QMessageBox box(QApplication::activeWindow());

@@ -69,5 +69,9 @@ inline MsgAnswer ask(const MessageRequest& r) { return Prompts::instance().messa
 inline int execDialog(QDialog& d) { return Prompts::instance().exec(d); }
 // The class library's simple message box: text only, one OK button.
 void showPlain(const QString& text);
+// A confirmation with a single Yes button, captioned with the program's name.
+void confirmOnly(const QString& text);
+// A warning box captioned "Warning" with one button, Yes unless told otherwise.
+void warningBox(const QString& text, MsgButtons button = MsgButtons::Yes);
 
 } // namespace mca
