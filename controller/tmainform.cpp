@@ -70,12 +70,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner, Qt::Window)
         drawMcsTimes();
         copyImage();
     };
-    h.deferredBitmapAction = [this] {
-        if (CopyKey) {
-            CopyBitmap();
-            CopyKey = 0;
-        }
-    };
     h.setPanelColors = [this](const QColor& bg) {
         for (QWidget* w : {static_cast<QWidget*>(Panel8), pnlDispChn, static_cast<QWidget*>(ListBox1)}) {
             QPalette p = w->palette();
@@ -230,6 +224,7 @@ void TMainForm::buildControls()
     Panel8->setObjectName(QStringLiteral("Panel8"));
     SPCPntBox = new kespa::TSpcPaintBox(&Image1, Panel8);
     SPCPntBox->setObjectName(QStringLiteral("SPCPntBox"));
+    SPCPntBox->installEventFilter(this); // its paints (SPCPntBoxPaint)
     connect(SPCPntBox, &kespa::TSpcPaintBox::mousePressed, this, &TMainForm::SPCPntBoxMouseDown);
     connect(SPCPntBox, &kespa::TSpcPaintBox::mouseMoved, this, &TMainForm::SPCPntBoxMouseMove);
     connect(SPCPntBox, &kespa::TSpcPaintBox::mouseReleased, this, &TMainForm::SPCPntBoxMouseUp);
@@ -394,8 +389,28 @@ void TMainForm::drawMcsTimes()
 
 void TMainForm::copyImage()
 {
+    imageFresh_ = true;
+    if (SPCPntBox && !paintRedraw_)
+        SPCPntBox->update();
+}
+
+void TMainForm::requestRedraw()
+{
+    imageFresh_ = false;
     if (SPCPntBox)
         SPCPntBox->update();
+}
+
+void TMainForm::SPCPntBoxPaint()
+{
+    // The paint box then shows the image; a paint that follows a redraw's own
+    // copy shows that image as it is.
+    if (!imageFresh_ && !paintRedraw_) {
+        paintRedraw_ = true;
+        DrawSpectrum();
+        paintRedraw_ = false;
+    }
+    imageFresh_ = false;
 }
 
 // --- binding and drawing ----------------------------------------------------------
@@ -405,6 +420,17 @@ void TMainForm::SetDispUnit(int unit)
     if (!ComData || !TComData::IsUnit(unit))
         return;
     TComData& d = *ComData;
+    // Binding readies the unit's window; the unit shown (SelUnit) stays. Only
+    // when it is the unit shown do the caption, comment and scale follow.
+    const bool shown = unit == d.SelUnit;
+    const mca::SpcStatus& s = d.UnitRec[unit];
+    const int n = s.MeasMode == 1 ? s.PhaChannels : s.McsChannels;
+    DispCursor[unit] = n / 2;
+    DispStart[unit] = 0;
+    d.DispChannels[unit] = std::min(n, mca::kChannels);
+    checkCursorRange(unit);
+    if (!shown)
+        return;
     ViewChanged = true;
     QString caption = QStringLiteral("Tarvex monitoring program for windows. [ ");
     if (d.PathRec[unit].OnlineMark == '1')
@@ -413,17 +439,10 @@ void TMainForm::SetDispUnit(int unit)
     else
         caption += QStringLiteral("COM? ]");
     setWindowTitle(caption);
-    const mca::SpcStatus& s = d.UnitRec[unit];
-    const int n = s.MeasMode == 1 ? s.PhaChannels : s.McsChannels;
-    DispCursor[unit] = n / 2;
     ViewCursor = DispCursor[unit];
-    DispStart[unit] = 0;
-    d.DispChannels[unit] = std::min(n, mca::kChannels);
     d.LinearMode = d.UnitRec[0].VertScaleCode == 99 ? 0 : 1;
     edtCmnt->setText(d.UnitCommentText(unit));
     edtCmnt->setCursorPosition(0);
-    d.SelUnit = unit;
-    CheckCursorRange();
     if (isVisible()) {
         for (int i = 0; i <= 10; ++i)
             DispInfoItem(i);
@@ -433,16 +452,22 @@ void TMainForm::SetDispUnit(int unit)
 
 void TMainForm::CheckCursorRange()
 {
-    if (!ComData)
+    if (ComData)
+        checkCursorRange(viewedUnit());
+}
+
+void TMainForm::checkCursorRange(int u)
+{
+    if (!ComData || !TComData::IsUnit(u))
         return;
-    const int u = viewedUnit();
     mca::DispParams p;
     p.StartCh = DispStart[u];
     p.ChCount = ComData->DispChannels[u];
-    p.CursorCh = std::clamp(DispCursor[u], 0, std::max(unitChannels() - 1, 0));
+    p.CursorCh = std::clamp(DispCursor[u], 0, std::max(kespa::SlotChannels(ComData->UnitRec[u]) - 1, 0));
     kespa::KeepCursorInWindow(p);
     DispCursor[u] = p.CursorCh;
-    ViewCursor = p.CursorCh;
+    if (u == ComData->SelUnit)
+        ViewCursor = p.CursorCh;
 }
 
 void TMainForm::showEvent(QShowEvent* e)
@@ -488,13 +513,46 @@ void TMainForm::DrawSpectrum()
     if (!ComData)
         return;
     const bool changed = ViewChanged;
-    loadView();
-    renderer_->DrawSpectrum();
-    storeView();
+    // A pass that recomputes the view (new window or scale, or a step of the
+    // automatic scale, which also ends that pass's plot) clears the picture
+    // over its grid. Passes follow until one starts and ends on a settled
+    // view, so what is shown has its grid and the whole spectrum.
+    constexpr int kMaxPasses = kespa::kLinIndexHigh - kespa::kLinIndexLow + 3;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        const bool settled = !ViewChanged;
+        loadView();
+        renderer_->DrawSpectrum();
+        storeView();
+        if (settled && !ViewChanged)
+            break;
+    }
     if (changed) {
         DispInfoItem(3);
         DispInfoItem(10);
     }
+    deferredCopy();
+}
+
+void TMainForm::deferredCopy()
+{
+    if (!CopyKey)
+        return;
+    // Inside a paint the grab of the whole window ('F') waits until the paint
+    // is done.
+    if (paintRedraw_ && CopyKey == 'F') {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (CopyKey) {
+                    CopyBitmap();
+                    CopyKey = 0;
+                }
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    CopyBitmap();
+    CopyKey = 0;
 }
 
 void TMainForm::PlotSpectrum()

@@ -57,6 +57,8 @@ public:
     void FormShow();
     void DrawSpectrum();
     void PlotSpectrum();
+    // A paint of the plot redraws it, unless the image was just drawn for it.
+    void SPCPntBoxPaint();
     void DispInfoItem(int item);
     void ShowRoiRange();
     void CheckCursorRange();
@@ -150,12 +152,19 @@ private:
     void loadView();
     void storeView();
     void copyImage();
+    void checkCursorRange(int unit);
+    // A paint that redraws the plot (Copy Bitmap Data asks for one).
+    void requestRedraw();
+    // The copy Copy Bitmap Data asked for, from the finished picture.
+    void deferredCopy();
     void drawMcsTimes();
     void redrawAfterKey();
     void moveCursorTo(int channel, bool leftwards);
 
     std::unique_ptr<kespa::TComData> view_;
     std::unique_ptr<kespa::SpectrumRenderer> renderer_;
+    bool imageFresh_ = false;  // the pending paint shows a just-drawn image
+    bool paintRedraw_ = false; // DrawSpectrum runs inside a paint
 };
 
 extern TMainForm* MainForm;

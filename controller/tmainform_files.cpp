@@ -222,6 +222,9 @@ void TMainForm::CopyBitmapData1Click()
     if (mca::execDialog(dlg) != QDialog::Accepted)
         return;
     CopyKey = dlg.RadioButton1->isChecked() ? 'F' : 'S';
+    // The redraw that makes the copy comes now, whether or not the unit is
+    // being read.
+    requestRedraw();
 }
 
 void TMainForm::CopyBitmap()

@@ -233,10 +233,10 @@ bool TMainForm::FormKeyPress(QChar c)
     p.ChCount = d.DispChannels[u];
     p.CursorCh = cursor;
     if (const int step = kespa::CursorKeyStep(c.unicode())) {
-        if (step < 0)
-            kespa::MoveCursorLeftTo(p, cursor + step);
-        else
-            kespa::MoveCursorRightTo(p, cursor + step, unitChannels());
+        // A window that moved brings new start and end channel labels.
+        if (step < 0 ? kespa::MoveCursorLeftTo(p, cursor + step)
+                     : kespa::MoveCursorRightTo(p, cursor + step, unitChannels()))
+            ViewChanged = true;
     } else if (c == u'o') {
         d.UnitRec[0].AutoScale = d.UnitRec[0].AutoScale == 1 ? 0 : 1;
     } else {
@@ -263,10 +263,14 @@ void TMainForm::ListBox1KeyDown(int key)
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
+        bool scrolled = false;
         if (key == Qt::Key_Left)
-            kespa::MoveCursorLeftTo(p, p.CursorCh - 1);
+            scrolled = kespa::MoveCursorLeftTo(p, p.CursorCh - 1);
         else if (p.CursorCh < unitChannels() - 1)
-            kespa::MoveCursorRightTo(p, p.CursorCh + 1, std::min(unitChannels(), mca::kChannels));
+            scrolled = kespa::MoveCursorRightTo(p, p.CursorCh + 1, std::min(unitChannels(), mca::kChannels));
+        // The next redraw shows the window's new start and end channels.
+        if (scrolled)
+            ViewChanged = true;
         DispStart[u] = p.StartCh;
         DispCursor[u] = p.CursorCh;
         ViewCursor = p.CursorCh;
@@ -306,6 +310,10 @@ void TMainForm::ListBox1KeyUp(int key)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == SPCPntBox && event->type() == QEvent::Paint) {
+        SPCPntBoxPaint();
+        return false; // the paint box shows the image
+    }
     if (event->type() == QEvent::FocusIn && watched == edtCmnt)
         CommentFocus = true;
     else if (event->type() == QEvent::FocusOut && watched == edtCmnt)
@@ -327,13 +335,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
                 return true;
         }
     } else if (event->type() == QEvent::KeyRelease) {
+        // The first widget that sees the release runs its command and keeps
+        // it, so the window (where the release goes on to) runs it not again.
         auto* k = static_cast<QKeyEvent*>(event);
-        if (!k->isAutoRepeat() && (watched != edtCmnt || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)) {
-            if (watched != edtCmnt)
-                FormKeyUp(k->key());
-            else
-                ListBox1KeyUp(k->key());
-        }
+        if (k->isAutoRepeat())
+            return QMainWindow::eventFilter(watched, event);
+        if (watched == edtCmnt && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right))
+            ListBox1KeyUp(k->key());
+        else
+            FormKeyUp(k->key());
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

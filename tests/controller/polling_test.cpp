@@ -240,16 +240,6 @@ TEST_F(ControlFixture, PersistentShortReadsOnOneUnitLeaveTheOthersPolled)
     EXPECT_EQ(sim().callCount("Vexo_Pexolda_Open"), 0);
 }
 
-TEST_F(ControlFixture, ViewerIsRepaintedAtEveryTickWhileOpen)
-{
-    online({1}, 512);
-    tick();
-    EXPECT_EQ(views.repaints, 0);
-    d->ViewerOpen = 1;
-    tick(3);
-    EXPECT_EQ(views.repaints, 3);
-}
-
 } // namespace
 
 namespace {

@@ -16,7 +16,7 @@ TEST_F(ViewsWindowTest, ChannelLabelsStepTheCursorOneChannelAndTheWindowFollows)
 {
     online(4, 1, 1024);
     kespamon::TMainForm& v = *kespamon::MainForm;
-    v.SetDispUnit(4);
+    showUnit(4);
     v.show();
     // A window of 256 channels, 384 to 639, with the cursor on its first channel.
     v.FormKeyUp(Qt::Key_F6);
@@ -54,7 +54,7 @@ TEST_F(ViewsWindowTest, MarkersStayAcrossACloseAndAReShow)
     online(4, 1, 1024);
     d->DispBank[4].fill(100);
     kespamon::TMainForm& v = *kespamon::MainForm;
-    v.SetDispUnit(4);
+    showUnit(4);
     v.show();
     const QPoint middle = v.SPCPntBox->rect().center();
     for (int channel : {300, 700}) {

@@ -31,6 +31,13 @@ protected:
         kespamon::MainForm = nullptr;
         kespamon::ComData = nullptr;
     }
+    // The multi display's click: the unit becomes the one shown and the
+    // viewer binds it.
+    void showUnit(int u)
+    {
+        d->SelUnit = u;
+        kespamon::MainForm->SetDispUnit(u);
+    }
     void online(int u, int mode, int channels)
     {
         mca::SpcStatus& s = d->UnitRec[u];

@@ -17,7 +17,9 @@
 #include "tests/controller/controller_fixture.h"
 #include "tests/controller/views_fixture.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QFile>
@@ -321,16 +323,16 @@ TEST_F(ViewsWindowTest, ViewerBindsAUnitAndKeepsFifteenMarkers)
     online(5, 2, 2048);
     d->PathRec[6].OnlineMark = '0';
     kespamon::TMainForm& v = *kespamon::MainForm;
-    v.SetDispUnit(4);
+    showUnit(4);
     EXPECT_EQ(v.DispCursor[4], 512);
     EXPECT_EQ(d->DispChannels[4], 1024);
     EXPECT_EQ(v.windowTitle(), "Tarvex monitoring program for windows. [ COM4 ]");
-    v.SetDispUnit(5);
+    showUnit(5);
     EXPECT_EQ(v.DispCursor[5], 1024);
     EXPECT_EQ(d->DispChannels[5], 2048);
-    v.SetDispUnit(6);
+    showUnit(6);
     EXPECT_TRUE(v.windowTitle().endsWith("COM? ]"));
-    v.SetDispUnit(4);
+    showUnit(4);
     v.show();
     EXPECT_EQ(v.Label9->text(), "1024");
     for (int i = 0; i < 16; ++i)
@@ -353,7 +355,7 @@ TEST_F(ViewsWindowTest, CopyDataFileAndCopyTextData)
     online(12, 1, 1024);
     d->SelUnit = 12;
     kespamon::TMainForm& v = *kespamon::MainForm;
-    v.SetDispUnit(12);
+    showUnit(12);
     v.CopyDataFile1Click();
     const QString path = QDir(d->ProgramDir).filePath("cliptemp.dat");
     EXPECT_EQ(QFileInfo(path).size(), 5120);
@@ -388,7 +390,7 @@ TEST_F(ViewsWindowTest, BinaryFileWriteStoresTheNewCommentAndKespaReadsItBack)
     for (int i = 0; i < 1024; ++i)
         d->DispBank[7][std::size_t(i)] = 1000 - i;
     kespamon::TMainForm& v = *kespamon::MainForm;
-    v.SetDispUnit(7);
+    showUnit(7);
     prompts.answerDialog([](QDialog& dlg) {
         dlg.findChild<QLineEdit*>("Edit1")->setText("run 12");
         return QDialog::Accepted;
@@ -416,7 +418,7 @@ TEST_F(ViewsWindowTest, ImageWriteAsksBeforeReplacingTheBitmapAndThenWritesTheVi
     online(7, 1, 1024);
     d->UnitRec[7].ImageWrite = '1';
     kespamon::TMainForm& v = *kespamon::MainForm;
-    v.SetDispUnit(7);
+    showUnit(7);
     v.show();
     const QString bmp = dir.filePath("spc.bmp");
     {
@@ -448,7 +450,7 @@ TEST_F(ViewsWindowTest, ViewerDrawsTheFrameInBothScales)
     d->DispBank[4].fill(3);
     kespamon::TMainForm& v = *kespamon::MainForm;
     d->UnitRec[0].FrameDisplay = 1;
-    v.SetDispUnit(4);
+    showUnit(4);
     v.show();
     const QRgb frame = d->Colors[d->UnitRec[0].ColorIndex[2]].rgb();
     for (int linear : {0, 1}) {
@@ -468,7 +470,7 @@ TEST_F(ViewsWindowTest, AsciiWriteOfAnMcsUnitCoversItsMcsChannelsUnderTheAscName
     for (int i = 0; i < mca::kChannels; ++i)
         d->DispBank[9][std::size_t(i)] = 100000 + i;
     kespamon::TMainForm& v = *kespamon::MainForm;
-    v.SetDispUnit(9);
+    showUnit(9);
     // Only the last extension gives way: "run.2024.txt" is written as "run.2024.asc".
     prompts.answerFile(dir.filePath("run.2024.txt"));
     prompts.answerDialog([](QDialog&) { return QDialog::Accepted; });
@@ -483,27 +485,62 @@ TEST_F(ViewsWindowTest, AsciiWriteOfAnMcsUnitCoversItsMcsChannelsUnderTheAscName
     EXPECT_FALSE(text.contains("102048"));
 }
 
-TEST_F(ViewsWindowTest, CopyBitmapWithAnEmptyClipboardAsksNothingAndCopiesAtTheNextRedraw)
+// Copy Bitmap Data asks for a redraw of the plot, and that redraw makes the
+// copy: no polling runs here, so nothing else would draw the viewer.
+TEST_F(ViewsWindowTest, CopyBitmapWithAnEmptyClipboardAsksNothingAndCopiesAtOnce)
 {
     online(4, 1, 1024);
     kespamon::TMainForm& v = *kespamon::MainForm;
-    v.SetDispUnit(4);
+    showUnit(4);
     v.show();
+    QCoreApplication::processEvents();
+    QAction* copy = v.findChild<QAction*>(QStringLiteral("CopyBitmapData1"));
+    ASSERT_TRUE(copy);
     QGuiApplication::clipboard()->clear();
     prompts.answerDialog([](QDialog&) { return QDialog::Accepted; }); // "&Spectrum area" preselected
-    v.CopyBitmapData1Click();
+    copy->trigger();
     EXPECT_TRUE(prompts.messages().empty());
-    EXPECT_EQ(v.CopyKey, 'S');
-    v.DrawSpectrum();
+    QCoreApplication::processEvents();
     EXPECT_EQ(v.CopyKey, 0);
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), v.SPCPntBox->size());
+    const QImage area = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(area.size(), v.SPCPntBox->size());
+    EXPECT_EQ(area.convertToFormat(QImage::Format_RGB32), v.Image1.copy(QRect(QPoint(), v.SPCPntBox->size())));
+
+    // "&Main form": the whole window, once the clipboard's question is answered.
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    prompts.answerDialog([](QDialog& dlg) {
+        dlg.findChild<QRadioButton*>(QStringLiteral("RadioButton1"))->setChecked(true);
+        return QDialog::Accepted;
+    });
+    copy->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.CopyKey, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), v.size());
 
     // Now the clipboard holds something: the question comes first.
     prompts.answerMessage(mca::MsgAnswer::Cancel);
-    v.CopyBitmapData1Click();
-    ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].title, "Something is copied in Clip Board;");
+    copy->trigger();
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[1].title, "Something is copied in Clip Board;");
     EXPECT_EQ(v.CopyKey, 0);
+    EXPECT_TRUE(prompts.done());
+}
+
+// Any paint of the plot (the window uncovered, shown again) redraws it from
+// the unit's display spectrum.
+TEST_F(ViewsWindowTest, APaintOfThePlotRedrawsIt)
+{
+    online(4, 1, 1024);
+    d->DispBank[4].fill(0);
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    showUnit(4);
+    v.show();
+    QCoreApplication::processEvents();
+    const QImage empty = v.Image1.copy();
+    d->DispBank[4].fill(1000);
+    v.SPCPntBox->repaint();
+    EXPECT_NE(v.Image1, empty);
 }
 
 TEST_F(ViewsWindowTest, RoiChoiceArrowKeysAndMarkerClear)
@@ -518,7 +555,7 @@ TEST_F(ViewsWindowTest, RoiChoiceArrowKeysAndMarkerClear)
     for (int ch = 100; ch <= 109; ++ch)
         d->DispBank[4][std::size_t(ch)] = 110;
     kespamon::TMainForm& v = *kespamon::MainForm;
-    v.SetDispUnit(4);
+    showUnit(4);
     v.show();
     v.ComboBox1Change(4);
     EXPECT_EQ(s.CurRoi, 5);
