@@ -6,6 +6,7 @@
 #include "automation/trend_files.h"
 #include "automation/trend_threads.h"
 #include "core/comdata.h"
+#include "core/pha_time_factor.h"
 #include "display/station_window.h"
 #include "platform/marnok/marnok.h"
 #include "platform/seams/beep.h"
@@ -143,7 +144,7 @@ void TfrmTrend::StartRun()
     h.MeasMode = 1;
     h.DevicePreset = h.ClearMode == '0' ? int32_t(uint32_t(h.Preset) * uint32_t(h.SliceCount)) : int32_t(h.Preset);
     h.SliceAxis = uint16_t(TComData::RoundChannels(int16_t(h.SliceCount)));
-    const int16_t factor = int16_t(TrendTimeFactor(h.TimeUnit));
+    const int16_t factor = mca::PhaTimeFactor(h.TimeUnit);
 
     // 9. A preset the unit refuses ends the run before it began.
     if (Vexo_Pha_Pset(unit, uint16_t(channels), h.DevicePreset, factor, h.StopMode, 1) < 0) {
@@ -225,7 +226,7 @@ void TfrmTrend::ContinueStep(int16_t unit, int channels)
     // 1, 2. The slice ends at its share of the cumulative preset, one second
     // early (the unit reports whole seconds); in seconds, so the time unit's
     // factor enters.
-    const int64_t target = int64_t(h.Preset) * TrendTimeFactor(h.TimeUnit) * (int64_t(SliceIndex) + 1) - 1;
+    const int64_t target = int64_t(h.Preset) * mca::PhaTimeFactor(h.TimeUnit) * (int64_t(SliceIndex) + 1) - 1;
     int32_t live = 0, real = 0;
     int16_t dead = 0;
     Vexo_Mca_Status(unit, &live, &real, &dead);

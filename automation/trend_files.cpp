@@ -340,14 +340,4 @@ void BoundTrendHeader(TrendStatus& h)
     h.DisplayInterval = std::clamp<int32_t>(h.DisplayInterval, 1, 60000);
 }
 
-int TrendTimeFactor(int16_t timeUnit)
-{
-    switch (timeUnit) {
-    case 1: return 10;
-    case 2: return 100;
-    case 3: return 255;
-    default: return 1;
-    }
-}
-
 } // namespace kespa

@@ -49,7 +49,4 @@ QByteArray SliceSpectrumBytes(const TrendStatus& trend, const mca::SpcStatus& mc
 // display interval 1..60000 ms. Valid values stay as they are.
 void BoundTrendHeader(TrendStatus& h);
 
-// The factor of a time unit: 0 -> 1, 1 -> 10, 2 -> 100, 3 -> 255, else 1.
-int TrendTimeFactor(int16_t timeUnit);
-
 } // namespace kespa

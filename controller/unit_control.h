@@ -87,7 +87,6 @@ public:
     // Clears every unit's next block and starts the walk at unit 1.
     void RestartPolling();
 
-    static int16_t TimeFactor(int16_t phaTimeUnit);
     static bool IsStatusPoint(int32_t block);
 
 private:

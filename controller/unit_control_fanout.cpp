@@ -2,6 +2,7 @@
 // A device exception ends the operation and reconnects all units.
 
 #include "controller/unit_control.h"
+#include "core/pha_time_factor.h"
 #include "platform/vintrel/vintrel.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ void UnitControl::StartAll()
                 continue;
             const SpcStatus& s = d().UnitRec[u];
             if (s.MeasMode == 1)
-                Vexo_Pha_Pset(int16_t(u), s.PhaChannels, s.PresetTime, TimeFactor(s.PhaTimeUnit), s.StopMode,
+                Vexo_Pha_Pset(int16_t(u), s.PhaChannels, s.PresetTime, mca::PhaTimeFactor(s.PhaTimeUnit), s.StopMode,
                               ModuleFlag[u]);
             else if (s.MeasMode == 2)
                 Vexo_Mcs_Pset(int16_t(u), s.McsChannels, s.SweepFactor, s.PresetSweeps, s.DwellTime,

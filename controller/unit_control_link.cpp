@@ -2,6 +2,7 @@
 // online unit after a device error.
 
 #include "controller/unit_control.h"
+#include "core/pha_time_factor.h"
 #include "platform/seams/clock.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
@@ -28,12 +29,6 @@ bool UnitControl::anyMarked() const
         if (isMarked(u))
             return true;
     return false;
-}
-
-int16_t UnitControl::TimeFactor(int16_t phaTimeUnit)
-{
-    static const int16_t factors[4] = {1, 10, 100, 255};
-    return phaTimeUnit >= 0 && phaTimeUnit <= 3 ? factors[phaTimeUnit] : 1;
 }
 
 QString UnitControl::PortText(int u) const
@@ -75,7 +70,7 @@ void UnitControl::connectSteps(int u, int32_t& r)
     ModuleFlag[u] = (s.ModuleType == 2 || s.ModuleType == 3) ? 1 : 0;
     SetLevelsAll();
     if (s.MeasMode == 1)
-        r = Vexo_Pha_Pset_Sub(int16_t(u), s.PhaChannels, s.PresetTime, TimeFactor(s.PhaTimeUnit), s.StopMode,
+        r = Vexo_Pha_Pset_Sub(int16_t(u), s.PhaChannels, s.PresetTime, mca::PhaTimeFactor(s.PhaTimeUnit), s.StopMode,
                               ModuleFlag[u]);
     else
         r = Vexo_Mcs_Pset_Sub(int16_t(u), s.McsChannels, s.SweepFactor, s.PresetSweeps, s.DwellTime,

@@ -4,6 +4,7 @@
 // from the library into a close and one reconnection attempt.
 #include "core/comdata.h"
 #include "core/device_call.h"
+#include "core/pha_time_factor.h"
 #include "platform/seams/clock.h"
 #include "platform/vintrel/vintrel.h"
 
@@ -55,13 +56,6 @@ public:
 private:
     int& depth_;
 };
-
-// The factor the library expects for a PHA time unit (1 s, 10 s, 100 s, 255 s).
-int16_t phaFactor(int16_t unit, int16_t outside)
-{
-    static constexpr int16_t kFactor[4] = {1, 10, 100, 255};
-    return unit >= 0 && unit <= 3 ? kFactor[unit] : outside;
-}
 
 // Live channels a ZERO setting clears: the memory size of the mode.
 int32_t measChannels(const SpcStatus& s)
@@ -197,7 +191,7 @@ int32_t TComData::Connect()
 
         const SpcStatus& t = Template;
         if (t.MeasMode == 1)
-            Vexo_Pha_Pset_Sub(UnitNo, t.PhaChannels, t.PresetTime, phaFactor(t.PhaTimeUnit, 1), t.StopMode, 1);
+            Vexo_Pha_Pset_Sub(UnitNo, t.PhaChannels, t.PresetTime, mca::PhaTimeFactor(t.PhaTimeUnit, 1), t.StopMode, 1);
         else
             Vexo_Mcs_Pset_Sub(UnitNo, t.McsChannels, t.SweepFactor, t.PresetSweeps, t.DwellTime,
                               int16_t(t.McsTimeUnit + 1), t.McsMode, 1);
@@ -284,7 +278,7 @@ void TComData::StartAcq(int32_t preset)
     bool recovered = false; // a discriminator call threw and the recovery ran
     const bool sent = guarded(*this, [&] {
         if (s.MeasMode == 1) {
-            if (Vexo_Pha_Pset(UnitNo, s.PhaChannels, preset, phaFactor(s.PhaTimeUnit, s.PhaTimeUnit), s.StopMode, 1) < 0)
+            if (Vexo_Pha_Pset(UnitNo, s.PhaChannels, preset, mca::PhaTimeFactor(s.PhaTimeUnit, s.PhaTimeUnit), s.StopMode, 1) < 0)
                 errorBeep(*this);
             if (!sendAllAdc(*this)) {
                 recovered = true;
