@@ -80,20 +80,14 @@ int32_t TMainForm::ReadSpcFile(int slot, const QString& path)
     // A name with a NUL in it names no file (a dropped text can hold one).
     if (path.isEmpty() || path.contains(QChar(0)))
         return -1;
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+    // The slot changes only when the file is valid.
+    bool opened = false;
+    const mca::SpcReadResult r =
+        mca::readSpcFile(path, cd.Template.Identifier, cd.Status[slot], cd.Slots[slot], &opened);
+    if (!opened)
         return -1;
-    // The size tells an older file's channel count.
-    int64_t size = -1;
-    CheckSpcFileSize(path, &size);
     StatusBar1->showMessage(QStringLiteral("Read:") + path);
     ClearPlotCache(0);
-
-    // The slot changes only when the file is valid.
-    const QByteArray bytes = f.read(qint64(mca::spcfile::kMaxSize));
-    f.close();
-    const mca::SpcReadResult r = mca::decodeSpcFile(bytes, cd.Template.Identifier, cd.Status[slot],
-                                                    cd.Slots[slot], size);
     if (r.status == mca::SpcReadResult::Status::FileTypeError)
         cd.ShowMsg(QStringLiteral("File type error!"), QStringLiteral("Vexo: File Format Check"), 'E');
     // A file cut short (the last copy of a measurement, perhaps) is read as
