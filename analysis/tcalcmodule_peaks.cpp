@@ -8,6 +8,7 @@
 #include "analysis/peak_dialog_fields.h"
 #include "analysis/peak_report.h"
 #include "analysis/table_file_filters.h"
+#include "analysis/table_path.h"
 #include "analysis/tfrmpeakfind.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
@@ -42,11 +43,21 @@ void calibErrorBox()
                               "Found.\nOr Patameter is Wrong. Or Others."));
 }
 
-// A default table in the data directory, or "*" (ask for it) when it is missing.
-QString defaultTable(const QString& dataDir, const QString& name)
+// A default table in the data directory, or "*" (ask for it) when it is
+// missing or its path does not fit the dialog's edit; the latter is said in a
+// message naming `what`, unless `what` is empty (a table the dialog does not
+// show).
+QString defaultTable(const QString& dataDir, const QString& name, const QString& what)
 {
     const QString path = dataDir.size() < 5 ? dataDir + name : dataDir + QLatin1Char('/') + name;
-    return QFileInfo::exists(path) ? path : QStringLiteral("*");
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("*");
+    if (path.size() > kTablePathChars) {
+        if (!what.isEmpty())
+            TablePathFits(path, kTablePathChars, what);
+        return QStringLiteral("*");
+    }
+    return path;
 }
 
 // Asks for a table file when the name begins with "*"; empty on Cancel.
@@ -162,8 +173,8 @@ int32_t TCalcModule::AutoEngCalib()
         return -1;
     }
     fillParams(rec->params, Header);
-    const QString iso = defaultTable(DataDir, QStringLiteral("mca.iso"));
-    QString eng = defaultTable(DataDir, QStringLiteral("std_mix.eng"));
+    const QString iso = defaultTable(DataDir, QStringLiteral("mca.iso"), QString()); // not shown here
+    QString eng = defaultTable(DataDir, QStringLiteral("std_mix.eng"), kEnergyTablePathName);
     mca::setFieldText(IsoPath, iso);
     mca::setFieldText(EngPath, eng);
 
@@ -181,7 +192,7 @@ int32_t TCalcModule::AutoEngCalib()
     storeSearchParams(Header, work->params);
 
     eng = takeTablePath(dlg.editEngFName->text(), QStringLiteral("Read Energy Table File"), EngTableFilter(),
-                        work->energyPath, QStringLiteral("The energy table path"));
+                        work->energyPath, kEnergyTablePathName);
     if (eng.isEmpty())
         return -1;
     mca::setFieldText(EngPath, eng);
@@ -208,8 +219,8 @@ int32_t TCalcModule::PeakFind()
         return -1;
     }
     FillPeakRecord(*rec);
-    QString iso = defaultTable(DataDir, QStringLiteral("mca.iso"));
-    QString eng = defaultTable(DataDir, QStringLiteral("std_mix.eng"));
+    QString iso = defaultTable(DataDir, QStringLiteral("mca.iso"), kIsotopeTablePathName);
+    QString eng = defaultTable(DataDir, QStringLiteral("std_mix.eng"), kEnergyTablePathName);
     mca::setFieldText(IsoPath, iso);
     mca::setFieldText(EngPath, eng);
 
@@ -234,18 +245,21 @@ int32_t TCalcModule::PeakFind()
         calibSwitch = dlg.ComboBox1->currentIndex();
         if (calibSwitch == 1) {
             eng = takeTablePath(dlg.editEngFName->text(), QStringLiteral("Read Energy Table File"), EngTableFilter(),
-                                work->energyPath, QStringLiteral("The energy table path"));
+                                work->energyPath, kEnergyTablePathName);
             if (eng.isEmpty())
                 return -1;
             mca::setFieldText(EngPath, eng);
             dlg.editEngFName->setText(eng);
             ReadCalibRows(dlg, work->params);
         } else {
-            putPath(work->energyPath, QFile::encodeName(eng.left(int(work->energyPath.size()) - 1)));
+            // Not opened without the calibration; kept only when it fits whole.
+            const QByteArray bytes = QFile::encodeName(eng);
+            if (bytes.size() < int(work->energyPath.size()))
+                putPath(work->energyPath, bytes);
         }
         reportChoice = dlg.ComboBox3->currentIndex();
         iso = takeTablePath(dlg.editIsoFName->text(), QStringLiteral("Read Isotope Table File"), IsoTableFilter(),
-                            work->isotopePath, QStringLiteral("The isotope table path"));
+                            work->isotopePath, kIsotopeTablePathName);
         if (iso.isEmpty())
             return -1;
         mca::setFieldText(IsoPath, iso);

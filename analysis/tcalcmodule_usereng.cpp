@@ -5,6 +5,7 @@
 #include "analysis/c_format.h"
 
 #include "analysis/table_file_filters.h"
+#include "analysis/table_path.h"
 #include "analysis/tuserengform.h"
 #include "platform/seams/prompts.h"
 
@@ -45,7 +46,9 @@ int32_t TCalcModule::EditUserEngTable()
         r.filter = EngTableFilter();
         const QString path = mca::Prompts::instance().fileName(r);
         if (!path.isEmpty()) {
-            form.PathEdit->setText(path);
+            // The table is read from the whole path; a path the editor cannot
+            // hold is not offered as the name to save to ("*.eng" asks).
+            PutTablePath(*form.PathEdit, path, kUserTablePathName);
             const QByteArray bytes = QFile::encodeName(path);
             const int32_t rc = Library.engRead(bytes.constData(), form.Energies.data(), 20);
             if (rc != 0) {

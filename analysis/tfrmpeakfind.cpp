@@ -1,4 +1,5 @@
 #include "analysis/tfrmpeakfind.h"
+#include "analysis/table_path.h"
 
 #include "analysis/save_name.h"
 #include "analysis/table_file_filters.h"
@@ -103,8 +104,8 @@ TfrmPeakFind::TfrmPeakFind(QWidget* owner) : SmallDialog(owner)
     Edit8 = makeEdit(this, "Edit8", 8);
     Edit9 = makeEdit(this, "Edit9", 8);
     Edit10 = makeEdit(this, "Edit10", 8);
-    editEngFName = makeEdit(this, "editEngFName", 63);
-    editIsoFName = makeEdit(this, "editIsoFName", 63);
+    editEngFName = makeEdit(this, "editEngFName", kTablePathChars);
+    editIsoFName = makeEdit(this, "editIsoFName", kTablePathChars);
 
     ComboBox1 = mca::named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItems({QStringLiteral("0:No"), QStringLiteral("1:Yes")});
@@ -289,11 +290,9 @@ void TfrmPeakFind::Button1Click(int tag)
     if (path.isEmpty())
         return;
     if (FileKindSel == EnergyTable) {
-        editEngFName->setText(path);
-        editEngFName->setToolTip(path);
+        PutTablePath(*editEngFName, path, kEnergyTablePathName);
     } else if (FileKindSel == IsotopeTable) {
-        editIsoFName->setText(path);
-        editIsoFName->setToolTip(path);
+        PutTablePath(*editIsoFName, path, kIsotopeTablePathName);
     } else if (LoadParFile(path) != 0) {
         errorBox(QStringLiteral("%1\n\n%2").arg(QStringLiteral("Pead Find parameter file load"),
                                                 QStringLiteral("The error occurred!")));
@@ -325,8 +324,10 @@ void TfrmPeakFind::setEditIfFits(QLineEdit* edit, const QString& text)
 {
     mca::NumericEdit* n = mca::NumericEdit::of(edit);
     if (!n) {
-        if (text.size() <= edit->maxLength())
-            edit->setText(text); // a file name, as it stands
+        // A file name, as it stands; one longer than the edit is refused.
+        const QString what = edit == editIsoFName ? kIsotopeTablePathName : kEnergyTablePathName;
+        if (TablePathFits(text, edit->maxLength(), what))
+            edit->setText(text);
         return;
     }
     const QString t = text.trimmed();

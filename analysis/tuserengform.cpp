@@ -3,6 +3,7 @@
 
 #include "analysis/peak_dialog_fields.h"
 #include "analysis/table_file_filters.h"
+#include "analysis/table_path.h"
 #include "core/named_control.h"
 #include "core/numeric_edit.h"
 #include "platform/seams/prompts.h"
@@ -30,7 +31,7 @@ TUserEngForm::TUserEngForm(QWidget* owner) : SmallDialog(owner)
     Label1->setGeometry(16, 12, 80, 21);
     PathEdit = mca::named(new QLineEdit(this), "PathEdit");
     PathEdit->setGeometry(96, 10, 250, 21);
-    PathEdit->setMaxLength(63);
+    PathEdit->setMaxLength(kTablePathChars);
     PathEdit->setText(QStringLiteral("*.eng"));
     PathEdit->setToolTip(QStringLiteral("Save energy file name"));
     Button3 = makeButton("Button3", QStringLiteral("Refer..."), 360, 8, 89);
@@ -114,8 +115,7 @@ void TUserEngForm::Button3Click()
     const QString path = mca::Prompts::instance().fileName(r);
     if (path.isEmpty())
         return;
-    PathEdit->setText(path);
-    PathEdit->setToolTip(path);
+    PutTablePath(*PathEdit, path, kUserTablePathName);
 }
 
 bool TUserEngForm::FormCloseQuery()
@@ -140,6 +140,11 @@ bool TUserEngForm::FormCloseQuery()
         }
         if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
             path += QStringLiteral(".eng");
+    }
+    // The name the table is written to shows whole in the edit afterwards.
+    if (!TablePathFits(path, PathEdit->maxLength(), kUserTablePathName)) {
+        Result = -1;
+        return false;
     }
     if (QFileInfo::exists(path)) {
         const mca::MsgAnswer a = mca::ask({QStringLiteral("Confirmation"),

@@ -268,6 +268,49 @@ TEST_F(PeakModuleTest, TablePathsLongerThanTheirFieldsStopWithAMessage)
     EXPECT_TRUE(prompts.messages().back().text.contains("63"));
 }
 
+// A station in a deep directory: the default tables' paths do not fit the
+// dialog's edits. Each is refused with a message naming it, and the edit
+// shows "*" so the table is asked for; no cut path reaches the library.
+TEST_F(PeakModuleTest, DefaultTablesOfADeepStationAreRefusedNeverCut)
+{
+    const QString deep = dir.filePath(QString(60, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    for (const char* name : {"std_mix.eng", "mca.iso"})
+        ASSERT_TRUE(QFile::copy(dir.filePath(QLatin1String(name)), deep + QLatin1Char('/') + QLatin1String(name)));
+    m->DataDir = deep;
+    fakeLibrary();
+    const QString eng = deep + QStringLiteral("/std_mix.eng"), iso = deep + QStringLiteral("/mca.iso");
+
+    // The peak search: both paths refused, the search cancelled.
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    QString engShown, isoShown;
+    prompts.answerDialog([&](QDialog& d) {
+        engShown = control<QLineEdit>(d, "editEngFName")->text();
+        isoShown = control<QLineEdit>(d, "editIsoFName")->text();
+        control<QPushButton>(d, "CancelBtn")->click();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(m->PeakFind(), 0);
+    EXPECT_EQ(engShown, "*");
+    EXPECT_EQ(isoShown, "*");
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages()[0].text.contains(iso));
+    EXPECT_TRUE(prompts.messages()[1].text.contains(eng));
+
+    // The automatic calibration: only the energy table is shown and refused;
+    // the table chosen for "*" is the one the library opens, whole.
+    const QString chosen = dir.filePath("std_mix.eng");
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    answerDialog([&](QDialog& d) { engShown = control<QLineEdit>(d, "editEngFName")->text(); });
+    prompts.answerFile(chosen);
+    EXPECT_EQ(m->AutoEngCalib(), 0);
+    EXPECT_EQ(engShown, "*");
+    ASSERT_EQ(prompts.messages().size(), 3u);
+    EXPECT_TRUE(prompts.messages()[2].text.contains(eng));
+    EXPECT_EQ(calibPath, QFile::encodeName(chosen).toStdString());
+}
+
 TEST_F(PeakModuleTest, RealLibraryFindsTheLinesOfAGermaniumSpectrum)
 {
     const synth::Detector det = synth::germanium();

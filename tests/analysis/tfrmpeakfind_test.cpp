@@ -243,6 +243,61 @@ TEST_F(PeakFindDialog, ReferPicksTheFileOfTheFieldLastEntered)
     EXPECT_TRUE(prompts.done());
 }
 
+// A path longer than a file-name edit holds (63 characters) is refused with a
+// message that names it, on every route into the edits; it is never cut.
+TEST_F(PeakFindDialog, TablePathsLongerThanTheirEditsAreRefusedNeverCut)
+{
+    const auto pathOf = [](int length, const char* ext) {
+        const QString tail = QStringLiteral("/table.") + QLatin1String(ext);
+        return QStringLiteral("/station") + QString(length - 8 - tail.size(), QLatin1Char('d')) + tail;
+    };
+    const QString fits = pathOf(63, "eng"), tooLong = pathOf(64, "eng"), isoTooLong = pathOf(90, "iso");
+    ASSERT_EQ(fits.size(), 63);
+    ASSERT_EQ(tooLong.size(), 64);
+    ScriptedPrompts prompts;
+    TfrmPeakFind d;
+    fill(d);
+    showActive(d);
+
+    // Refer...: the edit keeps its text.
+    struct Case {
+        QLineEdit* edit;
+        QString chosen;
+        const char* what;
+    } refused[] = {{d.editEngFName, tooLong, "energy"}, {d.editIsoFName, isoTooLong, "isotope"}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        const QString before = c.edit->text();
+        c.edit->setFocus();
+        prompts.answerFile(c.chosen);
+        prompts.answerMessage(mca::MsgAnswer::Yes);
+        d.Button1->click();
+        EXPECT_EQ(c.edit->text(), before);
+        EXPECT_TRUE(prompts.messages().back().text.contains(c.chosen)) << "the message names the whole path";
+        EXPECT_TRUE(prompts.messages().back().text.contains(QLatin1String(c.what)));
+        EXPECT_TRUE(prompts.messages().back().text.contains(QLatin1String("63")));
+    }
+    d.editEngFName->setFocus();
+    prompts.answerFile(fits);
+    d.Button1->click();
+    EXPECT_EQ(d.editEngFName->text(), fits) << "63 characters fit whole";
+
+    // A loaded .pfd: the other fields load, the long path is refused.
+    QByteArray pfd = "30\n4000\n2.50\n6\n3\n2\n1\n" + tooLong.toLatin1() + "\n2.0\n1\n0.00\n0.00\n0\n" +
+                     isoTooLong.toLatin1() + "\n0.50\n";
+    ASSERT_TRUE(testsupport::writeFileBytes(path("long.pfd"), pfd));
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    ASSERT_EQ(d.LoadParFile(path("long.pfd")), 0);
+    EXPECT_EQ(d.Edit1->text(), "30");
+    EXPECT_EQ(d.editEngFName->text(), fits);
+    EXPECT_EQ(d.editIsoFName->text(), "/data/mca.iso");
+    ASSERT_GE(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages().end()[-2].text.contains(tooLong));
+    EXPECT_TRUE(prompts.messages().back().text.contains(isoTooLong));
+    EXPECT_TRUE(prompts.done());
+}
+
 TEST_F(PeakFindDialog, SavedFileLoadsBackEveryField)
 {
     ScriptedPrompts prompts;

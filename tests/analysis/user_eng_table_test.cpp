@@ -234,4 +234,55 @@ TEST_F(UserEngTableTest, EditorChecksAndKeys)
     EXPECT_EQ(form.PathEdit->maxLength(), 63);
 }
 
+// The user table's name is held by its 63-character edit: a longer path is
+// refused with a message that names it on every route, and never cut (a cut
+// "...table.eng" saved to "...table.e").
+TEST_F(UserEngTableTest, NamesLongerThanTheEditAreRefusedNeverCut)
+{
+    const QString deep = dir.filePath(QString(70, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString longName = deep + QStringLiteral("/table.eng");
+    std::array<float, 20> e{};
+    e[0] = 59.54f;
+    ASSERT_EQ(FileEngWrite(QFile::encodeName(longName).constData(), e.data(), 20), 0);
+    const auto named = [&](const QString& text) {
+        return prompts.messages().back().text.contains(longName) && text.contains(QLatin1String("63"));
+    };
+
+    // Loaded: the table comes in, the name to save to is asked for.
+    prompts.answerMessage(mca::MsgAnswer::No); // not a new table
+    prompts.answerFile(longName);
+    prompts.answerMessage(mca::MsgAnswer::Yes); // the name is refused
+    QString shown;
+    float first = 0;
+    prompts.answerDialog([&](QDialog& d) {
+        shown = control<QLineEdit>(d, "PathEdit")->text();
+        first = static_cast<kespa::TUserEngForm&>(d).Energies[0];
+        control<QPushButton>(d, "Button2")->click();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(m.EditUserEngTable(), 0);
+    EXPECT_TRUE(named(prompts.messages().back().text));
+    EXPECT_EQ(shown, "*.eng");
+    EXPECT_FLOAT_EQ(first, 59.54f);
+
+    kespa::TUserEngForm form;
+    form.ShowEnergies();
+    // Refer...: the edit keeps its text.
+    form.PathEdit->setText(dir.filePath("x.eng"));
+    prompts.answerFile(longName);
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    form.Button3->click();
+    EXPECT_EQ(form.PathEdit->text(), dir.filePath("x.eng"));
+    EXPECT_TRUE(named(prompts.messages().back().text));
+    // The save dialog: refused, the form stays open.
+    form.PathEdit->setText("*.eng");
+    form.OKFlag = 1;
+    prompts.answerFile(longName);
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    EXPECT_FALSE(form.FormCloseQuery());
+    EXPECT_EQ(form.Result, -1);
+    EXPECT_TRUE(named(prompts.messages().back().text));
+}
+
 } // namespace
