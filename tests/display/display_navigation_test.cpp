@@ -1,6 +1,9 @@
 // The navigation rules on a slot's display state, without a window.
 #include "display/display_navigation.h"
 
+#include "core/comdata.h"
+#include "core/comdata_tables.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -8,16 +11,13 @@ using namespace kespa;
 
 namespace {
 
-// The table the station uses: index 17 is 50, 34 is 20000000.
+// The full-scale table the station's data module fills its ScaleTable with.
 const double* table()
 {
     static double t[35];
     static bool filled = false;
     if (!filled) {
-        const double v[35] = {0.0001, 0.0002, 0.0005, 0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5,
-                              1,      2,      5,      10,    20,    50,    100,  200,  500,  1e3, 2e3, 5e3,
-                              1e4,    2e4,    5e4,    1e5,   2e5,   5e5,   1e6,  2e6,  5e6,  1e7, 2e7};
-        std::copy(std::begin(v), std::end(v), t);
+        mca::defaults::fillScaleTable(t);
         filled = true;
     }
     return t;
@@ -36,8 +36,19 @@ DispParams window(int start, int count, int cursor)
 
 TEST(DisplayNavigation, ScaleTableEndsAreFiftyAndTwentyMillion)
 {
-    EXPECT_EQ(table()[17], 50);
-    EXPECT_EQ(table()[34], 2e7);
+    // The data module's own table: the linear full scales 17..34 run from 50
+    // to 20000000 counts in the 1-2-5 series, and the entries below 17 go on
+    // down the same series to 0.0001.
+    kespa::TComData d;
+    d.SetDefaults();
+    EXPECT_EQ(d.ScaleTable[17], 50);
+    EXPECT_EQ(d.ScaleTable[34], 2e7);
+    EXPECT_DOUBLE_EQ(d.ScaleTable[0], 0.0001);
+    const double steps[3] = {2.0, 2.5, 2.0}; // 1 -> 2 -> 5 -> 10
+    for (int i = 1; i < 35; ++i)
+        EXPECT_NEAR(d.ScaleTable[i] / d.ScaleTable[i - 1], steps[(i - 1) % 3], 1e-9) << i;
+    for (int i = 0; i < 35; ++i)
+        EXPECT_EQ(table()[i], d.ScaleTable[i]) << i;
 }
 
 TEST(DisplayNavigation, ZoomAndCursorMovesGiveTheirWindows)
