@@ -4,12 +4,14 @@
 #include "analysis/tfrmecalm.h"
 #include "analysis/tfrmecals.h"
 #include "core/spc_file.h"
+#include "display/spc_paint_box.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/codepage.h"
 #include "tests/mainwindow/mainform_fixture.h"
 
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -212,6 +214,49 @@ TEST_F(CalcFrontEnds, CalibrationOpenersHandTextsSlotAndMarkers)
     s.Edit2->setText("77");
     action("N2Point1")->trigger();
     EXPECT_EQ(s.Edit2->text(), QStringLiteral("77"));
+    s.close();
+    m.close();
+}
+
+TEST_F(CalcFrontEnds, ChnSetTakesTheCursorThatAClickOnTheSpectrumLeaves)
+{
+    // Both calibration windows stay open beside the spectrum: a click on the
+    // spectrum moves the cursor, Chn Set takes its channel.
+    form->show();
+    form->RadioButton2->setChecked(true); // MCA#1
+    const kespa::DispParams& view = cd->Disp[1];
+    auto clickSpectrumAt = [&](int x) {
+        QTest::mouseClick(form->SPCPntBox, Qt::LeftButton, {}, QPoint(x, 30));
+        return QString::number(view.CursorCh);
+    };
+
+    action("N2Point1")->trigger();
+    kespa::TfrmEcalS& s = *kespa::frmEcalS;
+    ASSERT_TRUE(s.isVisible());
+    const QString first = clickSpectrumAt(60);
+    QTest::mouseClick(s.Button1, Qt::LeftButton);
+    const QString second = clickSpectrumAt(300);
+    ASSERT_NE(first, second);
+    QTest::mouseClick(s.Button2, Qt::LeftButton);
+    EXPECT_EQ(s.Edit2->text(), first);
+    EXPECT_EQ(s.Edit4->text(), second);
+
+    action("N320Point1")->trigger();
+    kespa::TfrmEcalM& m = *kespa::frmEcalM;
+    ASSERT_TRUE(m.isVisible());
+    auto clickCell = [&](int row, int col) {
+        const QRect r = m.StringGrid1->visualRect(m.StringGrid1->model()->index(row, col));
+        QTest::mouseClick(m.StringGrid1->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    clickCell(3, 1);
+    const QString third = clickSpectrumAt(200);
+    QTest::mouseClick(m.Button1, Qt::LeftButton);
+    EXPECT_EQ(m.Cell(2, 3), third);
+    EXPECT_TRUE(m.Cell(2, 1).isEmpty() || m.Cell(2, 1) != third) << "only the selected row";
+    // The same row again after the cursor moved: its channel is replaced.
+    const QString fourth = clickSpectrumAt(420);
+    QTest::mouseClick(m.Button1, Qt::LeftButton);
+    EXPECT_EQ(m.Cell(2, 3), fourth);
     s.close();
     m.close();
 }
