@@ -74,8 +74,11 @@ void TMainForm::PeakFind1Click()
     m->FileName = cd.SlotNames[slot];
     std::copy(std::begin(s.Comment), std::end(s.Comment), m->Header.Comment);
     copyEnergyCoefs(m->Header, s);
+    // The report is printed without a dialog, so never over an earlier file.
     m->PrintJob = [this](const std::function<void(PrintCanvas&)>& body) {
-        return PrintDocuments(QStringLiteral("Peak Find Report"), body);
+        bool printed = false;
+        PrintUnasked([&] { return printed = PrintDocuments(QStringLiteral("Peak Find Report"), body); });
+        return printed;
     };
     if (m->PeakFind() != 0 || m->OKFlag != 1)
         return;

@@ -2,11 +2,14 @@
 // menu runs them on a started main window, with the real calculation library:
 // what goes back into the slot's record and into the settings template.
 #include "analysis/tuserengform.h"
+#include "display/print_canvas.h"
 #include "platform/marnok/energy_table_file.h"
 #include "platform/marnok/marnok.h"
 #include "tests/mainwindow/mainform_fixture.h"
 #include "tests/platform/synthetic_spectra.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -131,6 +134,67 @@ TEST_F(PeakFrontEnds, AutoCalibInAnotherSlotSetsOnlyTheTemplatesCoefficients)
     prompts.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
     form->AutoCalibA1->trigger();
     EXPECT_EQ(prompts.dialogs().back(), "frmPeakFind");
+}
+
+TEST_F(PeakFrontEnds, ReportChoiceOfTheDialogPrintsOrCopiesWithTheCalibrationSwitch)
+{
+    // The dialog's "Print Out SW": 1 prints on the station's printer, 2 puts
+    // the text on the clipboard, 0 does neither; the energy-table lines are
+    // in the report only when the search calibrated first.
+    form->RadioButton2->setChecked(true);
+    kespa::RecordingCanvas canvas;
+    int documents = 0;
+    form->PrintCanvasFactory = [&](QPrinter&) {
+        ++documents;
+        struct Forward : kespa::PrintCanvas {
+            kespa::RecordingCanvas& to;
+            explicit Forward(kespa::RecordingCanvas& t) : to(t) {}
+            void textOut(int x, int y, const QString& t) override { to.textOut(x, y, t); }
+            void newPage() override { to.newPage(); }
+            void drawImage(const QRect& r, const QImage& i) override { to.drawImage(r, i); }
+            int textWidth(const QString& t) const override { return to.textWidth(t); }
+            int pageHeight() const override { return to.pageHeight(); }
+            int pageWidth() const override { return to.pageWidth(); }
+            int dpiY() const override { return to.dpiY(); }
+            int fontPointSize() const override { return to.fontPointSize(); }
+        };
+        return std::make_unique<Forward>(canvas);
+    };
+    auto printed = [&] {
+        QStringList all;
+        for (const auto& t : canvas.texts())
+            all << t.text;
+        return all;
+    };
+    const struct { int calib, choice; } cases[] = {{0, 1}, {1, 1}, {0, 2}, {1, 2}, {1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "calibration " << c.calib << ", report " << c.choice);
+        fillSlot(1);
+        canvas = kespa::RecordingCanvas();
+        documents = 0;
+        QGuiApplication::clipboard()->clear();
+        prompts.answerDialog([c](QDialog& d) {
+            control<QComboBox>(d, "ComboBox1")->setCurrentIndex(c.calib);
+            control<QComboBox>(d, "ComboBox3")->setCurrentIndex(c.choice);
+            control<QPushButton>(d, "OKBtn")->click();
+            return int(QDialog::Accepted);
+        });
+        form->PeakFind1->trigger();
+        ASSERT_TRUE(prompts.done());
+        EXPECT_EQ(cd->Status[1].RoiDisplay, 1) << "the search itself ran";
+        const QString clip = QGuiApplication::clipboard()->text();
+        EXPECT_EQ(documents, c.choice == 1 ? 1 : 0);
+        EXPECT_EQ(printed().contains(QStringLiteral("[ AUTOMATIC PEAK SEARCH (Find) ]")), c.choice == 1);
+        EXPECT_EQ(clip.startsWith(QStringLiteral("[ AUTOMATIC PEAK SEARCH (Find) ]\tReport\t")), c.choice == 2);
+        if (c.choice == 1)
+            EXPECT_EQ(printed().contains(QStringLiteral("Energy Table File Name")), c.calib == 1);
+        if (c.choice == 2)
+            EXPECT_EQ(clip.contains(QStringLiteral("Energy Table File Name")), c.calib == 1);
+        // Peaks found and listed (the 661.66 keV line is in the table of peaks).
+        if (c.choice == 2)
+            EXPECT_GE(clip.count(QLatin1Char('\n')), 20);
+    }
+    form->PrintCanvasFactory = nullptr;
 }
 
 TEST_F(PeakFrontEnds, CancelledOrFailedSearchChangesNothing)
