@@ -265,10 +265,14 @@ public:
     int32_t WriteSpcFile(const QString& path, int slot);
     int32_t ReadSpcFile(int slot, const QString& path);
     // Per slot 0-7, after a read that found the file ending before its
-    // channel count: what the status bar says while the slot is shown
-    // (empty after a complete read). ShowReadNote shows a slot's note.
+    // channel count: what the status bar says (empty after a complete read).
+    // ShowReadNote shows a slot's note as the status bar's message; the
+    // label lblReadNote at the bar's right end holds the displayed slot's
+    // note for as long as that slot is shown (UpdateReadNoteLabel).
     std::array<QString, 8> ReadNotes;
     void ShowReadNote(int slot);
+    void UpdateReadNoteLabel();
+    QLabel* lblReadNote = nullptr;
     // Whether the file's size is one of the spectrum sizes; its size and the
     // channel count by size (0 when not valid).
     static bool CheckSpcFileSize(const QString& path, int64_t* size = nullptr, int* channels = nullptr);

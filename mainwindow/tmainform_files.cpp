@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -95,8 +96,8 @@ int32_t TMainForm::ReadSpcFile(int slot, const QString& path)
     if (!r.ok())
         return -1;
     ReadNotes[std::size_t(slot)] = r.endedEarly()
-                                       ? QStringLiteral("Read:%1 ended early: %2 of %3 channels, the rest are 0")
-                                             .arg(path)
+                                       ? QStringLiteral("%1 ended early: %2 of %3 channels, the rest are 0")
+                                             .arg(QFileInfo(path).fileName())
                                              .arg(r.countsRead)
                                              .arg(r.channels)
                                        : QString();
@@ -108,6 +109,20 @@ void TMainForm::ShowReadNote(int slot)
     const QString& note = ReadNotes[std::size_t(boundedSlot(slot))];
     if (!note.isEmpty())
         StatusBar1->showMessage(note);
+    UpdateReadNoteLabel();
+}
+
+void TMainForm::UpdateReadNoteLabel()
+{
+    if (!lblReadNote) {
+        lblReadNote = mca::named(new QLabel(StatusBar1), "lblReadNote");
+        StatusBar1->addPermanentWidget(lblReadNote);
+    }
+    const int shown = DisplayedSlot(*ComData);
+    const QString note = shown >= 0 && shown <= 7 ? ReadNotes[std::size_t(shown)] : QString();
+    lblReadNote->setText(note);
+    lblReadNote->setToolTip(note.isEmpty() ? QString() : ComData->SlotNames[shown]);
+    lblReadNote->setVisible(!note.isEmpty());
 }
 
 int32_t TMainForm::OpenSpcDialog(int slot, const QString& title)

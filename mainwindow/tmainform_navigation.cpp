@@ -129,6 +129,7 @@ void TMainForm::SelectSpectrum(int slot)
     edtCmnt->setCursorPosition(0); // a long comment shows its start
     edtCmnt->setToolTip(comment);
     DispInfoItem(10);
+    UpdateReadNoteLabel(); // a file that ended early says so while it is shown
 }
 
 void TMainForm::SetRoiCaption()

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QUrl>
 
 #include <cstring>
@@ -247,7 +249,8 @@ TEST_F(MainFormFilesTest, TruncatedFileIsReadAndTheStatusBarSaysSo)
     ASSERT_EQ(form->WriteSpcFile(good, 1), 0);
     const QString cut = fileInDir("cut.dat");
     ASSERT_TRUE(testsupport::writeFileBytes(cut, testsupport::readFileBytes(good).left(1024 + 4 * 700)));
-    const QString note = QStringLiteral("Read:%1 ended early: 700 of 1024 channels, the rest are 0").arg(cut);
+    const QString note = QStringLiteral("cut.dat ended early: 700 of 1024 channels, the rest are 0");
+    auto label = [&] { return form->StatusBar1->findChild<QLabel*>(QStringLiteral("lblReadNote")); };
     auto checkWk = [&](const char* how) {
         SCOPED_TRACE(how);
         EXPECT_EQ(cd->CurSlot, 0);
@@ -255,6 +258,12 @@ TEST_F(MainFormFilesTest, TruncatedFileIsReadAndTheStatusBarSaysSo)
         for (int c = 0; c < 1024; ++c)
             ASSERT_EQ(cd->Slots[0][std::size_t(c)], c < 700 ? cd->Slots[1][std::size_t(c)] : 0) << c;
         EXPECT_EQ(form->StatusBar1->currentMessage(), note);
+        // The note stays at the bar's end while WK is shown, whatever the
+        // bar's message becomes.
+        ASSERT_NE(label(), nullptr);
+        EXPECT_EQ(label()->text(), note);
+        EXPECT_FALSE(label()->isHidden());
+        EXPECT_EQ(label()->toolTip(), cut);
     };
     for (int k = 0; k < 1024; ++k)
         cd->Slots[0][std::size_t(k)] = 5;
@@ -267,11 +276,19 @@ TEST_F(MainFormFilesTest, TruncatedFileIsReadAndTheStatusBarSaysSo)
     drop(form, {cut});
     checkWk("dropped");
 
+    // MCA#1 shown: no note; WK again: the note is back.
+    form->RadioButton2->setChecked(true);
+    EXPECT_TRUE(label()->isHidden());
+    form->RadioButton1->setChecked(true);
+    EXPECT_FALSE(label()->isHidden());
+    EXPECT_EQ(label()->text(), note);
+
     // A complete file read next says nothing of the kind.
     prompts.answerFile(good);
     form->BinaryFileRead1->trigger();
     EXPECT_FALSE(form->StatusBar1->currentMessage().contains(QStringLiteral("ended early")));
     EXPECT_TRUE(form->ReadNotes[0].isEmpty());
+    EXPECT_TRUE(label()->isHidden());
 }
 
 TEST_F(MainFormFilesTest, OverlapReadKeepsTheDisplay)
