@@ -4,9 +4,12 @@
 #include "dialogs/trefreshintdlg.h"
 #include "platform/seams/prompts.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace kespamon {
 
@@ -14,8 +17,18 @@ TfrmStatusPanel* frmStatusPanel = nullptr;
 
 namespace {
 
+// A column is at least its given width and as wide as its headers and the
+// widest text it shows (`widest`) at the grid's font, so nothing is cut.
+int fittedWidth(const QFontMetrics& fm, int width, const char* const (&headers)[2], const char* widest)
+{
+    constexpr int kPadding = 6; // item padding, grid line and a pixel either side
+    for (const char* t : {headers[0], headers[1], widest})
+        width = std::max(width, fm.horizontalAdvance(QString::fromLatin1(t)) + kPadding);
+    return width;
+}
+
 QTableWidget* makeGrid(QWidget* parent, const char* name, std::initializer_list<int> widths,
-                       const char* const (*headers)[2], int x)
+                       const char* const (*headers)[2], const char* const* widest, int x)
 {
     auto* g = new QTableWidget(TfrmStatusPanel::kRows, int(widths.size()), parent);
     g->setObjectName(QString::fromLatin1(name));
@@ -38,7 +51,9 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, std::initializer_list<
     g->setWordWrap(false);
     g->setTextElideMode(Qt::ElideNone);
     int total = 0, col = 0;
-    for (int w : widths) {
+    const QFontMetrics fm(font);
+    for (int given : widths) {
+        const int w = fittedWidth(fm, given, headers[col], widest[col]);
         g->setColumnWidth(col, w);
         total += w + 1;
         for (int row = 0; row < TfrmStatusPanel::kRows; ++row) {
@@ -83,9 +98,15 @@ TfrmStatusPanel::TfrmStatusPanel(QWidget* owner) : QMainWindow(owner, Qt::Window
                                            {"  Live Time", "     Sweep"},
                                            {"  Real Time", "  Sweep Chn"},
                                            {"DT(%)", ""}};
-    StringGrid1 = makeGrid(client, "StringGrid1", {32, 64, 32, 44, 62, 54, 34, 34}, kSettings, 4);
-    StringGrid2 = makeGrid(client, "StringGrid2", {37, 110, 80, 74, 34}, kRun, StringGrid1->geometry().right() + 6);
-    setFixedSize(716, 315 + menuBar()->sizeHint().height());
+    // The widest values: channels, time units, presets, levels, the start date.
+    static const char* const kSettingsWidest[8] = {"  16", "PHA Live", "8192", "255sec", "99999999",
+                                                   "-9999", "-9999", "-9999"};
+    static const char* const kRunWidest[5] = {"Busy", "2027/12/31 23:59:59", "99999999", "99999999", "100"};
+    StringGrid1 = makeGrid(client, "StringGrid1", {32, 64, 32, 44, 62, 54, 34, 34}, kSettings, kSettingsWidest, 4);
+    StringGrid2 = makeGrid(client, "StringGrid2", {37, 110, 80, 74, 34}, kRun, kRunWidest,
+                           StringGrid1->geometry().right() + 6);
+    // 716 pixels wide, or wider when this font needs it for the grids.
+    setFixedSize(std::max(716, StringGrid2->geometry().right() + 5), 315 + menuBar()->sizeHint().height());
 }
 
 QString TfrmStatusPanel::cell(int grid, int row, int col) const
