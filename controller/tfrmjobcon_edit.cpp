@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -62,9 +63,13 @@ void TfrmJobcon::InitGrid()
     mca::TableJobGrid::setText(CntrlGrid, 0, 0, QStringLiteral("No."));
     mca::TableJobGrid::setText(CntrlGrid, 0, 1, QStringLiteral("%1").arg(QStringLiteral("Item"), 9));
     mca::TableJobGrid::setText(CntrlGrid, 0, 2, QStringLiteral("%1").arg(QStringLiteral("Content"), 13));
-    CntrlGrid->setColumnWidth(0, 20);
-    // The command column takes what the other two and the scroll bar leave.
-    CntrlGrid->setColumnWidth(1, 68);
+    // The number column holds "No." and "100" whole at the grid's font; the
+    // command column takes what the other two and the scroll bar leave.
+    const QFontMetrics fm(CntrlGrid->font());
+    const int numberWidth =
+        std::max({20, fm.horizontalAdvance(QStringLiteral("No.")) + 10, fm.horizontalAdvance(QStringLiteral("100")) + 10});
+    CntrlGrid->setColumnWidth(0, numberWidth);
+    CntrlGrid->setColumnWidth(1, 68 - (numberWidth - 20));
     CntrlGrid->setColumnWidth(2, 123);
     grid_.setCell(1, 0, QStringLiteral("END"));
     for (int r = 1; r <= 100; ++r)

@@ -3,10 +3,13 @@
 #include "controller/comdata.h"
 #include "controller/help_path_choice.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace kespamon {
 
@@ -32,8 +35,11 @@ TfrmSetComment::TfrmSetComment(TComData& data, QWidget* parent)
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setMinimumSectionSize(16);
     grid_->verticalHeader()->setDefaultSectionSize(17);
-    grid_->setColumnWidth(0, 32);
-    grid_->setColumnWidth(1, 194);
+    // The unit column holds "#16" whole at this font; the text column gives
+    // way by what it needs beyond its 32 pixels.
+    const int unitWidth = std::max(32, QFontMetrics(grid_->font()).horizontalAdvance(QStringLiteral("#16")) + 12);
+    grid_->setColumnWidth(0, unitWidth);
+    grid_->setColumnWidth(1, 194 - (unitWidth - 32));
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int r = 0; r < kRows; ++r) {

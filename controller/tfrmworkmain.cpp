@@ -7,6 +7,7 @@
 #include "controller/tmainform.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kespamon {
 
@@ -95,18 +98,33 @@ TfrmWorkMain::TfrmWorkMain(QWidget* owner) : QWidget(owner, Qt::Window)
     QFont small = font();
     small.setPixelSize(11);
     GroupBox1->setFont(small);
-    label(GroupBox1, {}, QStringLiteral("Acq. mode"), QRect(6, 20, 56, 16));
-    Label12 = label(GroupBox1, QStringLiteral("Label12"), {}, QRect(62, 18, 40, 18), true);
+    // Left to right, each caption and value as wide as its widest text at the
+    // strip's font (at least the classic widths), so no value is cut.
+    const QFontMetrics fm(small);
+    int x = 6;
+    const auto caption = [&](const char* text, int minWidth) {
+        const int w = std::max(minWidth, fm.horizontalAdvance(QString::fromLatin1(text)) + 4);
+        label(GroupBox1, {}, QString::fromLatin1(text), QRect(x, 20, w, 16));
+        x += w;
+    };
+    const auto value = [&](const char* name, const char* widest, int minWidth, bool white) {
+        const int w = std::max(minWidth, fm.horizontalAdvance(QString::fromLatin1(widest)) + 8);
+        QLabel* l = label(GroupBox1, QString::fromLatin1(name), {}, QRect(x, 18, w, 18), white);
+        x += w + 4;
+        return l;
+    };
+    caption("Acq. mode", 56);
+    Label12 = value("Label12", "MCSR", 40, true);
     Label12->setAlignment(Qt::AlignCenter);
-    label(GroupBox1, {}, QStringLiteral("Mem. size"), QRect(106, 20, 56, 16));
-    Label13 = label(GroupBox1, QStringLiteral("Label13"), {}, QRect(162, 18, 36, 18), true);
-    label(GroupBox1, {}, QStringLiteral("PT"), QRect(204, 20, 16, 16));
-    Label17 = label(GroupBox1, QStringLiteral("Label17"), {}, QRect(220, 18, 50, 18), true);
+    caption("Mem. size", 56);
+    Label13 = value("Label13", "8192", 36, true);
+    caption("PT", 16);
+    Label17 = value("Label17", "99999999", 50, true);
     Label17->setToolTip(QStringLiteral("Preset time"));
-    lblTUnit = label(GroupBox1, QStringLiteral("lblTUnit"), {}, QRect(272, 18, 40, 18));
+    lblTUnit = value("lblTUnit", "255sec", 40, false);
     lblTUnit->setToolTip(QStringLiteral("Preset time"));
-    label(GroupBox1, {}, QStringLiteral("Comment"), QRect(314, 20, 54, 16));
-    lblCmnt = label(GroupBox1, QStringLiteral("lblCmnt"), {}, QRect(368, 18, 185, 18), true);
+    caption("Comment", 54);
+    lblCmnt = label(GroupBox1, QStringLiteral("lblCmnt"), {}, QRect(x, 18, 185, 18), true);
 
     Panel9 = new QWidget(this);
     Panel9->setObjectName(QStringLiteral("Panel9"));
@@ -145,6 +163,8 @@ void TfrmWorkMain::ArrangeBoxes()
 {
     const int wc = width();
     GroupBox1->setGeometry(2, 0, wc - 4, kStripHeight - 4);
+    // The comment is 185 pixels wide, less when the strip ends before.
+    lblCmnt->resize(std::clamp(GroupBox1->width() - lblCmnt->x() - 6, 40, 185), lblCmnt->height());
     Panel9->setGeometry(0, kStripHeight, wc, height() - kStripHeight - kStatusHeight);
     StatusBar1->setGeometry(0, height() - kStatusHeight, wc, kStatusHeight);
     const BoxLayout l = kespamon::ArrangeBoxes(Panel9->width(), Panel9->height(), kFirstPanel);

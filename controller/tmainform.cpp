@@ -160,9 +160,14 @@ void TMainForm::buildControls()
     const char* captions[] = {"MCA Number", "Acq. mode", "Mem. size", "Preset:", "TUnit:"};
     QLabel** values[] = {&lblMCANum, &Label8, &Label9, &Label17, &lblTUnit};
     const char* names[] = {"lblMCANum", "Label8", "Label9", "Label17", "lblTUnit"};
+    // The captions whole at this font; the values take the rest of the group.
+    int captionWidth = 64;
+    for (const char* c : captions)
+        captionWidth = std::max(captionWidth, GroupBox1->fontMetrics().horizontalAdvance(QString::fromLatin1(c)) + 4);
+    const int valueX = 8 + captionWidth + 2;
     for (int i = 0; i < 5; ++i) {
-        makeLabel(GroupBox1, nullptr, QString::fromLatin1(captions[i]), QRect(8, 20 + i * 28, 64, 18));
-        *values[i] = makeLabel(GroupBox1, names[i], {}, QRect(74, 18 + i * 28, 62, 20), true);
+        makeLabel(GroupBox1, nullptr, QString::fromLatin1(captions[i]), QRect(8, 20 + i * 28, captionWidth, 18));
+        *values[i] = makeLabel(GroupBox1, names[i], {}, QRect(valueX, 18 + i * 28, 136 - valueX, 20), true);
         (*values[i])->setAutoFillBackground(true);
         (*values[i])->setStyleSheet(QStringLiteral("background: white;"));
     }
@@ -262,13 +267,19 @@ void TMainForm::layoutControls()
     Panel8->setGeometry(kLeftColumn, 2, plotW, plotH);
     SPCPntBox->setGeometry(0, 0, plotW, plotH);
     pnlDispChn->setGeometry(kLeftColumn, plotH + 2, plotW, kChannelBar);
-    const int cell = plotW / 6;
-    StrtChnLbl->setGeometry(2, 2, cell - 4, 18);
-    ChnLbl->setGeometry(cell, 2, cell - 4, 18);
-    EgnLbl->setGeometry(2 * cell, 2, cell + 10, 18);
-    KEV->setGeometry(3 * cell + 12, 2, cell - 14, 18);
-    CntLbl->setGeometry(4 * cell, 2, cell - 4, 18);
-    EndChnLbl->setGeometry(5 * cell, 2, cell - 4, 18);
+    // Each label as wide as its widest text at this font; the count, whose
+    // digits vary most, takes what the others leave.
+    const QFontMetrics fm(CntLbl->font());
+    const int channelW = fm.horizontalAdvance(QStringLiteral("8191")) + 6;
+    const int energyW = fm.horizontalAdvance(QStringLiteral("99999.99")) + 6;
+    const int unitW = fm.horizontalAdvance(QStringLiteral("keV")) + 8;
+    const int countX = 2 + channelW + 2 + channelW + 2 + energyW + 2 + unitW + 2;
+    StrtChnLbl->setGeometry(2, 2, channelW, 18);
+    ChnLbl->setGeometry(2 + channelW + 2, 2, channelW, 18);
+    EgnLbl->setGeometry(ChnLbl->geometry().right() + 3, 2, energyW, 18);
+    KEV->setGeometry(EgnLbl->geometry().right() + 5, 2, unitW, 18);
+    EndChnLbl->setGeometry(plotW - channelW - 2, 2, channelW, 18);
+    CntLbl->setGeometry(countX, 2, std::max(EndChnLbl->x() - countX - 2, 10), 18);
     renderer_->setTimesLeft(std::max(CntLbl->x() + CntLbl->width() - 50, 0));
     renderer_->Resize(SPCPntBox->size());
     ViewChanged = true;

@@ -36,9 +36,14 @@ void TChngVColDlg::build()
     setWindowTitle(QStringLiteral("Change View Color"));
     const bool two = options_.items == 10;
     setClientSize(300, two ? 325 : 264);
+    // The five-item form is lower: its items stand closer, so both rows of
+    // swatches fit between the group and the buttons.
+    const int rowStep = two ? 26 : 22;
+    const int groupHeight = two ? 176 : 40 + 5 * rowStep + 2;
+    const int swatchTop = groupHeight + 12;
 
     GroupBox1 = mca::named(new QGroupBox(QStringLiteral("Setting Item"), this), "GroupBox1");
-    GroupBox1->setGeometry(8, 4, 284, 176);
+    GroupBox1->setGeometry(8, 4, 284, groupHeight);
     QFont bold = font();
     bold.setBold(true);
     Label1 = mca::namedLabel(GroupBox1, "Label1", QStringLiteral("MCA"));
@@ -59,26 +64,26 @@ void TChngVColDlg::build()
         const int column = i / 5, row = i % 5;
         auto* b = mca::named(new QRadioButton(options_.itemNames.value(row), GroupBox1), buttonNames[i]);
         b->setProperty("Tag", i);
-        b->setGeometry(16 + column * 140, 40 + row * 26, 92, 20);
+        b->setGeometry(16 + column * 140, 40 + row * rowStep, 92, 20);
         connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 MCASelButton(i);
         });
         RadioButtons[i] = b;
         auto* l = new ColorSwatch(GroupBox1, labelNames[i], Qt::black, false);
-        l->setGeometry(110 + column * 140, 40 + row * 26, 20, 20);
+        l->setGeometry(110 + column * 140, 40 + row * rowStep, 20, 20);
         ItemLabels[i] = l;
     }
     RadioButtons[0]->setChecked(true);
     if (!two)
-        GroupBox1->setFixedHeight(176);
+        GroupBox1->setFixedHeight(groupHeight);
 
     static const char* const swatchNames[15] = {"Label3",  "Label4",  "Label5",  "Label6",  "Label7",
                                                 "Label8",  "Label9",  "Label10", "Label11", "Label12",
                                                 "Label13", "Label14", "Label15", "Label16", "Label17"};
     for (int i = 0; i < 15; ++i) {
         auto* s = new ColorSwatch(this, swatchNames[i], colors_[std::size_t(i)], true);
-        s->setGeometry(16 + (i % 8) * 34, 188 + (i / 8) * 32, 25, 25);
+        s->setGeometry(16 + (i % 8) * 34, swatchTop + (i / 8) * 32, 25, 25);
         connect(s, &ColorSwatch::clicked, this, &TChngVColDlg::SwatchClick);
         Swatches[i] = s;
     }

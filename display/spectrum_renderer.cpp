@@ -242,6 +242,7 @@ void SpectrumRenderer::DrawSpectrum()
     // Everything up to the texts is drawn in one pass over the image.
     PixelCanvas::Scope scope(canvas_);
     canvas_.fill(backgroundColor().rgb());
+    fullScaleWidth_ = 0;
 
     const int cur = DisplayedSlot(d_);
     if (d_.Disp[cur].Linear == 1)
@@ -583,6 +584,7 @@ void SpectrumRenderer::SetDispColors()
         PixelCanvas::Scope scope(canvas_);
         canvas_.fill(bg.rgb());
     }
+    fullScaleWidth_ = 0;
     DrawTimes();
 }
 
@@ -605,7 +607,7 @@ void SpectrumRenderer::drawTexts(const Text* texts, int count)
     for (int i = 0; i < count; ++i) {
         const Text& t = texts[i];
         // Text out paints its cell's background opaquely.
-        const int width = t.blanks ? blanksWidth_ : fm.horizontalAdvance(t.text);
+        const int width = t.blanks ? std::max(blanksWidth_, t.clearWidth) : fm.horizontalAdvance(t.text);
         painter.fillRect(QRect(t.x, t.y, width, fontHeight_), bg);
         if (!t.blanks) {
             painter.setPen(t.color);
@@ -617,8 +619,11 @@ void SpectrumRenderer::drawTexts(const Text* texts, int count)
 void SpectrumRenderer::DrawFullScaleText()
 {
     const QColor ink = QColor::fromRgb(IsDarkColor(backgroundColor()) ? cl::White : cl::Black);
-    drawTexts({{kFullScaleTextX, kFullScaleTextY, {}, ink, true},
-               {kFullScaleTextX, kFullScaleTextY, FullScaleText(d_), ink, false}});
+    const QString text = FullScaleText(d_);
+    const int cleared = fullScaleWidth_;
+    fullScaleWidth_ = std::max(fullScaleWidth_, QFontMetrics(font_).horizontalAdvance(text));
+    drawTexts({{kFullScaleTextX, kFullScaleTextY, {}, ink, true, cleared},
+               {kFullScaleTextX, kFullScaleTextY, text, ink, false}});
 }
 
 void SpectrumRenderer::DrawTimes()
@@ -654,6 +659,7 @@ void SpectrumRenderer::Resize(const QSize& size, bool closingConfirmed)
         canvas_.reset();
     }
     image_.fill(backgroundColor().rgb());
+    fullScaleWidth_ = 0;
     if (!closingConfirmed)
         d_.DisplayChanged = true;
     skipNextPlot = true;

@@ -212,6 +212,7 @@ private:
         QString text;
         QColor color;
         bool blanks; // 18 blanks instead of the text
+        int clearWidth = 0; // blanks: at least this wide
     };
     void drawTexts(std::initializer_list<Text> texts);
     void drawTexts(const Text* texts, int count);
@@ -236,6 +237,9 @@ private:
     QFont font_;
     std::vector<int32_t> cacheX_, cacheY_; // kCacheSlots x kCacheSize each
     int fontAscent_ = 0, fontHeight_ = 0, blanksWidth_ = 0;
+    // The widest full-scale text drawn on the image since it was last filled:
+    // 18 blanks of a proportional font are narrower than "VFS : 100K(AUTO)".
+    int fullScaleWidth_ = 0;
     static constexpr int kLogTableSize = 1 << 16;
     static constexpr int32_t kUnmapped = INT32_MIN;
     mutable std::vector<int32_t> logTable_;

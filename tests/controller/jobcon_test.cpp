@@ -124,7 +124,9 @@ TEST_F(JobconTest, WindowGridAndCommandList)
     EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("     Item"));
     EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("      Content"));
     EXPECT_EQ(g->item(7, 0)->text(), QStringLiteral("  7"));
-    EXPECT_EQ(g->columnWidth(0), 20);
+    // The number column is 20 pixels or what "No." needs, taken from the command column.
+    EXPECT_GE(g->columnWidth(0), 20);
+    EXPECT_EQ(g->columnWidth(0) + g->columnWidth(1), 20 + 68);
     EXPECT_EQ(g->columnWidth(2), 123);
     EXPECT_EQ(job->rows().grid().cell(1, 0), QStringLiteral("END"));
 
