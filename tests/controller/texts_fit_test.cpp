@@ -33,6 +33,7 @@ TEST_F(ViewsWindowTest, LabelsAndCellsHoldTheirTextsWhole)
     d->UnitRec[1].PresetTime = 100000;
     d->DispBank[1].fill(23020);
     kespamon::TMainForm& v = *kespamon::MainForm;
+    d->SelUnit = 1;
     v.SetDispUnit(1);
     v.show();
     v.DrawSpectrum();
