@@ -188,6 +188,9 @@ void TfrmMain::unitStatesChanged()
 {
     for (int u = 1; u <= 16; ++u)
         colourLamp(u);
+    // An offline unit shows "----" and empty cells, and no port.
+    refreshSettingsRows();
+    refreshMultiDisplayLabels();
 }
 
 // The hooks of the status panel, the multi display and the one-unit viewer

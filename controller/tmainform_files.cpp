@@ -153,8 +153,10 @@ void TMainForm::ASCIIFileWrite1Click()
     if (mca::execDialog(*dlg) != QDialog::Accepted && !dlg->OkFlag)
         return;
     // An MCS unit's report covers its MCS channels.
-    ComData->WriteAsciiFile(u, path, dlg->Header, dlg->OneRow, dlg->ChNumbers, 0,
-                            kespa::SlotChannels(ComData->UnitRec[u]));
+    if (ComData->WriteAsciiFile(u, path, dlg->Header, dlg->OneRow, dlg->ChNumbers, 0,
+                                kespa::SlotChannels(ComData->UnitRec[u])) != 0)
+        TComData::ShowWarning(QStringLiteral("The ASCII file could not be written:\n") + path,
+                              QStringLiteral("PHA data ASCII file save"));
 }
 
 // --- clipboard ----------------------------------------------------------------------

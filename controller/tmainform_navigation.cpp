@@ -199,9 +199,14 @@ void TMainForm::FormKeyUp(int key)
     case Qt::Key_Space: {
         if (CommentFocus || !FrmNaturalCh)
             return;
-        FrmNaturalCh->ShowChannels(d.DispBank[u], nullptr, DispCursor[u], DispStart[u], d.DispChannels[u]);
-        FrmNaturalCh->show();
-        return;
+        // Space closes the window when it is shown, else fills and shows it.
+        if (FrmNaturalCh->Shown) {
+            FrmNaturalCh->close();
+        } else {
+            FrmNaturalCh->ShowChannels(d.DispBank[u], nullptr, DispCursor[u], DispStart[u], d.DispChannels[u]);
+            FrmNaturalCh->show();
+        }
+        break;
     }
     case Qt::Key_PageUp: PlotCntrlKey(2); return;
     case Qt::Key_PageDown: PlotCntrlKey(3); return;
@@ -464,10 +469,8 @@ void TMainForm::ColorSet1Click()
     mca::execDialog(dlg);
     if (!dlg.OkFlag)
         return;
-    const QColor bg = d.Colors[std::clamp<int>(d.UnitRec[0].ColorIndex[1], 0, 16)];
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, bg);
-    setPalette(pal);
+    // The plot's panels take the new background with the redraw; the window,
+    // its menu and its labels keep their own colours.
     ViewChanged = true;
     DrawSpectrum();
 }

@@ -30,7 +30,8 @@ public:
     virtual void readCycleDone(int /*unit*/) {}
     // End of every polling tick while the one-unit viewer is open.
     virtual void repaintViewer() {}
-    // Units went online or offline outside a manual toggle (lamps).
+    // Units went online or offline outside a manual toggle (lamps, status
+    // rows, multi display labels).
     virtual void unitStatesChanged() {}
 };
 

@@ -129,6 +129,11 @@ void UnitControl::PollStep()
             pollExceptions_[u] = 0;
             if (isOnline(u) || isMarked(u)) {
                 DisconnectUnit(u);
+                // As a disconnection by hand: the multi display's box empties.
+                if (d().MultiDispShown) {
+                    d().DispBank[u].fill(0);
+                    views_->unitDisplayCleared(u);
+                }
                 views_->unitStatesChanged();
             }
         }

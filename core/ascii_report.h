@@ -15,8 +15,8 @@ namespace mca {
 int32_t reportDeadPercent(const SpcStatus& s);
 
 // Writes channels start..end-1 of `counts` (kChannels values) with the
-// header from `status` (header == 1). Returns 0, or -1 when a write failed;
-// 0 also when the file cannot be created at all.
+// header from `status` (header == 1). Returns 0 when the file was written,
+// -1 when it cannot be created or a write failed (the old file then stays).
 int32_t writeAsciiReport(const QString& name, const SpcStatus& status, const int32_t* counts,
                          int32_t deadPercent, int32_t header, int32_t oneColumn, int32_t channelNumbers,
                          int32_t start, int32_t end);

@@ -2,7 +2,9 @@
 // has the focus after a click on the plot (the hidden list box) or to the
 // comment edit, from where an unused key goes on to the window. One key runs
 // its command once.
+#include "controller/small_windows.h"
 #include "controller/tmainform.h"
+#include "dialogs/tfrmnaturalch.h"
 #include "display/spc_paint_box.h"
 #include "tests/controller/views_fixture.h"
 
@@ -129,6 +131,27 @@ TEST_F(ViewerKeysTest, CursorKeysThatScrollTheWindowRenewItsChannelLabels)
         EXPECT_EQ(v().StrtChnLbl->text().trimmed(), QString::number(moved));
         EXPECT_EQ(v().EndChnLbl->text().trimmed(), QString::number(moved + count - 1));
     }
+}
+
+TEST_F(ViewerKeysTest, SpaceShowsAndClosesTheNaturalChannelWindow)
+{
+    kespamon::FrmNaturalCh = new kespa::TFrmNaturalCh(kespamon::naturalChannelOptions(), &v());
+    kespa::TFrmNaturalCh& natural = *kespamon::FrmNaturalCh;
+    QWidget* on = focusOn(false);
+    key(on, Qt::Key_Space);
+    EXPECT_TRUE(natural.isVisible());
+    key(on, Qt::Key_Space);
+    EXPECT_FALSE(natural.isVisible());
+    // Shown again, it lists the channels around the cursor of now.
+    v().DispCursor[4] = 3000;
+    key(on, Qt::Key_Space);
+    EXPECT_TRUE(natural.isVisible());
+    EXPECT_LE(natural.firstListed(), 3000);
+    EXPECT_GT(natural.firstListed(), 2900);
+    // In the comment edit Space is the edit's.
+    key(focusOn(true), Qt::Key_Space);
+    EXPECT_TRUE(natural.isVisible());
+    kespamon::FrmNaturalCh = nullptr; // the viewer owns it
 }
 
 } // namespace

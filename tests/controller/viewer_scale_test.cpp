@@ -1,8 +1,15 @@
-// The one-unit viewer's picture with the automatic scale: one redraw shows
-// the grid and the whole spectrum on the scale it ends on.
+// The one-unit viewer's picture: with the automatic scale one redraw shows the
+// grid and the whole spectrum on the scale it ends on; its colours reach the
+// plot only.
 #include "controller/tmainform.h"
 #include "tests/controller/views_fixture.h"
 
+#include "dialogs/tchngvcoldlg.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QRadioButton>
 #include <algorithm>
 
 using kmtest::ViewsWindowTest;
@@ -46,6 +53,40 @@ TEST_F(ViewsWindowTest, LinearDisplayWithTheAutomaticScaleShowsItsGrid)
             if (QColor(v.Image1.pixel(x, y)) == spectrum)
                 top = std::min(top, y);
     EXPECT_LT(top, h / 2);
+}
+
+} // namespace
+
+namespace {
+
+// Color Set gives the plot its new background; the window, its menu bar and
+// its labels keep theirs.
+TEST_F(ViewsWindowTest, ColourSetChangesOnlyThePlotsBackground)
+{
+    online(4, 1, 1024);
+    showUnit(4);
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    v.show();
+    const QColor window = v.palette().color(QPalette::Window);
+    const QColor menu = v.menuBar()->palette().color(QPalette::Window);
+    const QColor group = v.GroupBox1->palette().color(QPalette::Window);
+    const QColor navy = d->Colors[8];
+    prompts.answerDialog([navy](QDialog& dlg) {
+        auto& colours = dynamic_cast<kespa::TChngVColDlg&>(dlg);
+        colours.RadioButtons[1]->click(); // background
+        colours.SwatchClick(navy);
+        colours.OKBtn->click();
+        return int(QDialog::Accepted);
+    });
+    v.findChild<QAction*>(QStringLiteral("ColorSet1"))->trigger();
+    EXPECT_TRUE(prompts.done());
+    EXPECT_EQ(d->UnitRec[0].ColorIndex[1], 8);
+    EXPECT_EQ(v.Panel8->palette().color(QPalette::Window), navy);
+    EXPECT_EQ(v.pnlDispChn->palette().color(QPalette::Window), navy);
+    EXPECT_EQ(QColor(v.Image1.pixel(v.Image1.width() / 2, 40)), navy);
+    EXPECT_EQ(v.palette().color(QPalette::Window), window);
+    EXPECT_EQ(v.menuBar()->palette().color(QPalette::Window), menu);
+    EXPECT_EQ(v.GroupBox1->palette().color(QPalette::Window), group);
 }
 
 } // namespace

@@ -485,6 +485,23 @@ TEST_F(ViewsWindowTest, AsciiWriteOfAnMcsUnitCoversItsMcsChannelsUnderTheAscName
     EXPECT_FALSE(text.contains("102048"));
 }
 
+TEST_F(ViewsWindowTest, AFailedAsciiWriteIsReported)
+{
+    online(9, 1, 1024);
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    showUnit(9);
+    const QString path = dir.filePath("missing/run.asc");
+    prompts.answerFile(path);
+    prompts.answerDialog([](QDialog&) { return QDialog::Accepted; });
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    v.findChild<QAction*>(QStringLiteral("ASCIIFileWrite1"))->trigger();
+    EXPECT_TRUE(prompts.done());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, "PHA data ASCII file save");
+    EXPECT_TRUE(prompts.messages()[0].text.contains(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 // Copy Bitmap Data asks for a redraw of the plot, and that redraw makes the
 // copy: no polling runs here, so nothing else would draw the viewer.
 TEST_F(ViewsWindowTest, CopyBitmapWithAnEmptyClipboardAsksNothingAndCopiesAtOnce)

@@ -4,11 +4,14 @@
 
 #include "tests/controller/window_fixture.h"
 
+#include "controller/tfrmstatuspanel.h"
+#include "controller/tfrmworkmain.h"
 #include "controller/tsetnettraficdlg.h"
 #include "core/comdata.h"
 #include "platform/seams/codepage.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -251,6 +254,54 @@ TEST_F(WindowTest, PollingAcquiresOnEveryUnitAndPassesOverAFailingOne)
     EXPECT_GT(d->UnitRec[1].RealTime, 0);
     EXPECT_GT(d->UnitRec[3].RealTime, 0);
     EXPECT_GT(d->DispBank[3][1], 0) << "a whole cycle reached the display";
+}
+
+// A unit whose reads keep throwing while it reopens fine is taken offline:
+// its status rows show "----" and empty cells, its box and port label empty.
+TEST_F(WindowTest, AUnitTakenOfflineAfterRepeatedExceptionsLeavesItsRowAndBox)
+{
+    writeMarks({1, 2});
+    start();
+    kespamon::frmStatusPanel = new kespamon::TfrmStatusPanel(w);
+    w->DispStatusPanel1Click();
+    w->DispMonitorClick(0);
+    ASSERT_TRUE(kespamon::frmWorkMain);
+    w->measBtnCntrl(0);
+    for (int t = 0; t < 40; ++t) {
+        clock.advance(100);
+        w->DataTimerTimer();
+    }
+    kespamon::TfrmStatusPanel& panel = *kespamon::frmStatusPanel;
+    kespamon::TfrmWorkMain& multi = *kespamon::frmWorkMain;
+    ASSERT_EQ(panel.cell(1, 3, 0), "   2");
+    ASSERT_EQ(multi.portLabels[1]->text(), "COM0");
+    ASSERT_GT(d->DispBank[2][1], 0) << "unit 2 was read";
+    d->DispBank[2].fill(1000); // a spectrum plain to see
+    d->DispChannels[2] = 4096; // (the viewer's binding, which this window has not)
+    multi.RedrawAll();
+    const QImage withSpectrum = multi.boxes[1]->shown();
+
+    sim().injectFault(2, "Vexo_PHA_Read", vintrel::sim::FaultKind::Exception, false);
+    for (int t = 0; t < 200 && d->PathRec[2].OnlineMark == '1'; ++t) {
+        clock.advance(10);
+        w->DataTimerTimer();
+    }
+    ASSERT_EQ(d->UnitRec[2].ConnectFlag, '0');
+    EXPECT_EQ(lampColour(2), face());
+    EXPECT_EQ(panel.cell(1, 3, 0), "----");
+    for (int col = 1; col < 8; ++col)
+        EXPECT_EQ(panel.cell(1, 3, col), "") << col;
+    for (int col = 0; col < 5; ++col)
+        EXPECT_EQ(panel.cell(2, 3, col), "") << col;
+    EXPECT_EQ(multi.portLabels[1]->text(), "");
+    EXPECT_TRUE(std::all_of(d->DispBank[2].begin(), d->DispBank[2].end(), [](int32_t c) { return c == 0; }));
+    const QImage shown = multi.boxes[1]->shown();
+    EXPECT_NE(shown, withSpectrum);
+    multi.DrawSpectrumBox(2);
+    EXPECT_EQ(multi.boxes[1]->shown(), shown) << "the box shows the emptied spectrum";
+    EXPECT_EQ(panel.cell(1, 2, 0), "   1"); // unit 1 goes on
+    delete kespamon::frmWorkMain;
+    kespamon::frmStatusPanel = nullptr;
 }
 
 // Scripted prompts that run a polling tick while a box is up.
