@@ -10,6 +10,9 @@
 #include "tests/display/renderer_fixture.h"
 
 #include <QFrame>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QToolButton>
 #include <vector>
 
 using namespace kespatest;
@@ -121,3 +124,65 @@ TEST(RendererTimes, NarrowImageKeepsTheTimesRightOfTheFullScaleText)
 }
 
 } // namespace
+
+// At the smallest window size and at a small one, with each shipped language
+// file: every menu of the bar can be reached, in the bar itself or in its
+// overflow button's list, and every group shows whole or is cut only at the
+// edge of the panel that holds it.
+class SmallWindowReach : public MainFormLayoutTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SmallWindowReach, EveryMenuReachableAndEveryGroupWholeOrClippedByItsPanel)
+{
+    QFile::remove(QDir::current().filePath(QStringLiteral("YOLTAUSA.LNG")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SOURCE_DIR "/lang/") + QLatin1String(GetParam()),
+                            QDir::current().filePath(QLatin1String(GetParam()))));
+    start();
+    QMenuBar* bar = form->MainMenu1;
+    for (const QSize size : {QSize(kespa::kMinFormWidth, kespa::kMinFormHeight), QSize(400, 300)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        showAt(size.width(), size.height());
+        // The overflow button, when the bar shows one, lies inside the bar.
+        const QToolButton* overflow = nullptr;
+        for (const QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            if (b->isVisible() && b->menu())
+                overflow = b;
+        if (overflow)
+            EXPECT_TRUE(bar->rect().contains(overflow->geometry())) << "the overflow button is cut";
+        const int barEnd = overflow ? overflow->x() : bar->width();
+        for (QAction* a : bar->actions()) {
+            const QRect g = bar->actionGeometry(a);
+            const bool inBar = !g.isEmpty() && g.right() < barEnd;
+            const bool inOverflow = overflow && overflow->menu()->actions().contains(a);
+            EXPECT_TRUE(inBar || inOverflow) << a->text().toStdString() << " can not be reached";
+        }
+        // A group is whole, or cut where its panel ends.
+        for (const QGroupBox* g : form->findChildren<QGroupBox*>()) {
+            if (!g->isVisibleTo(form))
+                continue;
+            const QRect own(g->mapTo(form, QPoint(0, 0)), g->size());
+            const QRect shown = visibleRect(g);
+            if (shown == own || shown.isEmpty()) // whole, or wholly past its panel's edge
+                continue;
+            const QWidget* panel = g->parentWidget();
+            while (panel && !qobject_cast<const QFrame*>(panel))
+                panel = panel->parentWidget();
+            ASSERT_TRUE(panel) << g->objectName().toStdString();
+            const QRect inside = QRect(panel->mapTo(form, QPoint(0, 0)), panel->size()) & form->centralWidget()->geometry();
+            const bool cutAtRight = shown.right() < own.right() && shown.right() >= inside.right() - 2;
+            const bool cutAtBottom = shown.bottom() < own.bottom() && shown.bottom() >= inside.bottom() - 2;
+            const bool cutElsewhere = shown.left() > own.left() || shown.top() > own.top() ||
+                                      (shown.right() < own.right() && !cutAtRight) ||
+                                      (shown.bottom() < own.bottom() && !cutAtBottom);
+            EXPECT_FALSE(cutElsewhere) << g->objectName().toStdString() << " is cut inside its panel "
+                                       << panel->objectName().toStdString() << ": shows " << shown.x() << ","
+                                       << shown.y() << " " << shown.width() << "x" << shown.height() << " of "
+                                       << own.x() << "," << own.y() << " " << own.width() << "x" << own.height()
+                                       << ", panel ends at " << inside.right() << "," << inside.bottom();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, SmallWindowReach, ::testing::Values("YOLTAUSA.LNG", "YOLTAJPN.LNG"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, 8);
+                         });
