@@ -3,6 +3,7 @@
 // bitmap or a reference to a spectrum file.
 
 #include "controller/small_windows.h"
+#include "core/busy_cursor.h"
 #include "core/file_extension.h"
 #include "controller/tmainform.h"
 #include "controller/unit_spc_file.h"
@@ -31,19 +32,6 @@ namespace kespamon {
 namespace {
 
 int shownUnit() { return ComData && TComData::IsUnit(ComData->SelUnit) ? ComData->SelUnit : -1; }
-
-struct BusyCursor {
-    BusyCursor()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::restoreOverrideCursor();
-    }
-};
 
 bool askOkCancel(const QString& text, const QString& caption, mca::MsgIcon icon)
 {
@@ -194,7 +182,7 @@ void TMainForm::CopyTextData1Click()
     if (!askOkCancel(QStringLiteral("Is the content of Clip Board deleted?"),
                      QStringLiteral("Something is copied in Clip Board"), mca::MsgIcon::Question))
         return;
-    BusyCursor busy;
+    mca::BusyCursor busy;
     CopyTextReport(u, first, last);
 }
 
@@ -231,7 +219,7 @@ void TMainForm::CopyBitmapData1Click()
 
 void TMainForm::CopyBitmap()
 {
-    BusyCursor busy;
+    mca::BusyCursor busy;
     QImage picture;
     if (CopyKey == 'F')
         picture = grab().toImage();

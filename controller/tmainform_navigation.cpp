@@ -26,7 +26,6 @@ namespace kespamon {
 namespace {
 
 constexpr int kViewSlot = 1;
-constexpr int kMaxMarkers = 15;
 
 } // namespace
 
@@ -142,14 +141,7 @@ void TMainForm::AddMarker()
 {
     if (!ComData || !TComData::IsUnit(ComData->SelUnit))
         return;
-    kespa::MarkerSet& set = renderer().markers[1];
-    const int n = std::clamp<int>(set.count, 0, kMaxMarkers - 1);
-    set.entries[std::size_t(n)].used = '1';
-    set.entries[std::size_t(n)].channel = DispCursor[ComData->SelUnit];
-    if (n > kMaxMarkers - 2)
-        mca::messageBeep(0);
-    else
-        set.count = int16_t(n + 1);
+    kespa::AddMarkerAt(renderer().markers[1], DispCursor[ComData->SelUnit]);
 }
 
 void TMainForm::ClearMarks()

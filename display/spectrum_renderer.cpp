@@ -665,4 +665,15 @@ void SpectrumRenderer::Resize(const QSize& size, bool closingConfirmed)
     skipNextPlot = true;
 }
 
+void AddMarkerAt(MarkerSet& set, int32_t channel)
+{
+    constexpr int kLast = 14;
+    const int n = std::clamp<int>(set.count, 0, kLast);
+    set.entries[std::size_t(n)] = MarkerEntry{'1', channel};
+    if (n == kLast)
+        mca::messageBeep(0);
+    else
+        set.count = int16_t(n + 1);
+}
+
 } // namespace kespa

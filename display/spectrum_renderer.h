@@ -65,6 +65,9 @@ struct MarkerSet {
     std::array<MarkerEntry, 16> entries{};
     int16_t count = 0;
 };
+// Sets the next marker at `channel`: fifteen markers, and every later one
+// moves the fifteenth and beeps.
+void AddMarkerAt(MarkerSet& set, int32_t channel);
 
 // FormCanResize: the window is never narrower or lower than this.
 constexpr int kMinFormWidth = 287, kMinFormHeight = 239;

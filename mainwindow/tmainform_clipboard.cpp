@@ -5,6 +5,7 @@
 
 #include "mainwindow/tmainform.h"
 
+#include "core/busy_cursor.h"
 #include "core/comdata.h"
 #include "display/clipboard_report.h"
 #include "display/display_state.h"
@@ -26,12 +27,6 @@
 namespace kespa {
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool ClipboardHoldsAnything()
 {
@@ -73,7 +68,7 @@ void TMainForm::CopyTextData1Click()
     }
     if (!cd.AskYesNo(Msg(14), Msg(13), 'X'))
         return;
-    WaitCursor wait;
+    mca::BusyCursor wait;
     CopyTextReport(slot, first, last);
 }
 
@@ -109,7 +104,7 @@ void TMainForm::CopyBitmapData1Click()
 
 void TMainForm::CopyBitmap()
 {
-    WaitCursor wait;
+    mca::BusyCursor wait;
     QImage image;
     if (BitmapPending == 'F')
         image = FormImage();

@@ -386,16 +386,8 @@ void TMainForm::MarkerStep()
 {
     TComData& cd = *ComData;
     const int slot = DisplayedSlot(cd);
-    if (SpectrumRenderer* r = Renderer()) {
-        // Fifteen markers from the mouse; every later one moves the fifteenth.
-        MarkerSet& set = r->markers[slot == 1 ? 1 : 0];
-        const int n = std::clamp<int>(set.count, 0, 14);
-        set.entries[std::size_t(n)] = MarkerEntry{'1', cd.Disp[slot].CursorCh};
-        if (n == 14)
-            mca::messageBeep(0);
-        else
-            set.count = int16_t(n + 1);
-    }
+    if (SpectrumRenderer* r = Renderer())
+        AddMarkerAt(r->markers[slot == 1 ? 1 : 0], cd.Disp[slot].CursorCh);
 }
 
 void TMainForm::ClearMarks()

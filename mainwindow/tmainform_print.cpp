@@ -5,6 +5,7 @@
 
 #include "mainwindow/tmainform.h"
 
+#include "core/busy_cursor.h"
 #include "core/comdata.h"
 #include "display/display_state.h"
 #include "display/page_range_canvas.h"
@@ -28,13 +29,6 @@
 namespace kespa {
 
 namespace {
-
-// The hourglass while a document is made.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Colour-table entries of the hard copy on white: spectrum, background,
 // frame, cursor, overlap.
@@ -77,7 +71,7 @@ bool TMainForm::PrintDocuments(const QString& title, const std::function<void(Pr
     // each copy is a document of its own.
     const int documents = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     for (int i = 0; i < documents; ++i) {
-        WaitCursor wait;
+        mca::BusyCursor wait;
         std::unique_ptr<PrintCanvas> canvas;
         if (PrintCanvasFactory) {
             canvas = PrintCanvasFactory(printer);
@@ -323,7 +317,7 @@ void TMainForm::HardCopy()
             return;
         onWhite = answer == 1;
     }
-    WaitCursor wait;
+    mca::BusyCursor wait;
     int16_t saved[5];
     if (onWhite)
         SetHardCopyColors(saved);
@@ -334,7 +328,7 @@ void TMainForm::HardCopy()
 
 void TMainForm::JobHardCopy()
 {
-    WaitCursor wait;
+    mca::BusyCursor wait;
     int16_t saved[5];
     SetHardCopyColors(saved);
     QPrinter& printer = PrinterDevice();
