@@ -120,8 +120,8 @@ void TMainForm::UpdateReadNoteLabel()
     }
     const int shown = DisplayedSlot(*ComData);
     const QString note = shown >= 0 && shown <= 7 ? ReadNotes[std::size_t(shown)] : QString();
-    lblReadNote->setText(note);
-    lblReadNote->setToolTip(note.isEmpty() ? QString() : ComData->SlotNames[shown]);
+    lblReadNote->setText(lblReadNote->fontMetrics().elidedText(note, Qt::ElideMiddle, 420));
+    lblReadNote->setToolTip(note.isEmpty() ? QString() : ComData->SlotNames[shown] + QLatin1Char('\n') + note);
     lblReadNote->setVisible(!note.isEmpty());
 }
 

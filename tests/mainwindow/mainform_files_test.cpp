@@ -263,7 +263,7 @@ TEST_F(MainFormFilesTest, TruncatedFileIsReadAndTheStatusBarSaysSo)
         ASSERT_NE(label(), nullptr);
         EXPECT_EQ(label()->text(), note);
         EXPECT_FALSE(label()->isHidden());
-        EXPECT_EQ(label()->toolTip(), cut);
+        EXPECT_EQ(label()->toolTip(), cut + QLatin1Char('\n') + note);
     };
     for (int k = 0; k < 1024; ++k)
         cd->Slots[0][std::size_t(k)] = 5;
