@@ -56,13 +56,18 @@ void BoxPaintBox::copyFrom(const QImage& image)
 {
     shown_ = image.copy();
     // A copy made while the box paints is shown by that paint.
-    if (!painting_)
+    if (!painting_) {
+        fresh_ = true;
         update();
+    }
 }
 
 void BoxPaintBox::paintEvent(QPaintEvent*)
 {
-    if (painting) {
+    // The paint that shows a new copy needs no second drawing of its own.
+    const bool redraw = !fresh_ || shown_.size() != size();
+    fresh_ = false;
+    if (painting && redraw) {
         painting_ = true;
         painting(tag_);
         painting_ = false;

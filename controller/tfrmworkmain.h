@@ -42,6 +42,7 @@ private:
     int tag_;
     QImage shown_;
     bool painting_ = false;
+    bool fresh_ = false; // a copy arrived since the last paint
 };
 
 class TfrmWorkMain : public QWidget {
