@@ -19,21 +19,6 @@ namespace {
 
 const QString kErrorText = QStringLiteral("The error occurred!");
 
-// Reads up to n bytes from the handle into buf; false on a read error.
-bool readUpTo(int fd, uint8_t* buf, std::size_t n)
-{
-    std::size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::read(fd, buf + got, n - got);
-        if (r < 0)
-            return false;
-        if (r == 0)
-            break;
-        got += std::size_t(r);
-    }
-    return true;
-}
-
 } // namespace
 
 QString TComData::InfPath(const QString& name, int32_t unit) const
@@ -74,7 +59,7 @@ int32_t TComData::ReadInf(const QString& name, int32_t unit)
         const mca::SpcStatusBytes b = encodeUnitBlock(UnitRec[unit], UnitFiller[unit]);
         bytes.assign(b.begin(), b.end());
     }
-    const bool ok = readUpTo(fd, bytes.data(), bytes.size());
+    const bool ok = mca::readUpTo(fd, bytes.data(), bytes.size());
     ::close(fd);
     if (!ok) {
         ShowWarning(kErrorText, QStringLiteral("Open INF[0]. File load"));

@@ -7,6 +7,7 @@
 #include "core/cpu_info.h"
 #include "core/spc_status_block.h"
 #include "core/settings_sanitize.h"
+#include "core/station_helpers.h"
 #include "core/spc_status_defaults.h"
 
 #include <QDir>
@@ -71,20 +72,9 @@ int32_t TComData::ReadInf(const QString& name, int32_t unit)
     }
     // Bytes the file does not have keep the template's current values.
     mca::SpcStatusBytes block = mca::encodeStatusBlock(Template);
-    std::size_t got = 0;
-    bool failed = false;
-    while (got < block.size()) {
-        const ssize_t n = ::read(fd, block.data() + got, block.size() - got);
-        if (n < 0) {
-            failed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        got += std::size_t(n);
-    }
+    const bool ok = mca::readUpTo(fd, block.data(), block.size());
     ::close(fd);
-    if (failed) {
+    if (!ok) {
         ShowMsg(kErrorText, QStringLiteral("Open Inf. File load"), 'E');
         WriteInf(name, unit);
         return 0;

@@ -105,6 +105,20 @@ int32_t openFile(const QString& name, char mode)
 
 int32_t openRead(const QString& name) { return openFile(name, 'R'); }
 
+bool readUpTo(int fd, uint8_t* buf, std::size_t n)
+{
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, buf + got, n - got);
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        got += std::size_t(r);
+    }
+    return true;
+}
+
 int32_t openWrite(const QString& name, int32_t create)
 {
     if (create != 0 || !QFileInfo::exists(name))

@@ -1,12 +1,13 @@
 #pragma once
 // Time, file and process helpers shared by both data modules (Kespa's and
 // Kespamon's TComData call them): the date text and start stamp, the 0.1 ms
-// tick counter and its wait, file handles opened by a mode letter, and
-// starting documents and programs.
+// tick counter and its wait, file handles opened by a mode letter and read
+// up to a size, and starting documents and programs.
 
 #include "core/spc_status.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 
 namespace mca {
@@ -27,6 +28,9 @@ int32_t openFile(const QString& name, char mode);
 int32_t openRead(const QString& name);
 // create != 0 or a missing file: mode 'C'; otherwise 'W'.
 int32_t openWrite(const QString& name, int32_t create);
+// Reads up to n bytes from the handle into buf, fewer when the file ends
+// first (the rest of buf keeps what it held); false on a read error.
+bool readUpTo(int fd, uint8_t* buf, std::size_t n);
 
 // Opens a document or starts a program the way the shell would; shows
 // failureMessage in the simple box and returns -1 when it cannot.
