@@ -69,6 +69,13 @@ TEST_P(DialogCaptions, EveryDialogShowsItsCaptionsWhole)
     form->KEVMouseUp(Qt::RightButton);
     form->FileWriteASCI1Click();
     form->PeakFind1Click();
+    form->Constant1Click();
+    form->CopyTextData1Click();
+    form->DataCounts1Click();
+    form->RoiInfo1Click();
+    form->CopyBitmapData1Click();
+    form->About1Click();
+    form->MCAClear1Click();
     form->AutoCalib1Click();
     // The calibration windows stay open beside the main window.
     form->TwoPointCalib();
@@ -89,7 +96,8 @@ TEST_P(DialogCaptions, EveryDialogShowsItsCaptionsWhole)
     }
     mca::Prompts::install(&prompts);
 
-    for (const char* name : {"frmKev", "frmCopyTextData", "frmOutPDlg", "frmPeakFind", "frmEcalM", "frmSetDir"})
+    for (const char* name : {"frmKev", "frmCopyTextData", "frmOutPDlg", "frmPeakFind", "AddMEMDlg", "AboutBox",
+                             "frmEcalS", "frmEcalM", "frmSetDir"})
         EXPECT_NE(std::find(inspecting.seen.begin(), inspecting.seen.end(), QLatin1String(name)),
                   inspecting.seen.end())
             << name << " was not opened";
