@@ -160,6 +160,12 @@ mca::JobRowResult KespamonJobActions::write(const QString& p, const mca::JobLoop
         }
     }
 
+    // Each unit is read through before its file is written, so no file takes
+    // a display spectrum the polling has not renewed since the acquisition.
+    QStringList unread;
+    for (int u : control_.ReadOnlineUnits())
+        unread << unitText(u);
+
     QStringList failed;
     for (int i = 0; i < units.size(); ++i) {
         const int u = units[i];
@@ -179,8 +185,13 @@ mca::JobRowResult KespamonJobActions::write(const QString& p, const mca::JobLoop
         else if (!numbers.isEmpty())
             numberedBy_.insert(names[i], numbers);
     }
+    QStringList notes;
+    if (!unread.isEmpty())
+        notes << QStringLiteral("%1 could not be read: the spectrum last read was written")
+                     .arg(unread.join(QStringLiteral(", ")));
     if (!failed.isEmpty())
-        r.status = QStringLiteral("not written for %1").arg(failed.join(QStringLiteral(", ")));
+        notes << QStringLiteral("not written for %1").arg(failed.join(QStringLiteral(", ")));
+    r.status = notes.join(QStringLiteral("; "));
     if (loops.loopActive)
         WriteNumber += 1;
     d_.ClearStopRead();

@@ -133,6 +133,11 @@ void SaveFilesSequence::writeAll()
 {
     host_.setSaveTimer(false);
     notSaved_.clear();
+    notRead_.clear();
+    // Each unit's spectrum and status read through first, not the display as
+    // the polling last left it.
+    for (int u : host_.readOnlineUnits())
+        notRead_ << QStringLiteral("MCA #%1").arg(u, 2, 10, QLatin1Char('0'));
     for (int u = kFirstUnit; u <= kLastUnit; ++u) {
         if (d_.UnitRec[u].ConnectFlag != '1')
             continue;
@@ -141,9 +146,14 @@ void SaveFilesSequence::writeAll()
             notSaved_ << QStringLiteral("MCA #%1: %2").arg(u, 2, 10, QLatin1Char('0')).arg(why);
     }
     d_.ClearStopRead();
+    QStringList parts;
+    if (!notRead_.isEmpty())
+        parts << QStringLiteral("These units could not be read; their files hold the spectrum last read:\n") +
+                     notRead_.join(QLatin1Char('\n'));
     if (!notSaved_.isEmpty())
-        d_.ShowWarning(QStringLiteral("These files could not be written:\n") + notSaved_.join(QLatin1Char('\n')),
-                       QStringLiteral("Save Files"));
+        parts << QStringLiteral("These files could not be written:\n") + notSaved_.join(QLatin1Char('\n'));
+    if (!parts.isEmpty())
+        d_.ShowWarning(parts.join(QStringLiteral("\n\n")), QStringLiteral("Save Files"));
 }
 
 void SaveFilesSequence::Step()

@@ -9,6 +9,7 @@
 
 #include "controller/comdata.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -22,6 +23,9 @@ public:
     virtual void setSaveTimer(bool on) = 0;
     // The comment (mode 0) or directory (mode 1) editor, modally; true on OK.
     virtual bool editUnitTexts(int mode) = 0;
+    // Every online unit read through now (UnitControl::ReadOnlineUnits); the
+    // units that could not be read.
+    virtual QList<int> readOnlineUnits() = 0;
 };
 
 class SaveFilesSequence {
@@ -48,8 +52,10 @@ public:
     // when it was not written.
     static bool WriteUnit(TComData& d, int u, bool binary, QString* why);
 
-    // The units the last step 12 could not save, one text each.
+    // The units the last step 12 could not save, one text each, and those it
+    // could not read first (their files hold the spectrum last read).
     const QStringList& notSaved() const { return notSaved_; }
+    const QStringList& notRead() const { return notRead_; }
 
 private:
     int onlineUnits() const;
@@ -63,6 +69,7 @@ private:
     int32_t& step_;
     bool& binary_;
     QStringList notSaved_;
+    QStringList notRead_;
 };
 
 } // namespace kespamon

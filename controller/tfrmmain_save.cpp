@@ -30,6 +30,7 @@ public:
         dlg.FormShow();
         return mca::execDialog(dlg) == QDialog::Accepted;
     }
+    QList<int> readOnlineUnits() override { return w_.control().ReadOnlineUnits(); }
 
 private:
     TfrmMain& w_;

@@ -8,6 +8,7 @@
 
 #include "controller/comdata.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -83,6 +84,17 @@ public:
     void SetLevelsAll();
     int32_t CountRunningUnits();
 
+    // --- reading a unit before its file is written (unit_control_read.cpp) --
+    // Reads PHA unit u's whole spectrum and then its status now, as a polling
+    // cycle does, into its acquisition and display spectra and its record.
+    // false: it did not answer (a block or the status still faulty after
+    // kFaultyReadLimit tries, or a device error, after which all units are
+    // reconnected); its display spectrum keeps its last complete read. MCS
+    // units are never read (true, nothing done), as in the polling.
+    bool ReadUnitNow(int u);
+    // Every online unit read now; the units that could not be read.
+    QList<int> ReadOnlineUnits();
+
     // --- polling (unit_control_poll.cpp) -------------------------------------
     void PollStep();
     // Clears every unit's next block and starts the walk at unit 1.
@@ -102,6 +114,7 @@ private:
     ControlViews* views_;
     int connecting_ = 0;
     bool reconnecting_ = false;
+    int reconnects_ = 0; // ReconnectAll runs so far
     int faultyReads_[kUnits] = {};
     int pollExceptions_[kUnits] = {};
 };

@@ -146,6 +146,7 @@ void UnitControl::ReconnectAll()
     if (reconnecting_)
         return;
     reconnecting_ = true;
+    ++reconnects_;
     d().AnyOnline = 0;
     bool any = false;
     for (int u = kFirstUnit; u <= kLastUnit; ++u) {

@@ -248,6 +248,47 @@ TEST_F(JobconTest, AcquireBelowMinusOneIsRefusedWithAStatusText)
     EXPECT_TRUE(prompts.done());
 }
 
+// WRITE after WAIT -1 reads every unit through first: no polling runs here,
+// so without that the files would hold the display spectra cleared at the
+// connection. A unit that does not answer is named.
+TEST_F(JobconTest, WriteAfterWaitReadsEveryUnitThroughAndNamesOneThatDoesNotAnswer)
+{
+    online({1, 2, 3});
+    rows({{QStringLiteral("ACQUIRE"), QStringLiteral("10")},
+          {QStringLiteral("WAIT"), QStringLiteral("-1")},
+          {QStringLiteral("WRITE"), QStringLiteral("full.dat")},
+          {QStringLiteral("END"), {}}});
+    sim().injectFault(3, "Vexo_PHA_Read", FaultKind::ShortRead, false);
+    job->StartButton->click();
+    runToEnd(60000);
+    ASSERT_FALSE(job->StopButton->isEnabled());
+
+    char id[50] = {};
+    std::strncpy(id, mca::defaults::Identifier, sizeof id - 1);
+    for (int u = 1; u <= 3; ++u) {
+        SCOPED_TRACE(u);
+        mca::SpcStatus rec{};
+        std::array<int32_t, mca::kChannels> counts{};
+        const QString path = dir.filePath(QStringLiteral("full.dat.#%1").arg(u, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(mca::decodeSpcFile(fileBytes(path), id, rec, counts).ok());
+        qint64 sum = 0;
+        for (int ch = 2; ch < rec.PhaChannels; ++ch)
+            sum += counts[std::size_t(ch)];
+        if (u < 3) {
+            // The whole acquisition: its live time ran to the preset, and the
+            // counts are those of the unit now.
+            EXPECT_EQ(rec.LiveTime, 10);
+            EXPECT_EQ(counts[0], rec.LiveTime);
+            EXPECT_GT(sum, 1000);
+        }
+        // Unit 3's file holds what it last held (never read: the test ramp).
+        EXPECT_EQ(counts[500], d->DispBank[u][500]);
+    }
+    EXPECT_TRUE(job->StatusBar1->currentMessage().contains(QStringLiteral("MCA #03 could not be read")))
+        << job->StatusBar1->currentMessage().toStdString();
+    EXPECT_FALSE(job->StatusBar1->currentMessage().contains(QStringLiteral("MCA #01")));
+}
+
 TEST_F(JobconTest, WaitForAllUnitsEndsWhenAUnitKeepsFailingItsStatus)
 {
     online({1, 2});

@@ -258,6 +258,31 @@ struct PollingPrompts : testsupport::ScriptedPrompts {
     }
 };
 
+// Reading the units through before a write: a device error on a later unit
+// reconnects all (which clears every online unit's spectra), so the units
+// read before it are read again.
+TEST_F(ControlFixture, ReadingTheUnitsThroughSurvivesADeviceErrorOnALaterUnit)
+{
+    for (int u : {1, 2})
+        d->UnitRec[u].ModuleType = 1; // a connection clears its spectra
+    online({1, 2}, 1024);
+    control->StartAll();
+    clock.advance(60000);
+    sim().injectFault(2, "Vexo_PHA_Read", FaultKind::Exception, true);
+    EXPECT_TRUE(control->ReadOnlineUnits().isEmpty());
+    for (int u : {1, 2}) {
+        EXPECT_EQ(d->UnitRec[u].ConnectFlag, '1') << u;
+        EXPECT_GT(d->DispBank[u][1], 0) << u; // its real time
+        qint64 sum = 0;
+        for (int ch = 2; ch < 1024; ++ch)
+            sum += d->DispBank[u][std::size_t(ch)];
+        EXPECT_GT(sum, 0) << u;
+    }
+    // One that keeps failing its reads is named.
+    sim().injectFault(1, "Vexo_Mca_Status", FaultKind::NegativeResult, false);
+    EXPECT_EQ(control->ReadOnlineUnits(), QList<int>{1});
+}
+
 TEST_F(ControlFixture, NoPollingWhileAReconnectionWaitsOnItsBox)
 {
     online({1, 2}, 512);

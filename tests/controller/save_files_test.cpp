@@ -169,6 +169,38 @@ TEST_F(SaveFilesTest, SaveFilesRunsItsStepsAndReplacesEachOnlineUnitsFile)
     EXPECT_FALSE(QFileInfo::exists(inDir(QStringLiteral("PELDOR.#02"))));
 }
 
+// The files take each unit's spectrum and status as read through at step 12,
+// not the display spectra as the polling last left them (none ran here); a
+// unit that does not answer is named.
+TEST_F(SaveFilesTest, EachUnitIsReadThroughBeforeItsFileIsWritten)
+{
+    writeMarks({1, 2});
+    start();
+    w->measBtnCntrl(0);
+    clock.advance(1100 * 1000); // past the preset of 1000 s
+    sim().injectFault(2, "Vexo_PHA_Read", vintrel::sim::FaultKind::ShortRead, false);
+    prompts.answerInput(QStringLiteral("Q"));
+    prompts.answerMessage(mca::MsgAnswer::Ok);
+    w->QuickSaveFiles1Click();
+    runSteps();
+    EXPECT_TRUE(prompts.done());
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_EQ(prompts.messages().back().title, "Save Files");
+    EXPECT_TRUE(prompts.messages().back().text.contains(QStringLiteral("MCA #02")));
+    EXPECT_FALSE(prompts.messages().back().text.contains(QStringLiteral("MCA #01")));
+
+    mca::SpcStatus rec{};
+    std::array<int32_t, mca::kChannels> counts{};
+    ASSERT_TRUE(readAsKespa(inDir(QStringLiteral("Q.#01")), rec, counts).ok());
+    EXPECT_EQ(rec.LiveTime, 1000);
+    EXPECT_EQ(counts[0], 1000);
+    qint64 sum = 0;
+    for (int ch = 2; ch < rec.PhaChannels; ++ch)
+        sum += counts[std::size_t(ch)];
+    EXPECT_GT(sum, 10000);
+    EXPECT_EQ(counts[700], d->DispBank[1][700]);
+}
+
 TEST_F(SaveFilesTest, EachFileCarriesTheCommentTypedForItsUnitAndItsOwnNumber)
 {
     writeMarks({2, 5});
