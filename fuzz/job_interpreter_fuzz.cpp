@@ -2,7 +2,8 @@
 // (numbers out of range, missing fields, odd separators, long names), every
 // row is read without fault and the job ends or waits in a known state. The
 // unit side is dry (names are built, nothing is written, started or read);
-// digital I/O goes to the simulated boards.
+// digital I/O goes to the simulated boards, whose input bits are the bytes
+// after the table (0x0F when the input ends with the table).
 #include "fuzz/fuzz_support.h"
 
 #include "automation/job_engine.h"
@@ -102,9 +103,11 @@ void fuzzsupport::writeSeeds(const QString& dir)
     writeSeed(dir, QStringLiteral("loops.job"),
               table({{7, "2"}, {13, "-32768"}, {4, "/d/DATA.V2/R.asc"}, {14, ""}, {9, ""}, {13, "1"}, {5, "IN.DAT"},
                      {0, ""}}));
-    writeSeed(dir, QStringLiteral("io.job"),
-              table({{15, "1,0F"}, {16, "1,3,500"}, {17, "1 2"}, {12, "2007/01/01 00:00:00"}, {11, "7"}, {10, ""},
-                     {3, "2"}, {18, ""}, {21, ""}, {0, ""}}));
+    const QByteArray io = table({{15, "1,0F"}, {16, "1,3,500"}, {17, "1 2"}, {12, "2007/01/01 00:00:00"}, {11, "7"},
+                                 {10, ""}, {3, "2"}, {18, ""}, {21, ""}, {0, ""}});
+    writeSeed(dir, QStringLiteral("io.job"), io);
+    // The boards' inputs: board 1 has bits 0 and 2, board 2 none of them.
+    writeSeed(dir, QStringLiteral("io_inputs.job"), io + QByteArray("\x05\x00", 2));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -112,7 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mca::JobEntry table[mca::kJobRows];
     mca::decodeJobTable(fuzzsupport::bytesOf(data, size), table);
     selvik::sim::simulator().reset();
-    selvik::sim::simulator().setInputBits(1, 0x0F);
+    // The input bits of the boards the job may ask: the bytes after the table.
+    const size_t tableBytes = size_t(mca::jobfile::kFileSize);
+    for (int board = 1; board <= 4; ++board) {
+        const size_t at = tableBytes + size_t(board - 1);
+        selvik::sim::simulator().setInputBits(board, at < size ? data[at] : 0x0F);
+    }
     DryView view;
     DryActions actions;
     mca::JobEngine engine(view, actions, table);
