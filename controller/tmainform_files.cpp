@@ -12,7 +12,7 @@
 #include "display/display_navigation.h"
 #include "display/spc_paint_box.h"
 #include "dialogs/tclearroidlg.h"
-#include "dialogs/tfrmcopytextdata.h"
+#include "dialogs/range_dialog.h"
 #include "dialogs/tfrmoutpdlg.h"
 #include "dialogs/tsetcmntdlg.h"
 #include "platform/seams/prompts.h"
@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
 
@@ -155,26 +154,10 @@ void TMainForm::CopyTextData1Click()
     if (u < 0)
         return;
     int first = 0, last = 0;
-    {
-        kespa::TfrmCopyTextData dlg(this);
-        dlg.setWindowTitle(QStringLiteral("Copy Text Data"));
-        dlg.setOuterSize(195, dlg.height() + 28);
-        dlg.Bevel1->resize(168, dlg.Bevel1->height());
-        dlg.Label1->setText(QStringLiteral("Start Ch"));
-        dlg.Label2->setText(QStringLiteral("End Ch"));
-        for (QLineEdit* e : {dlg.Edit1, dlg.Edit2}) {
-            e->setGeometry(92, e->y(), 65, e->height());
-            e->setMaxLength(4);
-        }
-        dlg.OKBtn->move(12, dlg.OKBtn->y());
-        dlg.CancelBtn->move(100, dlg.CancelBtn->y());
-        dlg.DecimalMode = 0;
-        mca::execDialog(dlg);
-        if (!dlg.OkFlag)
-            return;
-        first = dlg.StartCh;
-        last = dlg.EndCh;
-    }
+    const kespa::RangeDialogLayout layout =
+        kespa::ChannelRangeLayout(QStringLiteral("Copy Text Data"), QStringLiteral("Start Ch"), QStringLiteral("End Ch"));
+    if (!kespa::AskRange(this, layout, first, last))
+        return;
     if (const std::optional<QString> error = TextReportRangeError(*ComData, u, first, last)) {
         TComData::ShowWarning(*error, QStringLiteral("Copy Text Data"));
         return;
