@@ -1,7 +1,10 @@
 #include "controller/unit_text_report.h"
 
+#include "display/clipboard_report.h"
 #include "display/display_navigation.h"
 #include "platform/seams/codepage.h"
+
+#include <algorithm>
 
 namespace kespamon {
 
@@ -21,23 +24,8 @@ QString UnitTextReport(const TComData& d, int u, int first, int last, const Repo
                            long(s.PresetTime));
     t += QString::asprintf("Spectrum Data,Lch,%d,Hch,%d\n", first, last);
     t += QStringLiteral(" Ch,0,1,2,3,4,5,6,7,8,9\n");
-    const int from = first - first % 10;
-    QString row;
-    int cells = 0;
-    for (int ch = from; ch <= last; ++ch) {
-        if (cells == 0)
-            row = QString::number(ch);
-        if (ch >= first && ch < mca::kChannels)
-            row += QLatin1Char(',') + QString::number(d.DispBank[u][std::size_t(ch)]);
-        else
-            row += QLatin1Char(',');
-        if (++cells == 10) {
-            t += row + QLatin1Char('\n');
-            row.clear();
-            cells = 0;
-        }
-    }
-    t += row + QLatin1Char('\n');
+    kespa::AppendCountRows(t, d.DispBank[u].data(), std::clamp(first, 0, mca::kChannels - 1),
+                           std::min(last, mca::kChannels - 1), QLatin1Char(','));
     return t;
 }
 

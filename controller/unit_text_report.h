@@ -2,7 +2,8 @@
 // The clipboard's text report of one unit's display spectrum: a header of
 // its own ("RV2800 No.<unit>", the record's comment, start date and times),
 // then rows of ten comma-separated counts from the first channel's decade to
-// the last channel; cells before the first channel are bare commas.
+// the last channel; cells before the first channel are bare commas (the rows
+// of Kespa's report, kespa::AppendCountRows, with "," between the cells).
 
 #include "controller/comdata.h"
 

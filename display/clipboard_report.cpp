@@ -42,17 +42,22 @@ QString TextReport(const TextReportSource& src, int first, int last, const QStri
     out += QString::asprintf("Spectrum Data\tLch\t%d\tHch\t%d\n", first, last);
     out += QStringLiteral(" Ch\t0\t1\t2\t3\t4\t5\t6\t7\t8\t9\n");
 
+    AppendCountRows(out, counts, first, last, QLatin1Char('\t'));
+    return out;
+}
+
+void AppendCountRows(QString& out, const int32_t* counts, int first, int last, QChar separator)
+{
     for (int c = first - first % 10; c <= last; ++c) {
         if (c % 10 == 0)
             out += QString::number(c);
-        out += QLatin1Char('\t');
+        out += separator;
         if (c >= first)
             out += QString::number(counts[c]);
         if (c % 10 == 9)
             out += QLatin1Char('\n');
     }
     out += QLatin1Char('\n');
-    return out;
 }
 
 QString ClipRefText(const QString& path)

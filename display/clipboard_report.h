@@ -35,6 +35,9 @@ QString TextReportTitle(const QString& slotLabel);
 // The whole report; `title` is line 1 without its "\n" (TextReportTitle's
 // when empty). first and last must lie in 0..8191.
 QString TextReport(const TextReportSource& source, int first, int last, const QString& title = QString());
+// The report's count rows as above, with `separator` between the cells
+// (Kespa's report "\t", Kespamon's ","). first and last must lie in 0..8191.
+void AppendCountRows(QString& out, const int32_t* counts, int first, int last, QChar separator);
 
 // The clipboard's reference to a spectrum file.
 QString ClipRefText(const QString& path);
