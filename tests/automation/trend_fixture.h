@@ -65,10 +65,16 @@ protected:
     static constexpr int kRois[3][3] = {{1, 1250, 1400}, {2, 100, 140}, {5, 2300, 2400}};
 
     // ROIMCS.INF of the run the tests make.
+    // withRois: the file holds ROIs 1, 2 and 5, as one written at a close does.
     void writeInf(char clearMode = '0', const char* resultName = "run.dat", uint16_t preset = 10,
-                  uint16_t slices = 5)
+                  uint16_t slices = 5, bool withRois = false)
     {
         mca::TrendStatus t{};
+        if (withRois)
+            for (const auto& r : kRois) {
+                t.RoiLow[r[0]] = uint16_t(r[1]);
+                t.RoiHigh[r[0]] = uint16_t(r[2]);
+            }
         std::strcpy(t.Identifier, "Vexane Co.");
         t.HeaderFlag = 1;
         t.Preset = preset;
@@ -90,7 +96,7 @@ protected:
     }
 
     // Connected, ROIs set on slot 1, the trend window opened from the Run menu.
-    void openTrend(char clearMode = '0', const char* resultName = "run.dat")
+    void openTrend(char clearMode = '0', const char* resultName = "run.dat", bool infWithRois = false)
     {
         startConnected();
         for (const auto& r : kRois) {
@@ -98,7 +104,7 @@ protected:
             cd->Status[1].RoiHigh[r[0]] = uint16_t(r[2]);
         }
         cd->CurSlot = 1;
-        writeInf(clearMode, resultName);
+        writeInf(clearMode, resultName, 10, 5, infWithRois);
         form->DispROIMCS1Click();
         ASSERT_TRUE(trend->isVisible());
         ASSERT_TRUE(trend->tbtnRUN->isEnabled());

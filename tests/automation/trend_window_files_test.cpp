@@ -22,7 +22,9 @@ const QByteArray kOneRoiFile = "ROIMCS DATA\nStart:2006/01/02 03:04:05\n"
 
 TEST_F(TrendTest, MemReadAndWriteBackOfAOneRoiFileKeepsItsOneRoiAndResetsTheView)
 {
-    openTrend('0'); // the station has ROIs 1, 2 and 5
+    // The station has ROIs 1, 2 and 5, and so has the ROIMCS.INF of its last
+    // close: the Monitor header holds them at the first show.
+    openTrend('0', "run.dat", true);
     // A view left zoomed, off-centre and logarithmic.
     trend->View.Width = 16;
     trend->View.Start = 8;
