@@ -11,7 +11,7 @@
 #include "display/clipboard_report.h"
 #include "display/display_navigation.h"
 #include "display/spc_paint_box.h"
-#include "dialogs/tclearroidlg.h"
+#include "display/clipboard_copy.h"
 #include "dialogs/range_dialog.h"
 #include "dialogs/tfrmoutpdlg.h"
 #include "dialogs/tsetcmntdlg.h"
@@ -190,11 +190,11 @@ void TMainForm::CopyBitmapData1Click()
         return;
     cb->clear();
     ViewChanged = true;
-    kespa::TClearRoiDlg dlg(this);
-    dlg.SetTexts(QStringLiteral("Copy to clipboard"), QStringLiteral("&Main form"), QStringLiteral("&Spectrum area"));
-    if (mca::execDialog(dlg) != QDialog::Accepted)
+    const std::optional<char> area = kespa::AskBitmapArea(this, QStringLiteral("Copy to clipboard"),
+                                                          QStringLiteral("&Main form"), QStringLiteral("&Spectrum area"));
+    if (!area)
         return;
-    CopyKey = dlg.RadioButton1->isChecked() ? 'F' : 'S';
+    CopyKey = *area;
     // The redraw that makes the copy comes now, whether or not the unit is
     // being read.
     requestRedraw();
@@ -203,12 +203,7 @@ void TMainForm::CopyBitmapData1Click()
 void TMainForm::CopyBitmap()
 {
     mca::BusyCursor busy;
-    QImage picture;
-    if (CopyKey == 'F')
-        picture = grab().toImage();
-    else
-        picture = Image1.copy(QRect(QPoint(0, 0), SPCPntBox->size()));
-    QGuiApplication::clipboard()->setImage(picture);
+    kespa::CopyBitmapToClipboard(CopyKey, [this] { return grab().toImage(); }, Image1, SPCPntBox->size());
 }
 
 void TMainForm::CopyDataFile1Click()
@@ -221,10 +216,8 @@ void TMainForm::CopyDataFile1Click()
         TComData::ShowWarning(QStringLiteral("Can't copy data to Clip Board!"), QStringLiteral("Copied in Clip Board."));
         return;
     }
-    QClipboard* cb = QGuiApplication::clipboard();
-    cb->clear();
     // Kespa's reference; it names unit 1 whatever the unit.
-    cb->setText(kespa::ClipRefText(path));
+    kespa::CopyClipRefToClipboard(path);
 }
 
 } // namespace kespamon

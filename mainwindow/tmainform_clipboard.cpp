@@ -12,7 +12,7 @@
 #include "dialogs/range_dialog.h"
 #include "display/report_printer.h"
 #include "display/spc_paint_box.h"
-#include "dialogs/tclearroidlg.h"
+#include "display/clipboard_copy.h"
 #include "platform/seams/prompts.h"
 
 #include <QAction>
@@ -95,23 +95,14 @@ void TMainForm::CopyBitmapData1Click()
         return;
     QApplication::clipboard()->clear();
     cd.DisplayChanged = true;
-    TClearRoiDlg dlg(this);
-    dlg.SetTexts(Msg(128), Msg(129), Msg(130));
-    if (mca::execDialog(dlg) != QDialog::Accepted)
-        return;
-    BitmapPending = dlg.AllRoi == 1 ? 'F' : 'S';
+    if (const std::optional<char> area = AskBitmapArea(this, Msg(128), Msg(129), Msg(130)))
+        BitmapPending = *area;
 }
 
 void TMainForm::CopyBitmap()
 {
     mca::BusyCursor wait;
-    QImage image;
-    if (BitmapPending == 'F')
-        image = FormImage();
-    else
-        image = Image1.copy(QRect(QPoint(0, 0), SPCPntBox->size()));
-    if (!image.isNull())
-        QApplication::clipboard()->setImage(image);
+    CopyBitmapToClipboard(BitmapPending, [this] { return FormImage(); }, Image1, SPCPntBox->size());
 }
 
 // --- spectrum file reference -------------------------------------------------------------
@@ -124,9 +115,7 @@ void TMainForm::CopyDataFile1Click()
         cd.ShowMsg(QStringLiteral("Can't copy data to Clip Board!"), QStringLiteral("Copied in Clip Board."), 'W');
         return;
     }
-    QClipboard* clip = QApplication::clipboard();
-    clip->clear();
-    clip->setText(ClipRefText(path));
+    CopyClipRefToClipboard(path);
 }
 
 void TMainForm::PasteDataFile1Click()
