@@ -42,18 +42,6 @@ bool askOkCancel(const QString& text, const QString& caption, mca::MsgIcon icon)
     return mca::ask(box) == mca::MsgAnswer::Ok;
 }
 
-// The path up to the first '.' of its file name, then `extension`.
-QString withExtension(const QString& path, const QString& extension)
-{
-    const QFileInfo info(path);
-    QString name = info.fileName();
-    const int dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name.truncate(dot);
-    const QString dir = path.left(path.size() - info.fileName().size());
-    return dir + name + extension;
-}
-
 } // namespace
 
 // --- native file --------------------------------------------------------------------
@@ -89,7 +77,9 @@ void TMainForm::SaveSpcDialog(int unit)
     SaveDir = QFileInfo(path).absolutePath();
     QString bitmap;
     if (ComData->UnitRec[unit].ImageWrite == '1') {
-        bitmap = withExtension(path, QStringLiteral(".bmp"));
+        // The chosen name's last extension becomes ".bmp" ("run.2024.dat" ->
+        // "run.2024.bmp"), as the ASCII write makes its ".asc".
+        bitmap = mca::ReplaceLastExtension(path, QStringLiteral(".bmp"));
         if (QFileInfo::exists(bitmap) &&
             !askOkCancel(QStringLiteral("The same Bitmap file exists.Do you overwrite?"), QStringLiteral("Bitmap File Save"),
                          mca::MsgIcon::Warning))

@@ -444,6 +444,39 @@ TEST_F(ViewsWindowTest, ImageWriteAsksBeforeReplacingTheBitmapAndThenWritesTheVi
     EXPECT_TRUE(prompts.done());
 }
 
+TEST_F(ViewsWindowTest, ImageWriteReplacesOnlyTheLastExtensionOfTheFileName)
+{
+    // A dot in a directory or earlier in the name is kept: the bitmap goes
+    // beside the spectrum under the spectrum's own name.
+    online(7, 1, 1024);
+    d->UnitRec[7].ImageWrite = '1';
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    showUnit(7);
+    v.show();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("runs.2027"));
+    struct Case {
+        const char* chosen;
+        const char* spectrum;
+        const char* bitmap;
+    } cases[] = {
+        {"runs.2027/co60.day2.dat", "runs.2027/co60.day2.dat", "runs.2027/co60.day2.bmp"},
+        {"runs.2027/spc", "runs.2027/spc.dat", "runs.2027/spc.bmp"},
+    };
+    QAction* write = v.findChild<QAction*>("BinaryFileWrite1");
+    ASSERT_NE(write, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        prompts.answerDialog([](QDialog&) { return QDialog::Accepted; });
+        prompts.answerFile(dir.filePath(c.chosen));
+        write->trigger();
+        EXPECT_EQ(QFileInfo(dir.filePath(c.spectrum)).size(), 5120);
+        EXPECT_EQ(QImage(dir.filePath(c.bitmap)).size(), v.Image1.size());
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("runs.2027/co60.bmp")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("runs.bmp")));
+    EXPECT_TRUE(prompts.done());
+}
+
 TEST_F(ViewsWindowTest, ViewerDrawsTheFrameInBothScales)
 {
     online(4, 1, 1024);
