@@ -2,29 +2,19 @@
 #include "analysis/c_format.h"
 
 #include "analysis/tfrmpeakfind.h"
+#include "core/scan_number.h"
+#include "core/scan_real.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace kespa {
 
 namespace {
-
-// The number's characters after leading blanks, a leading '+' dropped.
-std::string numberStart(const QString& text)
-{
-    std::string s = text.toLatin1().toStdString();
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
-        ++i;
-    s.erase(0, i);
-    if (!s.empty() && s[0] == '+' && (s.size() < 2 || s[1] != '-'))
-        s.erase(0, 1);
-    return s;
-}
 
 QString trimmed(const char* format, double v) { return CFormat(format, v).trimmed(); }
 
@@ -32,23 +22,19 @@ QString trimmed(const char* format, double v) { return CFormat(format, v).trimme
 
 bool ScanInt(const QString& text, int32_t& value)
 {
-    const std::string s = numberStart(text);
-    int32_t v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc())
+    const std::optional<int32_t> v = mca::scanIntInRange(text);
+    if (!v)
         return false;
-    value = v;
+    value = *v;
     return true;
 }
 
 bool ScanFloat(const QString& text, float& value)
 {
-    const std::string s = numberStart(text);
-    float v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc())
+    const std::optional<double> v = scanReal(text);
+    if (!v || std::fabs(*v) > std::numeric_limits<float>::max())
         return false;
-    value = v;
+    value = float(*v);
     return true;
 }
 

@@ -13,8 +13,8 @@ namespace kespa {
 
 class TfrmPeakFind;
 
-// The text of "%d" / "%f" scanning: leading blanks skipped, the number at the
-// start of the text taken; false when there is none.
+// "%d" (mca::scanIntInRange) and "%f" (scanReal) into a field: false, and the
+// value left as it was, when the text gives no number for the field's type.
 bool ScanInt(const QString& text, int32_t& value);
 bool ScanFloat(const QString& text, float& value);
 

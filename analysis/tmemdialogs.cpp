@@ -2,30 +2,16 @@
 
 #include "core/named_control.h"
 #include "core/numeric_edit.h"
+#include "core/scan_number.h"
 #include "platform/seams/beep.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cerrno>
-#include <cstdlib>
-#include <limits>
-
 namespace kespa {
 
-std::optional<int32_t> ParseMemConstant(const QString& text)
-{
-    const QByteArray b = text.toLatin1();
-    const char* s = b.constData();
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s, &end, 10);
-    if (end == s || errno == ERANGE || v < std::numeric_limits<int32_t>::min() ||
-        v > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return int32_t(v);
-}
+std::optional<int32_t> ParseMemConstant(const QString& text) { return mca::scanIntInRange(text); }
 
 TMemOpDialog::TMemOpDialog(QWidget* owner, const char* formName, int editLeft, int editWidth, int comboLeft,
                            int buttonsTop, int okLeft)

@@ -25,9 +25,8 @@ class QLineEdit;
 
 namespace kespa {
 
-// The constant as "%ld" reads it: optional blanks and sign, then digits up to
-// the first other character (a fraction is dropped). std::nullopt when no
-// digit comes, and for a value outside the 32-bit range.
+// The constant as "%d" reads it (mca::scanIntInRange): a fraction is dropped;
+// std::nullopt when no digit comes, and for a value outside the 32-bit range.
 std::optional<int32_t> ParseMemConstant(const QString& text);
 
 class TMemOpDialog : public SmallDialog {

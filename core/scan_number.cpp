@@ -7,7 +7,11 @@
 
 namespace mca {
 
-std::optional<int> scanInt(const QString& text)
+namespace {
+
+// The "%d" digits as a 64-bit value; a value of eleven digits or more stays
+// above the 32-bit range without overflowing.
+std::optional<long long> scanDigits(const QString& text)
 {
     const QByteArray b = text.toLatin1();
     int i = 0;
@@ -26,9 +30,25 @@ std::optional<int> scanInt(const QString& text)
     }
     if (digits == 0)
         return std::nullopt;
-    if (negative)
-        v = -v;
-    return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+    return negative ? -v : v;
+}
+
+} // namespace
+
+std::optional<int> scanInt(const QString& text)
+{
+    const std::optional<long long> v = scanDigits(text);
+    if (!v)
+        return std::nullopt;
+    return int(std::clamp<long long>(*v, INT32_MIN, INT32_MAX));
+}
+
+std::optional<int32_t> scanIntInRange(const QString& text)
+{
+    const std::optional<long long> v = scanDigits(text);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX)
+        return std::nullopt;
+    return int32_t(*v);
 }
 
 } // namespace mca
