@@ -1,19 +1,20 @@
 #include "analysis/save_name.h"
 
+#include "core/file_names.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace kespa {
 
-QString AskSaveName(mca::FileRequest request, const QString& extension)
+QString AskSaveName(mca::FileRequest request, const SaveNameRule& nameOf)
 {
     request.save = true;
     request.confirmOverwrite = false;
     const QString chosen = mca::Prompts::instance().fileName(request);
     if (chosen.isEmpty())
         return {};
-    // Only the file name counts: a dot in a directory's name does not.
-    const QString path = QFileInfo(chosen).fileName().contains(QLatin1Char('.')) ? chosen : chosen + extension;
+    const QString path = nameOf(chosen);
     if (QFileInfo::exists(path)) {
         mca::MessageRequest q;
         q.title = request.title;
@@ -25,6 +26,14 @@ QString AskSaveName(mca::FileRequest request, const QString& extension)
             return {};
     }
     return path;
+}
+
+QString AskSaveName(mca::FileRequest request, const QString& extension)
+{
+    // Only the file name counts: a dot in a directory's name does not.
+    return AskSaveName(std::move(request), [&extension](const QString& chosen) {
+        return WithDefaultExtension(chosen, extension);
+    });
 }
 
 } // namespace kespa

@@ -3,6 +3,7 @@
 // (WriteAsciiFile, ReadAsciiFile).
 
 #include "mainwindow/tmainform.h"
+#include "analysis/save_name.h"
 
 #include "core/comdata.h"
 #include "core/file_extension.h"
@@ -34,12 +35,13 @@ void TMainForm::FileWriteASCI1Click()
     req.title = QStringLiteral("PHA data ASCII file save");
     req.directory = AsciiSaveDir;
     req.filter = kAsciiFilter;
-    req.save = true;
-    QString path = mca::Prompts::instance().fileName(req);
+    // The chosen name's extension becomes ".asc"; the question before
+    // replacing a file is about that name.
+    const QString path = AskSaveName(
+        req, [](const QString& chosen) { return mca::ReplaceLastExtension(chosen, QStringLiteral(".asc")); });
     if (path.isEmpty())
         return;
     AsciiSaveDir = QFileInfo(path).absolutePath();
-    path = mca::ReplaceLastExtension(path, QStringLiteral(".asc"));
 
     TfrmOutPDlg dlg(this);
     dlg.ShowCompress = 0;

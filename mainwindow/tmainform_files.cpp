@@ -4,6 +4,7 @@
 // bytes are the SpcFile codec's business (spc_file.h).
 
 #include "mainwindow/tmainform.h"
+#include "analysis/save_name.h"
 
 #include "core/comdata.h"
 #include "display/display_state.h"
@@ -219,8 +220,8 @@ void TMainForm::SaveSpcDialog(int slot)
     req.title = QStringLiteral("Save VEXO format SPC data");
     req.directory = SaveDir;
     req.filter = kSpcFilter;
-    req.save = true;
-    QString path = mca::Prompts::instance().fileName(req);
+    // The question before replacing a file is about the name with its ".dat".
+    const QString path = AskSaveName(req, QStringLiteral(".dat"));
     if (path.isEmpty())
         return;
     SaveFileName = path;
@@ -232,7 +233,6 @@ void TMainForm::SaveSpcDialog(int slot)
         !cd.AskYesNo(QStringLiteral("The same Bitmap file exists.Do you overwrite?"),
                      QStringLiteral("Bitmap File Save"), 'W'))
         return;
-    path = WithDefaultExtension(path, QStringLiteral(".dat"));
     if (WriteSpcFile(path, slot) != 0) {
         // A spectrum that could not be written gets no bitmap beside it.
         cd.ShowMsg(Msg(79), QStringLiteral("Open File error"), 'E');

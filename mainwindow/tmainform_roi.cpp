@@ -325,6 +325,9 @@ int32_t TMainForm::WriteRoiFile()
     req.directory = SaveDir;
     req.filter = kRoiFilter;
     req.save = true;
+    // The question below is about the name with its ".roi"; the dialog's
+    // own would be about the name as typed.
+    req.confirmOverwrite = false;
     QString path = mca::Prompts::instance().fileName(req);
     if (path.isEmpty())
         return 0;

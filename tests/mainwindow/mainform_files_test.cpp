@@ -81,7 +81,7 @@ TEST_F(MainFormFilesTest, WrittenSpectrumReadsBackIntoWk)
     EXPECT_EQ(prompts.files()[0].title, QStringLiteral("Save VEXO format SPC data"));
     EXPECT_TRUE(prompts.files()[0].save);
     EXPECT_TRUE(prompts.files()[0].filter.contains(QStringLiteral("*.dat *.DAT")));
-    EXPECT_EQ(form->SaveFileName, base);
+    EXPECT_EQ(form->SaveFileName, base + ".dat") << "the name the file got";
     EXPECT_EQ(form->SaveDir, QFileInfo(base).absolutePath());
 
     // Read it into WK through the open dialog.
