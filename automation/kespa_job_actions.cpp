@@ -136,7 +136,8 @@ mca::JobRowResult KespaJobActions::read(const QString& param, const mca::JobLoop
     }
     const QByteArray bytes = f.read(qint64(mca::spcfile::kMaxSize));
     f.close();
-    // Slot 0 changes only when the whole file is good.
+    // Slot 0 changes only when the file is good; one cut short is read as far
+    // as it goes, as the main window's File Read does.
     const mca::SpcReadResult result =
         mca::decodeJobSpcFile(bytes, data_.Status[0], std::span<int32_t, mca::kChannels>(data_.Slots[0]));
     if (!result.ok()) {
@@ -150,6 +151,11 @@ mca::JobRowResult KespaJobActions::read(const QString& param, const mca::JobLoop
     s0.RefreshBeep = data_.Template.RefreshBeep;
     s0.RightButtonMode = data_.Template.RightButtonMode;
     r.usedReadNumber = true;
+    if (result.endedEarly())
+        r.status = QStringLiteral("%1 ended early: %2 of %3 channels, the rest are 0")
+                       .arg(name)
+                       .arg(result.countsRead)
+                       .arg(result.channels);
     return r;
 }
 

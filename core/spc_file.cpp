@@ -181,6 +181,15 @@ void takeLegacy(SpcStatus& s, const SpcStatus& head, const Bytes& b)
     s.VertScroll = b.ch(l::VertScroll);
 }
 
+// The counts of N that a file of `have` bytes holds whole. A file cut short
+// (the last copy of a measurement, perhaps) is read as far as it goes: the
+// counts missing at the end are 0, and a part of a count is none.
+int wholeCounts(std::size_t have, int n)
+{
+    const std::size_t held = have > spcfile::kCountsAt ? (have - spcfile::kCountsAt) / spcfile::kCountSize : 0;
+    return int(std::min<std::size_t>(std::size_t(n), held));
+}
+
 } // namespace
 
 bool isSpcChannelCount(int64_t n) { return n >= 64 && n <= kChannels && (n & (n - 1)) == 0; }
@@ -337,8 +346,7 @@ SpcReadResult decodeSpcFile(QByteArrayView bytes, const char (&identifier)[50], 
         result.status = Status::BadChannelCount;
         return result;
     }
-    // Counts missing at the end stay 0 (a part of a count is none).
-    const int whole = int(std::min<std::size_t>(std::size_t(n), (have - spcfile::kCountsAt) / spcfile::kCountSize));
+    const int whole = wholeCounts(have, n);
     boundSpcRecord(s);
 
     record = s;
@@ -365,12 +373,12 @@ SpcReadResult decodeJobSpcFile(QByteArrayView bytes, SpcStatus& record, std::spa
         result.status = Status::BadChannelCount;
         return result;
     }
-    if (have < spcfile::kCountsAt + spcfile::kCountSize * std::size_t(n))
-        return result;
+    const int whole = wholeCounts(have, n);
     boundSpcRecord(s);
     record = s;
-    loadCounts(counts.data(), raw + spcfile::kCountsAt, std::size_t(n));
-    result.countsRead = n;
+    loadCounts(counts.data(), raw + spcfile::kCountsAt, std::size_t(whole));
+    std::fill(counts.begin() + whole, counts.begin() + n, 0); // those beyond N keep their values
+    result.countsRead = whole;
     result.status = Status::Ok;
     return result;
 }

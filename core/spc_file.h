@@ -91,7 +91,7 @@ struct SpcReadResult {
         Ok,
         FileTypeError,   // foreign identifier and a size that is not in the table
         BadChannelCount, // N is not one of the eight memory sizes
-        Short,           // fewer bytes than the header (the job reader: than the header and N counts)
+        Short,           // fewer bytes than the header
     };
     Status status = Status::Short;
     SpcLayout layout = SpcLayout::Current;
@@ -118,7 +118,9 @@ SpcReadResult decodeSpcFile(QByteArrayView bytes, const char (&identifier)[50], 
 // The job READ step's reader: one block in the job WRITE step's form (no
 // identifier check, no older layouts; VertScroll keeps the record's value),
 // N by the record's mode (spcChannelsOf), counts 0..N-1 from the file and the
-// others unchanged.
+// others unchanged. A file whose counts end before N is read as far as it
+// holds whole counts, the rest of 0..N-1 set to 0 (`countsRead`), as
+// decodeSpcFile does; one shorter than its header is refused.
 // Record and counts change only on success.
 SpcReadResult decodeJobSpcFile(QByteArrayView bytes, SpcStatus& record, std::span<int32_t, kChannels> counts);
 

@@ -593,13 +593,29 @@ TEST_F(JobEngineTest, ReadNumbersItsFilesInALoopAndKeepsSlot0OnABadFile)
     EXPECT_EQ(d.Slots[0][512], 5);
     EXPECT_EQ(d.Status[0].PhaChannels, 512);
 
-    // A short file leaves slot 0 as it was; outside a loop the name is used as it stands.
+    // A file cut short is read as far as it goes and the status bar says so;
+    // outside a loop the name is used as it stands.
     job({{"READ", "IN0003.DAT"}, {"READ", "NONE.DAT"}, {"END", ""}});
     start();
     ticks(2);
-    EXPECT_EQ(d.Slots[0][0], 8);
-    EXPECT_EQ(d.Status[0].PhaChannels, 512);
+    EXPECT_EQ(d.Status[0].PhaChannels, 2048);
+    EXPECT_EQ(d.Slots[0][0], 7);
+    EXPECT_EQ(d.Slots[0][493], 7) << "3000 bytes hold 494 whole counts";
+    EXPECT_EQ(d.Slots[0][494], 0) << "the missing counts are 0";
+    EXPECT_EQ(d.Slots[0][2047], 0);
+    EXPECT_EQ(d.Slots[0][2048], 1) << "counts beyond N keep their values";
     EXPECT_EQ(engine.CurrentRow, 2);
+    const auto said = [&] { return QStringList(view.statusTexts.begin(), view.statusTexts.end()).join('|'); };
+    EXPECT_TRUE(said().contains(QStringLiteral("IN0003.DAT ended early: 494 of 2048 channels"))) << said().toStdString();
+
+    // One shorter than its header is still refused and changes nothing.
+    ASSERT_TRUE(testsupport::writeFileBytes(QStringLiteral("IN0004.DAT"), spectrum(512, 9).left(1000)));
+    job({{"READ", "IN0004.DAT"}, {"END", ""}});
+    start();
+    ticks(2);
+    EXPECT_EQ(d.Slots[0][0], 7);
+    EXPECT_EQ(d.Status[0].PhaChannels, 2048);
+    EXPECT_TRUE(said().contains(QStringLiteral("IN0004.DAT is too short, nothing read"))) << said().toStdString();
 }
 
 TEST_F(JobEngineTest, AProgramStepLetsNoTickInWhileItRuns)

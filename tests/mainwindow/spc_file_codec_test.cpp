@@ -555,12 +555,29 @@ TEST(SpcFileCodec, JobReaderTakesTheChannelsOfTheModeAndKeepsTheRest)
         EXPECT_EQ((*slot.counts)[600], beyond);
     }
 
+    // A file cut short is read as far as it holds whole counts: the rest of
+    // N is 0, the counts beyond N keep their values; one shorter than its
+    // header changes nothing.
     SpcStatus rec = noisyRecord(13, 1, 256);
     const auto counts = std::make_unique<Counts>(noisyCounts(13));
     const QByteArray file = mca::encodeSpcFile(rec, *counts, {.vertScroll = false});
+    Slot cut;
+    const int32_t beyond = (*cut.counts)[256];
+    const SpcReadResult r = mca::decodeJobSpcFile(file.left(1024 + 4 * 200 + 3), cut.record, *cut.counts);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.endedEarly());
+    EXPECT_EQ(r.channels, 256);
+    EXPECT_EQ(r.countsRead, 200);
+    EXPECT_EQ(cut.record.PhaChannels, 256);
+    EXPECT_EQ((*cut.counts)[199], (*counts)[199]);
+    EXPECT_EQ((*cut.counts)[200], 0) << "a part of a count is none";
+    EXPECT_EQ((*cut.counts)[255], 0);
+    EXPECT_EQ((*cut.counts)[256], beyond);
+    EXPECT_FALSE(mca::decodeJobSpcFile(file, cut.record, *cut.counts).endedEarly());
+
     Slot refused;
     const SpcStatus before = refused.record;
-    EXPECT_EQ(mca::decodeJobSpcFile(file.left(1024 + 4 * 255), refused.record, *refused.counts).status, Status::Short);
+    EXPECT_EQ(mca::decodeJobSpcFile(file.left(1023), refused.record, *refused.counts).status, Status::Short);
     EXPECT_TRUE(sameRecord(refused.record, before));
 }
 
