@@ -244,7 +244,7 @@ int ParseTrendResult(const QByteArray& text, TrendSet& mem)
             if (readNumber(dash >= 0 ? range.left(dash) : range, v))
                 h.RoiLow[roiLines] = clampTo<uint16_t>(v, 0, mca::kChannels - 1);
             if (dash >= 0 && readNumber(range.mid(dash + 1), v))
-                h.RoiHigh[roiLines] = clampTo<uint16_t>(v, 0, mca::kChannels - 1);
+                h.RoiHigh[roiLines] = clampTo<uint16_t>(v, 0, kTrendRoiHighest);
         } else {
             if (dataLine >= mca::kTrendSlices)
                 break;
@@ -328,7 +328,7 @@ void BoundTrendHeader(TrendStatus& h)
     h.SliceAxisCopy = std::clamp<int16_t>(h.SliceAxisCopy, 0, mca::kTrendSlices);
     for (int i = 0; i < mca::kRoiCount; ++i) {
         h.RoiLow[i] = std::min<uint16_t>(h.RoiLow[i], mca::kChannels - 1);
-        h.RoiHigh[i] = std::min<uint16_t>(h.RoiHigh[i], mca::kChannels - 1);
+        h.RoiHigh[i] = std::min<uint16_t>(h.RoiHigh[i], kTrendRoiHighest);
         h.RoiColor[i] = std::min<uint16_t>(h.RoiColor[i], 16);
     }
     for (char& c : h.ColorIndex)

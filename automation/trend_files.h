@@ -43,9 +43,13 @@ bool IsAsciiSliceName(const QString& name);
 QByteArray SliceSpectrumBytes(const TrendStatus& trend, const mca::SpcStatus& mca, const int32_t* buffer,
                               int channels);
 
+// The highest channel a ROI may end at: the peak search ends a ROI one past
+// the last channel (8192), and the areas stop at the spectrum's end.
+constexpr int kTrendRoiHighest = mca::kChannels;
+
 // Holds a header read from a file to what the window can use: slice count
-// at most 8192 (the slice axis then follows it), ROI channels inside the
-// spectrum, selected ROI 1..16, colour indices 0..16, log decades 1..11,
+// at most 8192 (the slice axis then follows it), a ROI's low channel inside
+// the spectrum and its high channel at most kTrendRoiHighest, selected ROI 1..16, colour indices 0..16, log decades 1..11,
 // display interval 1..60000 ms. Valid values stay as they are.
 void BoundTrendHeader(TrendStatus& h);
 

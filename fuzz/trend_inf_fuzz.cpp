@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(h.SliceAxis <= mca::kTrendSlices && h.SliceAxisCopy >= 0 && h.SliceAxisCopy <= mca::kTrendSlices,
           "slice axis");
     for (int i = 0; i < mca::kRoiCount; ++i)
-        check(h.RoiLow[i] < mca::kChannels && h.RoiHigh[i] < mca::kChannels && h.RoiColor[i] <= 16, "ROI table");
+        check(h.RoiLow[i] < mca::kChannels && h.RoiHigh[i] <= kespa::kTrendRoiHighest && h.RoiColor[i] <= 16, "ROI table");
     for (char c : h.ColorIndex)
         check(c >= 0 && c <= 16, "colour index");
     check(h.SelectedRoi >= 1 && h.SelectedRoi <= 16, "selected ROI");

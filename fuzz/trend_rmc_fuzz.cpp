@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(rois <= mca::kTrendCurves, "ROI lines");
     check(h.SliceCount <= mca::kTrendMaxSliceCount && h.SliceAxis <= mca::kTrendSlices, "slices");
     for (int i = 0; i < mca::kRoiCount; ++i)
-        check(h.RoiLow[i] < mca::kChannels && h.RoiHigh[i] < mca::kChannels, "ROI channels");
+        check(h.RoiLow[i] < mca::kChannels && h.RoiHigh[i] <= kespa::kTrendRoiHighest, "ROI channels");
     for (int c = rois; c < mca::kTrendCurves; ++c)
         check(mem->HasData[c] == 0 && mem->Shown[c] == 0, "flags beyond the ROI lines");
     for (int i = rois + 1; i < mca::kRoiCount; ++i)

@@ -146,7 +146,7 @@ TEST(TrendResultReader, StaysInsideCurvesSlicesAndLines)
     ASSERT_EQ(ParseTrendResult(text, mem), 16);
     EXPECT_EQ(mem.Header.SliceCount, 8192);        // bounded
     EXPECT_EQ(mem.Header.SliceAxis, 8192);
-    EXPECT_EQ(mem.Header.RoiHigh[16], 8191);       // inside the spectrum
+    EXPECT_EQ(mem.Header.RoiHigh[16], 8192);       // one past the last channel at most
     EXPECT_EQ(mem.At(0, 0), 1);
     EXPECT_EQ(mem.At(1, 0), 0);
     EXPECT_EQ(mem.At(0, 1), INT32_MAX);            // saturated
@@ -217,7 +217,7 @@ TEST(TrendHeaderBounds, OutsideValuesComeBackInsideValidOnesStay)
     EXPECT_EQ(h.SliceCount, 8192);
     EXPECT_EQ(h.SliceAxis, 8192);
     EXPECT_EQ(h.RoiLow[3], 8191);
-    EXPECT_EQ(h.RoiHigh[3], 8191);
+    EXPECT_EQ(h.RoiHigh[3], 8192) << "a ROI ends one past the last channel at most";
     EXPECT_EQ(h.RoiColor[2], 16);
     EXPECT_EQ(h.ColorIndex[1], 0);
     EXPECT_EQ(h.SelectedRoi, 1);
@@ -231,6 +231,8 @@ TEST(TrendHeaderBounds, OutsideValuesComeBackInsideValidOnesStay)
     ok.SelectedRoi = 16;
     ok.LogDecades = 11;
     ok.DisplayInterval = 60000;
+    ok.RoiLow[4] = 8000; // as the peak search may end a ROI
+    ok.RoiHigh[4] = 8192;
     const TrendStatus before = ok;
     BoundTrendHeader(ok);
     EXPECT_EQ(std::memcmp(&ok, &before, sizeof ok), 0);

@@ -57,6 +57,25 @@ TEST_F(TrendTest, MemReadAndWriteBackOfAOneRoiFileKeepsItsOneRoiAndResetsTheView
     EXPECT_EQ(trend->View.Linear, 0);
 }
 
+TEST_F(TrendTest, AResultFileWhoseRoiEndsAtChannel8192ReadsAndWritesBackUnchanged)
+{
+    // The peak search may end a ROI at 8192, and a station's result file then
+    // holds it: reading keeps it, so writing back gives the same bytes.
+    openTrend('0', "run.dat", true);
+    const QByteArray file = QByteArray(kOneRoiFile).replace("0200 - 0260", "8000 - 8192").replace("100", "2");
+    const QString name = outFile("edge.RMC");
+    ASSERT_TRUE(testsupport::writeFileBytes(name, file));
+    prompts.answerFile(name);
+    trend->FileRead1->trigger();
+    ASSERT_EQ(trend->DispSet, 1);
+    EXPECT_EQ(trend->Sets[1].Header.RoiLow[1], 8000);
+    EXPECT_EQ(trend->Sets[1].Header.RoiHigh[1], 8192);
+
+    prompts.answerFile(outFile("back.RMC"));
+    trend->FileWrite1->trigger();
+    EXPECT_EQ(testsupport::readFileBytes(outFile("back.RMC")), file);
+}
+
 TEST_F(TrendTest, ResultFilesThatCannotBeReadOrWrittenSayWhy)
 {
     openTrend('0');
