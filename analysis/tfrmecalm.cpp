@@ -6,6 +6,7 @@
 #include "core/enter_presses_button.h"
 #include "core/comdata.h"
 #include "core/named_control.h"
+#include "core/whole_file.h"
 #include "platform/marnok/marnok.h"
 #include "platform/seams/beep.h"
 #include "platform/seams/prompts.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -320,8 +320,7 @@ int TfrmEcalM::WriteTable(const QString& chosen)
     const std::vector<EnergyTextRow> all = Rows();
     const int n = std::max(CountRows(), 1);
     const std::vector<EnergyTextRow> rows(all.begin(), all.begin() + n);
-    QSaveFile f(EnergyTextTablePath(chosen));
-    if (!f.open(QIODevice::WriteOnly) || f.write(EncodeEnergyTextTable(rows)) < 0 || !f.commit()) {
+    if (!mca::writeWholeFile(EnergyTextTablePath(chosen), EncodeEnergyTextTable(rows))) {
         if (ComData)
             ComData->ShowMsg(WriteFailText, windowTitle(), 'E');
         return -1;

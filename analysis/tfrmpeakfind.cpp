@@ -4,6 +4,7 @@
 #include "analysis/save_name.h"
 #include "analysis/table_file_filters.h"
 #include "core/numeric_edit.h"
+#include "core/whole_file.h"
 #include "platform/seams/prompts.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -370,13 +370,7 @@ int TfrmPeakFind::LoadParFile(const QString& path)
 
 int TfrmPeakFind::SaveParFile(const QString& path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return -2;
-    const QByteArray bytes = formatPeakFindParFile(Fields());
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return -2;
-    return 0;
+    return mca::writeWholeFile(path, formatPeakFindParFile(Fields())) ? 0 : -2;
 }
 
 } // namespace kespa

@@ -1,7 +1,7 @@
 #include "automation/job_file.h"
+#include "core/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
@@ -60,20 +60,7 @@ bool readJobFile(const QString& path, JobEntry* table)
 
 bool writeJobFile(const QString& path, const JobEntry* table, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = encodeJobTable(table);
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, encodeJobTable(table), error);
 }
 
 } // namespace mca

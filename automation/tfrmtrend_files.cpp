@@ -7,13 +7,13 @@
 #include "core/comdata.h"
 #include "core/file_extension.h"
 #include "core/trend_status_block.h"
+#include "core/whole_file.h"
 #include "platform/seams/codepage.h"
 #include "platform/seams/prompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -24,18 +24,6 @@ namespace {
 
 constexpr qint64 kMaxResultFileBytes = 64 * 1024 * 1024;
 const QString kRmcFilter = QStringLiteral("ROIMCS data (*.RMC *.rmc);;dat (*.dat *.DAT);;All (*)");
-
-bool replaceFile(const QString& name, const QByteArray& bytes)
-{
-    QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
 
 template <std::size_t N> void putText(char (&field)[N], const char* text)
 {
@@ -124,7 +112,7 @@ int32_t TfrmTrend::WriteInfFile()
     TrendStatus& h = Sets[0].Header;
     h.HeaderFlag = 1;
     const mca::TrendStatusBytes b = mca::encodeTrendBlock(h);
-    if (!replaceFile(InfPath(), QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())))) {
+    if (!mca::writeWholeFile(InfPath(), QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())))) {
         ComData->ShowMsg(QStringLiteral("The error occurred!"), QStringLiteral("Open Inf. File write"), 'E');
         return -2;
     }
@@ -133,7 +121,7 @@ int32_t TfrmTrend::WriteInfFile()
 
 int32_t TfrmTrend::CreateTempFile()
 {
-    if (!replaceFile(TempPath(), TrendResultHead(Sets[0].Header))) {
+    if (!mca::writeWholeFile(TempPath(), TrendResultHead(Sets[0].Header))) {
         mca::warningBox(QStringLiteral("Can't initialyze save file !!"), mca::MsgButtons::Ok);
         return -1;
     }
@@ -165,7 +153,7 @@ bool TfrmTrend::SaveRmcResult()
     if (!source.open(QIODevice::ReadOnly))
         return false;
     // An empty save path is the data directory, where roimcs.tmp lies.
-    return replaceFile(QDir(ComData->DataDir).filePath(RmcCopyName(Sets[0].Header)), source.readAll());
+    return mca::writeWholeFile(QDir(ComData->DataDir).filePath(RmcCopyName(Sets[0].Header)), source.readAll());
 }
 
 bool TfrmTrend::SaveSliceSpectrum(int n, const int32_t* buffer)
@@ -179,7 +167,7 @@ bool TfrmTrend::SaveSliceSpectrum(int n, const int32_t* buffer)
         ok = buffer == Buffer.data() && WriteTextSpectrum(name, 1, 1, 1, 0, channels) == 0;
     } else {
         name = mca::ReplaceLastExtension(name, QStringLiteral(".dat"));
-        ok = replaceFile(name, SliceSpectrumBytes(h, m, buffer, channels));
+        ok = mca::writeWholeFile(name, SliceSpectrumBytes(h, m, buffer, channels));
     }
     if (!ok)
         NoteUnsavedSlice(QFileInfo(name).fileName());
@@ -219,7 +207,7 @@ void TfrmTrend::WriteRmcFile()
     lastRmcWriteDir_ = QFileInfo(name).absolutePath();
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".RMC");
-    if (!replaceFile(name, TrendResultText(Sets[DispSet == 1 ? 1 : 0])))
+    if (!mca::writeWholeFile(name, TrendResultText(Sets[DispSet == 1 ? 1 : 0])))
         mca::warningBox(QStringLiteral("Can't save file !!"), mca::MsgButtons::Ok);
 }
 

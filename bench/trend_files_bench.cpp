@@ -7,11 +7,11 @@
 #include "automation/trend_files.h"
 #include "core/ascii_report.h"
 #include "core/spc_status.h"
+#include "core/whole_file.h"
 #include "platform/marnok/marnok.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -31,11 +31,7 @@ QTemporaryDir& dir()
 
 QString path(const char* name) { return dir().filePath(QString::fromLatin1(name)); }
 
-bool save(const QString& name, const QByteArray& bytes)
-{
-    QSaveFile f(name);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-}
+bool save(const QString& name, const QByteArray& bytes) { return mca::writeWholeFile(name, bytes); }
 
 TrendSet fullSet()
 {

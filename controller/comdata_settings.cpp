@@ -4,10 +4,10 @@
 
 #include "controller/comdata.h"
 #include "core/station_helpers.h"
+#include "core/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 #include <unistd.h>
@@ -82,15 +82,9 @@ int32_t TComData::WriteInf(const QString& name, int32_t unit)
         return 0; // a unit's KESPA<NN>.INF belongs to Kespa
     const QString path = InfPath(name, 0);
     // The new content replaces the old file only once it is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ShowWarning(kErrorText, QStringLiteral("Open INF. File write"));
-        return -2;
-    }
     const KespamonInfBytes b = encodeKespamonInf(UnitRec[0], UnitFiller[0], PathRec);
-    if (file.write(reinterpret_cast<const char*>(b.data()), qint64(b.size())) != qint64(b.size()) ||
-        !file.commit()) {
-        file.cancelWriting();
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    if (!mca::writeWholeFile(path, bytes)) {
         ShowWarning(kErrorText, QStringLiteral("Open INF. File write"));
         return -2;
     }

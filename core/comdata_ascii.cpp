@@ -4,6 +4,7 @@
 // files, so the layout is kept to the byte, odd corners included.
 #include "core/comdata.h"
 #include "core/ascii_report.h"
+#include "core/whole_file.h"
 
 #include "platform/seams/clock.h"
 #include "platform/seams/codepage.h"
@@ -13,7 +14,6 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -213,14 +213,8 @@ int32_t writeAsciiReport(const QString& name, const SpcStatus& status, const int
     else
         appendTenPerLine(out, counts, channelNumbers == 1, start, end);
 
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return -1; // the spectrum was not written: the caller must say so
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
-        return -1;
-    }
-    return file.commit() ? 0 : -1;
+    // -1: the spectrum was not written, and the caller must say so.
+    return writeWholeFile(name, out) ? 0 : -1;
 }
 
 } // namespace mca

@@ -9,11 +9,11 @@
 #include "core/settings_sanitize.h"
 #include "core/station_helpers.h"
 #include "core/spc_status_defaults.h"
+#include "core/whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -38,15 +38,9 @@ int32_t TComData::WriteInf(const QString& name, int32_t unit)
     const QString path = InfPath(name, unit);
     // The block goes to a temporary file that replaces the old one only when
     // it was written completely, so a failed write never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ShowMsg(kErrorText, QStringLiteral("Open Inf. File write"), 'E');
-        return -2;
-    }
     const mca::SpcStatusBytes block = mca::encodeStatusBlock(Template);
-    const qint64 written = file.write(reinterpret_cast<const char*>(block.data()), qint64(block.size()));
-    if (written != qint64(block.size()) || !file.commit()) {
-        file.cancelWriting();
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(block.data()), qsizetype(block.size()));
+    if (!mca::writeWholeFile(path, bytes)) {
         ShowMsg(kErrorText, QStringLiteral("Open Inf. File write"), 'E');
         return -2;
     }

@@ -5,10 +5,10 @@
 #include "core/spc_file.h"
 
 #include "core/spc_status_defaults.h"
+#include "core/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -236,14 +236,7 @@ QByteArray encodeSpcFile(const SpcStatus& s, std::span<const int32_t> counts, co
 
 bool saveSpcFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeWholeFile(path, bytes);
 }
 
 void boundSpcRecord(SpcStatus& s)

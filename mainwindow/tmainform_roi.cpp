@@ -12,6 +12,7 @@
 #include "core/file_names.h"
 #include "core/roi_file.h"
 #include "core/spc_file.h"
+#include "core/whole_file.h"
 #include "display/spc_paint_box.h"
 #include "dialogs/tchngroicoldlg.h"
 #include "dialogs/tclearroidlg.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
@@ -335,9 +335,7 @@ int32_t TMainForm::WriteRoiFile()
     SaveFileName = path;
     if (QFileInfo::exists(path) && !cd.AskYesNo(Msg(80), Msg(81), 'X'))
         return -2;
-    QSaveFile f(path);
-    const QByteArray bytes = mca::encodeRoiFile(cd.Status[DisplayedSlot(cd)]);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!mca::writeWholeFile(path, mca::encodeRoiFile(cd.Status[DisplayedSlot(cd)]))) {
         cd.ShowMsg(Msg(79), QStringLiteral("Open File error"), 'E');
         return -2;
     }
