@@ -118,8 +118,9 @@ TChngStatDlg::TChngStatDlg(mca::SpcStatus& record, mca::SpcStatus* templateRecor
     setWindowTitle(QStringLiteral(u"ｽﾃｰﾀｽﾃﾞｰﾀの変更"));
     setClientSize(457, 296);
 
-    // Label widths hold the captions of both shipped language files.
-    auto label = [this](const char* name, const QString& text, int x, int y, int w = 100) {
+    // Label widths hold the captions of both shipped language files (the
+    // longest, "プリセットスイープ", needs 108 pixels).
+    auto label = [this](const char* name, const QString& text, int x, int y, int w = 110) {
         QLabel* l = mca::namedLabel(this, name, text);
         l->setGeometry(x, y + 3, w, 16);
         return l;
@@ -148,26 +149,26 @@ TChngStatDlg::TChngStatDlg(mca::SpcStatus& record, mca::SpcStatus* templateRecor
         return c;
     };
 
-    constexpr int lx = 8, cx = 110, rx = 232, rcx = 304;
+    constexpr int lx = 8, cx = 120, rx = 232, rcx = 304;
     Label1 = label("Label1", QStringLiteral("MCA No."), lx, 8);
     MaskEdit1 = digits("MaskEdit1", 1, cx, 8, 30);
     Label2 = label("Label2", QStringLiteral("Mode"), lx, 34);
-    ComboBox1 = list("ComboBox1", {QStringLiteral("PHA"), QStringLiteral("MCS")}, cx, 34, 110);
+    ComboBox1 = list("ComboBox1", {QStringLiteral("PHA"), QStringLiteral("MCS")}, cx, 34, 104);
     Label3 = label("Label3", QStringLiteral("Memory size"), lx, 60);
     QStringList sizes;
     for (int v : kMemSizes)
         sizes << QString::number(v);
-    ComboBox3 = list("ComboBox3", sizes, cx, 60, 110);
+    ComboBox3 = list("ComboBox3", sizes, cx, 60, 104);
     Label4 = label("Label4", QStringLiteral("Time unit"), lx, 86);
-    ComboBox2 = list("ComboBox2", {}, cx, 86, 110);
+    ComboBox2 = list("ComboBox2", {}, cx, 86, 104);
     Label5 = label("Label5", ModeTexts[0], lx, 112);
-    ComboBox4 = list("ComboBox4", {}, cx, 112, 110);
+    ComboBox4 = list("ComboBox4", {}, cx, 112, 104);
     Label6 = label("Label6", ModeTexts[1], lx, 138);
-    MaskEdit2 = digits("MaskEdit2", 10, cx, 138, 110);
+    MaskEdit2 = digits("MaskEdit2", 10, cx, 138, 104);
     Label7 = label("Label7", QStringLiteral("Live time"), lx, 164);
-    MaskEdit3 = digits("MaskEdit3", 10, cx, 164, 110);
+    MaskEdit3 = digits("MaskEdit3", 10, cx, 164, 104);
     Label8 = label("Label8", QStringLiteral("Real time"), lx, 190);
-    MaskEdit4 = digits("MaskEdit4", 10, cx, 190, 110);
+    MaskEdit4 = digits("MaskEdit4", 10, cx, 190, 104);
     Label14 = label("Label14", QStringLiteral("Dwell"), lx, 216);
     MaskEdit7 = digits("MaskEdit7", 2, cx, 216, 30);
 
@@ -189,7 +190,7 @@ TChngStatDlg::TChngStatDlg(mca::SpcStatus& record, mca::SpcStatus* templateRecor
     Label12 = label("Label12", QStringLiteral("Energy unit"), rx, 196, 92);
     Edit1 = edit("Edit1", 3, rcx + 24, 196, 50);
     Label13 = label("Label13", QStringLiteral("Comment"), lx, 242);
-    Edit2 = edit("Edit2", 60, cx, 242, 339);
+    Edit2 = edit("Edit2", 60, cx, 242, 329);
 
     OKBtn = makeButton("OKBtn", QStringLiteral("OK"), 290, 268, 75, 24);
     CancelBtn = makeButton("CancelBtn", QStringLiteral(u"ｷｬﾝｾﾙ"), 374, 268, 75, 24);

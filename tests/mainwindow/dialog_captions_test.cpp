@@ -62,6 +62,13 @@ TEST_P(DialogCaptions, EveryDialogShowsItsCaptionsWhole)
     form->ColorSet1Click();
     form->RefInterval1Click();
     form->ChangeStatus1Click();
+    {
+        // An MCS spectrum's status shows the sweep and dwell captions.
+        const kespa::SpcStatus before = cd->Status[cd->CurSlot];
+        cd->Status[cd->CurSlot].MeasMode = 2;
+        form->ChangeStatus1Click();
+        cd->Status[cd->CurSlot] = before;
+    }
     form->CursJumpDialog();
     form->ROIAttr1Click();
     form->ClearRoiDialog();
