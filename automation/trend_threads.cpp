@@ -42,6 +42,13 @@ void SteadyWait::interrupt()
     woken_.notify_all();
 }
 
+bool HeldWait::waitFor(int)
+{
+    std::unique_lock lock(mutex_);
+    woken_.wait(lock, [this] { return interrupted_; });
+    return false;
+}
+
 void SetThreadWaitFactory(ThreadWaitFactory factory) { waitFactory() = std::move(factory); }
 
 TTrendThread::TTrendThread(const char* method) : method_(method), wait_(makeWait()) {}

@@ -34,10 +34,17 @@ public:
     bool waitFor(int ms) override;
     void interrupt() override;
 
-private:
+protected:
     std::mutex mutex_;
     std::condition_variable woken_;
     bool interrupted_ = false;
+};
+
+// A wait that never runs out: it ends only when interrupted. Tests and the
+// fuzz targets install it so that they make a run's steps themselves.
+class HeldWait : public SteadyWait {
+public:
+    bool waitFor(int ms) override;
 };
 
 // Tests replace the wait of the threads made from then on (nullptr: SteadyWait).

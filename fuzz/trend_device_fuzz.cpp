@@ -16,11 +16,9 @@
 #include "automation/trend_threads.h"
 #include "platform/vintrel/driver.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -32,36 +30,11 @@ void check(bool ok, const char* what)
     }
 }
 
-// The measurement thread's wait returns only when the run ends it: the
-// target makes the steps itself.
-class HeldWait : public kespa::ThreadWait {
-public:
-    bool waitFor(int) override
-    {
-        std::unique_lock lock(m_);
-        cv_.wait(lock, [this] { return interrupted_; });
-        return false;
-    }
-    void interrupt() override
-    {
-        {
-            std::lock_guard lock(m_);
-            interrupted_ = true;
-        }
-        cv_.notify_all();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool interrupted_ = false;
-};
-
 kespa::TfrmTrend& window()
 {
     static kespa::TfrmTrend* w = [] {
         fuzzsupport::shownMainWindow();
-        kespa::SetThreadWaitFactory([] { return std::make_unique<HeldWait>(); });
+        kespa::SetThreadWaitFactory([] { return std::make_unique<kespa::HeldWait>(); });
         kespa::frmTrend = new kespa::TfrmTrend;
         return kespa::frmTrend;
     }();

@@ -13,41 +13,14 @@
 
 #include <QToolButton>
 
-#include <condition_variable>
-#include <mutex>
-
 namespace kespatest {
-
-// A wait that returns only when interrupted.
-class HeldWait : public kespa::ThreadWait {
-public:
-    bool waitFor(int) override
-    {
-        std::unique_lock lock(m_);
-        cv_.wait(lock, [this] { return interrupted_; });
-        return false;
-    }
-    void interrupt() override
-    {
-        {
-            std::lock_guard lock(m_);
-            interrupted_ = true;
-        }
-        cv_.notify_all();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool interrupted_ = false;
-};
 
 class TrendTest : public MainFormTest {
 protected:
     void SetUp() override
     {
         MainFormTest::SetUp();
-        kespa::SetThreadWaitFactory([] { return std::make_unique<HeldWait>(); });
+        kespa::SetThreadWaitFactory([] { return std::make_unique<kespa::HeldWait>(); });
         kespa::frmTrend = new kespa::TfrmTrend;
         trend = kespa::frmTrend;
         outDir = fileInDir("out");
