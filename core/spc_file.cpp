@@ -190,6 +190,29 @@ int wholeCounts(std::size_t have, int n)
     return int(std::min<std::size_t>(std::size_t(n), held));
 }
 
+// How both readers end, once the header gave the record `s` and its channel
+// count `n` (and `result` its layout): a count off the table refuses the file
+// and changes nothing; else the record (bounded) and the whole counts the
+// file holds are taken, and the counts after them up to `clearEnd` are 0.
+SpcReadResult takeRecordAndCounts(SpcReadResult result, SpcStatus& s, int n, const uint8_t* raw, std::size_t have,
+                                  SpcStatus& record, std::span<int32_t, kChannels> counts, int clearEnd)
+{
+    using Status = SpcReadResult::Status;
+    result.channels = n;
+    if (!isSpcChannelCount(n)) {
+        result.status = Status::BadChannelCount;
+        return result;
+    }
+    const int whole = wholeCounts(have, n);
+    boundSpcRecord(s);
+    record = s;
+    loadCounts(counts.data(), raw + spcfile::kCountsAt, std::size_t(whole));
+    std::fill(counts.begin() + whole, counts.begin() + clearEnd, 0);
+    result.countsRead = whole;
+    result.status = Status::Ok;
+    return result;
+}
+
 } // namespace
 
 bool isSpcChannelCount(int64_t n) { return n >= 64 && n <= kChannels && (n & (n - 1)) == 0; }
@@ -334,26 +357,12 @@ SpcReadResult decodeSpcFile(QByteArrayView bytes, const char (&identifier)[50], 
                 s.McsChannels = uint16_t(n);
         }
     }
-    result.channels = n;
-    if (!isSpcChannelCount(n)) {
-        result.status = Status::BadChannelCount;
-        return result;
-    }
-    const int whole = wholeCounts(have, n);
-    boundSpcRecord(s);
-
-    record = s;
-    loadCounts(counts.data(), raw + spcfile::kCountsAt, std::size_t(whole));
-    std::fill(counts.begin() + whole, counts.end(), 0);
-    result.countsRead = whole;
-    result.status = Status::Ok;
-    return result;
+    return takeRecordAndCounts(result, s, n, raw, have, record, counts, kChannels);
 }
 
 SpcReadResult decodeJobSpcFile(QByteArrayView bytes, SpcStatus& record, std::span<int32_t, kChannels> counts)
 {
-    using Status = SpcReadResult::Status;
-    SpcReadResult result;
+    const SpcReadResult result;
     const std::size_t have = std::size_t(bytes.size());
     if (have < spcfile::kHeaderSize)
         return result;
@@ -361,19 +370,8 @@ SpcReadResult decodeJobSpcFile(QByteArrayView bytes, SpcStatus& record, std::spa
     SpcStatus s = decodeStatusBlock(raw);
     s.VertScroll = record.VertScroll; // the job WRITE step does not store it
     const int n = spcChannelsOf(s); // as the job WRITE step wrote it
-    result.channels = n;
-    if (!isSpcChannelCount(n)) {
-        result.status = Status::BadChannelCount;
-        return result;
-    }
-    const int whole = wholeCounts(have, n);
-    boundSpcRecord(s);
-    record = s;
-    loadCounts(counts.data(), raw + spcfile::kCountsAt, std::size_t(whole));
-    std::fill(counts.begin() + whole, counts.begin() + n, 0); // those beyond N keep their values
-    result.countsRead = whole;
-    result.status = Status::Ok;
-    return result;
+    // Those beyond N keep their values.
+    return takeRecordAndCounts(result, s, n, raw, have, record, counts, n);
 }
 
 SpcReadResult readSpcFile(const QString& path, const char (&identifier)[50], SpcStatus& record,
