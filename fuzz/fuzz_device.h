@@ -22,10 +22,13 @@
 
 #include "platform/vintrel/driver.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -222,5 +225,17 @@ private:
     bool wholeMemory_[kUnits] = {};
     int32_t channels_[kUnits] = {};
 };
+
+// A seed for the targets whose input is a script and then the answers: one
+// byte n, the n script bytes, then `answers` bytes of `fill`.
+inline QByteArray scriptSeed(std::initializer_list<uint8_t> script, int answers, uint8_t fill)
+{
+    QByteArray b;
+    b.append(char(script.size()));
+    for (uint8_t s : script)
+        b.append(char(s));
+    b.append(QByteArray(answers, char(fill)));
+    return b;
+}
 
 } // namespace fuzzdevice

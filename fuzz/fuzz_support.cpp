@@ -80,6 +80,14 @@ QTemporaryDir& workDir()
     return dir;
 }
 
+void check(bool ok, const char* where, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s\n", where, what);
+        std::abort();
+    }
+}
+
 bool writeInput(const QString& path, const uint8_t* data, size_t size)
 {
     QFile f(path);

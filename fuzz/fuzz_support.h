@@ -55,6 +55,9 @@ QTemporaryDir& workDir();
 // when the file cannot be opened.
 bool writeInput(const QString& path, const uint8_t* data, size_t size);
 
+// A finding unless ok: prints "<where>: <what>" and aborts the run.
+void check(bool ok, const char* where, const char* what);
+
 // Defined by the target.
 void writeSeeds(const QString& dir);
 

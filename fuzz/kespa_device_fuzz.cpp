@@ -16,19 +16,11 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "Kespa device: %s\n", what);
-        std::abort();
-    }
-}
+void check(bool ok, const char* what) { fuzzsupport::check(ok, "Kespa device", what); }
 
 // The next block of the cycle: a position left from a smaller memory (one
 // past its only block) is the first block, as the next read takes it.
@@ -53,28 +45,19 @@ struct Snapshot {
 
 constexpr uint16_t kSizes[] = {64, 128, 256, 512, 1024, 2048, 4096, 8192};
 
-QByteArray seed(std::initializer_list<uint8_t> script, int answers, uint8_t fill)
-{
-    QByteArray b;
-    b.append(char(script.size()));
-    for (uint8_t s : script)
-        b.append(char(s));
-    b.append(QByteArray(answers, char(fill)));
-    return b;
-}
-
 } // namespace
 
 void fuzzsupport::writeSeeds(const QString& dir)
 {
+    using fuzzdevice::scriptSeed;
     // Size 4096 PHA, connect, start, a cycle of block reads, stop; the unit
     // answers every call with success and zero counts.
-    writeSeed(dir, QStringLiteral("pha_run.bin"), seed({0x16, 0, 1, 7, 7, 7, 7, 7, 7, 2, 6}, 4000, 0));
+    writeSeed(dir, QStringLiteral("pha_run.bin"), scriptSeed({0x16, 0, 1, 7, 7, 7, 7, 7, 7, 2, 6}, 4000, 0));
     // MCS 1024: clear modes, clear, status reads between the blocks.
-    writeSeed(dir, QStringLiteral("mcs_clear.bin"), seed({0x94, 0, 4, 3, 5, 7, 7, 5, 7, 2}, 3000, 0));
+    writeSeed(dir, QStringLiteral("mcs_clear.bin"), scriptSeed({0x94, 0, 4, 3, 5, 7, 7, 5, 7, 2}, 3000, 0));
     // Every answer a short read or a failure.
-    writeSeed(dir, QStringLiteral("short_reads.bin"), seed({0x16, 0, 1, 7, 7, 7, 7, 7, 7, 7, 7}, 2000, 5));
-    writeSeed(dir, QStringLiteral("no_answers.bin"), seed({0x16, 0, 1, 7, 7, 7, 6, 2}, 0, 0));
+    writeSeed(dir, QStringLiteral("short_reads.bin"), scriptSeed({0x16, 0, 1, 7, 7, 7, 7, 7, 7, 7, 7}, 2000, 5));
+    writeSeed(dir, QStringLiteral("no_answers.bin"), scriptSeed({0x16, 0, 1, 7, 7, 7, 6, 2}, 0, 0));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

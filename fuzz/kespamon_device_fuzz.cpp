@@ -9,6 +9,7 @@
 //
 // Input: one byte n, then n script bytes, then the device's answers.
 #include "fuzz/fuzz_device.h"
+#include "fuzz/fuzz_kespamon.h"
 #include "fuzz/fuzz_support.h"
 
 #include "controller/comdata.h"
@@ -18,20 +19,12 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "Kespamon device: %s\n", what);
-        std::abort();
-    }
-}
+void check(bool ok, const char* what) { fuzzsupport::check(ok, "Kespamon device", what); }
 
 constexpr uint16_t kSizes[] = {256, 1024, 2048, 4096};
 
@@ -41,25 +34,16 @@ struct CycleViews : kespamon::ControlViews {
 };
 constexpr int kUnitsOnline = 3;
 
-QByteArray seed(std::initializer_list<uint8_t> script, int answers, uint8_t fill)
-{
-    QByteArray b;
-    b.append(char(script.size()));
-    for (uint8_t s : script)
-        b.append(char(s));
-    b.append(QByteArray(answers, char(fill)));
-    return b;
-}
-
 } // namespace
 
 void fuzzsupport::writeSeeds(const QString& dir)
 {
+    using fuzzdevice::scriptSeed;
     // Start all, poll, stop all; every answer success with zero counts.
-    writeSeed(dir, QStringLiteral("start_poll_stop.bin"), seed({0x1b, 0, 7, 7, 7, 7, 7, 1, 5}, 5000, 0));
+    writeSeed(dir, QStringLiteral("start_poll_stop.bin"), scriptSeed({0x1b, 0, 7, 7, 7, 7, 7, 1, 5}, 5000, 0));
     // Clear modes and levels, then polls that get short reads and failures.
-    writeSeed(dir, QStringLiteral("clear_short.bin"), seed({0x06, 3, 4, 2, 7, 7, 7, 7}, 3000, 5));
-    writeSeed(dir, QStringLiteral("nothing_read.bin"), seed({0x00, 7, 7, 7, 7, 6, 7}, 3000, 7));
+    writeSeed(dir, QStringLiteral("clear_short.bin"), scriptSeed({0x06, 3, 4, 2, 7, 7, 7, 7}, 3000, 5));
+    writeSeed(dir, QStringLiteral("nothing_read.bin"), scriptSeed({0x00, 7, 7, 7, 7, 6, 7}, 3000, 7));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -70,12 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* script = data + 1;
     const uint8_t setup = scriptSize > 0 ? script[0] : 0;
 
-    auto d = std::make_unique<kespamon::TComData>();
-    d->ProgramDir = fuzzsupport::workDir().path();
-    for (int u = 0; u < kespamon::kUnits; ++u) {
-        d->SetDefaults(u);
-        d->UnitRec[u].ConnectFlag = '0';
-    }
+    auto d = fuzzsupport::kespamonDataModule(fuzzsupport::workDir().path());
     vintrel::installDriver(nullptr);
     vintrel::sim::simulator().reset();
     CycleViews views;

@@ -2,6 +2,7 @@
 // marks online are connected to the simulated units, polled through their
 // read cycles, started and stopped, their path texts used, and the file is
 // written back.
+#include "fuzz/fuzz_kespamon.h"
 #include "fuzz/fuzz_support.h"
 
 #include "controller/comdata.h"
@@ -15,17 +16,6 @@
 
 namespace {
 
-std::unique_ptr<kespamon::TComData> freshModule(const QString& dir)
-{
-    auto d = std::make_unique<kespamon::TComData>();
-    d->ProgramDir = dir;
-    for (int u = 0; u < kespamon::kUnits; ++u) {
-        d->SetDefaults(u);
-        d->UnitRec[u].ConnectFlag = '0';
-    }
-    return d;
-}
-
 QByteArray infBytes(const kespamon::TComData& d)
 {
     const kespamon::KespamonInfBytes b = kespamon::encodeKespamonInf(d.UnitRec[0], d.UnitFiller[0], d.PathRec);
@@ -36,7 +26,7 @@ QByteArray infBytes(const kespamon::TComData& d)
 
 void fuzzsupport::writeSeeds(const QString& dir)
 {
-    auto d = freshModule(QStringLiteral("/srv/station"));
+    auto d = fuzzsupport::kespamonDataModule(QStringLiteral("/srv/station"));
     writeSeed(dir, QStringLiteral("defaults.inf"), infBytes(*d));
 
     for (int u = 1; u <= 8; ++u)
@@ -56,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (!fuzzsupport::writeInput(QDir(dir).filePath(QStringLiteral("KESPAMON.INF")), bytes, size))
         return 0;
     vintrel::sim::simulator().reset();
-    auto d = freshModule(dir);
+    auto d = fuzzsupport::kespamonDataModule(dir);
     d->ReadInf(QStringLiteral("KESPAMON"), 0);
 
     kespamon::UnitControl control(d.get());

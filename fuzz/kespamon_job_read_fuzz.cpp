@@ -2,6 +2,7 @@
 // takes the file into the job's own target (a record with a channel count of
 // 64 to 8192 and that many counts from the file) or leaves the target as it
 // was; no unit's record or spectrum changes.
+#include "fuzz/fuzz_kespamon.h"
 #include "fuzz/fuzz_support.h"
 
 #include "controller/comdata.h"
@@ -16,25 +17,10 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-std::unique_ptr<kespamon::TComData> dataModule(const QString& dir)
-{
-    auto d = std::make_unique<kespamon::TComData>();
-    d->ProgramDir = dir;
-    for (int u = 0; u < kespamon::kUnits; ++u) {
-        d->SetDefaults(u);
-        d->UnitRec[u].ConnectFlag = '0';
-    }
-    return d;
-}
-
-} // namespace
-
 void fuzzsupport::writeSeeds(const QString& dir)
 {
     // Files as Kespamon's WRITE and Save Files write them.
-    auto d = dataModule(dir);
+    auto d = fuzzsupport::kespamonDataModule(dir);
     kespamon::SpcStatus& s = d->UnitRec[1];
     for (int i = 0; i < mca::kChannels; ++i)
         d->DispBank[1][std::size_t(i)] = (i * 37) % 4099;
@@ -61,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (!fuzzsupport::writeInput(path, bytes, size))
         return 0;
     // One data module for the whole run: READ must leave it alone.
-    static const std::unique_ptr<kespamon::TComData> d = dataModule(dir);
+    static const std::unique_ptr<kespamon::TComData> d = fuzzsupport::kespamonDataModule(dir);
     static kespamon::UnitControl control(d.get());
     kespamon::KespamonJobActions actions(*d, control);
     const mca::SpcStatusBytes unit17 = mca::encodeStatusBlock(d->UnitRec[17]);

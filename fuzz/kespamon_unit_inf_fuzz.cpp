@@ -1,6 +1,7 @@
 // A unit's KESPA<NN>.INF as Kespamon reads it when the unit is connected by
 // hand: any file gives a unit that connects, starts, is polled through whole
 // read cycles and written as an ASCII report.
+#include "fuzz/fuzz_kespamon.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_status_block.h"
 
@@ -36,12 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (!fuzzsupport::writeInput(QDir(dir).filePath(QStringLiteral("KESPA05.INF")), bytes, size))
         return 0;
     vintrel::sim::simulator().reset();
-    auto d = std::make_unique<kespamon::TComData>();
-    d->ProgramDir = dir;
-    for (int u = 0; u < kespamon::kUnits; ++u) {
-        d->SetDefaults(u);
-        d->UnitRec[u].ConnectFlag = '0';
-    }
+    auto d = fuzzsupport::kespamonDataModule(dir);
     d->ReadInf(QStringLiteral("KESPA"), 5);
     d->UnitRec[5].ConnectFlag = '0';
 

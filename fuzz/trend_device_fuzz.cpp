@@ -16,19 +16,11 @@
 #include "automation/trend_threads.h"
 #include "platform/vintrel/driver.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "trend device: %s\n", what);
-        std::abort();
-    }
-}
+void check(bool ok, const char* what) { fuzzsupport::check(ok, "trend device", what); }
 
 kespa::TfrmTrend& window()
 {

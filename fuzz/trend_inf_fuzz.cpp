@@ -3,6 +3,7 @@
 // the limits the window relies on, and a file of valid values comes back
 // byte for byte when the window writes it again.
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_trend_window.h"
 
 #include "automation/tfrmtrend.h"
 #include "automation/trend_files.h"
@@ -13,24 +14,9 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-kespa::TfrmTrend& window()
-{
-    static kespa::TComData* cd = [] {
-        auto* d = new kespa::TComData;
-        d->SetDefaults();
-        d->DataDir = fuzzsupport::workDir().path();
-        kespa::ComData = d;
-        return d;
-    }();
-    (void)cd;
-    static kespa::TfrmTrend* w = new kespa::TfrmTrend;
-    return *w;
-}
 
 QByteArray blockBytes(const mca::TrendStatus& t)
 {
@@ -38,19 +24,13 @@ QByteArray blockBytes(const mca::TrendStatus& t)
     return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
 }
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ROIMCS.INF: %s\n", what);
-        std::abort();
-    }
-}
+void check(bool ok, const char* what) { fuzzsupport::check(ok, "ROIMCS.INF", what); }
 
 } // namespace
 
 void fuzzsupport::writeSeeds(const QString& dir)
 {
-    kespa::TfrmTrend& w = window();
+    kespa::TfrmTrend& w = fuzzsupport::trendWindow();
     w.InitDefaults();
     writeSeed(dir, QStringLiteral("defaults.inf"), blockBytes(w.Sets[0].Header));
     mca::TrendStatus t = w.Sets[0].Header;
@@ -74,7 +54,7 @@ void fuzzsupport::writeSeeds(const QString& dir)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    kespa::TfrmTrend& w = window();
+    kespa::TfrmTrend& w = fuzzsupport::trendWindow();
     const QString path = w.InfPath();
     if (!fuzzsupport::writeInput(path, data, size))
         return 0;

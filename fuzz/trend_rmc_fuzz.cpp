@@ -7,6 +7,7 @@
 // File Read (the file opened, its size held, the text parsed, the MEM view
 // started over).
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_trend_window.h"
 
 #include "automation/tfrmtrend.h"
 #include "automation/trend_files.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QImage>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -31,32 +31,7 @@ public:
     QString fileName(const mca::FileRequest&) override { return name; }
 };
 
-kespa::TComData& data()
-{
-    static kespa::TComData* cd = [] {
-        auto* d = new kespa::TComData;
-        d->SetDefaults();
-        d->DataDir = fuzzsupport::workDir().path();
-        kespa::ComData = d;
-        return d;
-    }();
-    return *cd;
-}
-
-kespa::TfrmTrend& window()
-{
-    data();
-    static kespa::TfrmTrend* w = new kespa::TfrmTrend;
-    return *w;
-}
-
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, ".RMC: %s\n", what);
-        std::abort();
-    }
-}
+void check(bool ok, const char* what) { fuzzsupport::check(ok, ".RMC", what); }
 
 kespa::TrendSet sampleSet(int curves, int slices, int16_t roiMode)
 {
@@ -94,7 +69,7 @@ void checkPlot(const kespa::TrendSet& set)
     static QImage image(67, 45, QImage::Format_RGB32);
     static int32_t redraw = 1;
     static const uint8_t shown = 1;
-    static kespa::TrendRenderer r(data(), image, redraw, shown);
+    static kespa::TrendRenderer r(fuzzsupport::trendData(), image, redraw, shown);
     kespa::TrendSet s = set;
     for (int c = 0; c < mca::kTrendCurves; ++c)
         s.Shown[c] = s.HasData[c] ? 1 : 0;
@@ -117,7 +92,7 @@ void checkPlot(const kespa::TrendSet& set)
 void readThroughWindow(const uint8_t* bytes, size_t size)
 {
     static FilePrompts prompts;
-    static kespa::TfrmTrend& w = window();
+    static kespa::TfrmTrend& w = fuzzsupport::trendWindow();
     static const QString path = QDir(fuzzsupport::workDir().path()).filePath(QStringLiteral("in.RMC"));
     if (!fuzzsupport::writeInput(path, bytes, size))
         return;

@@ -13,17 +13,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "unit number: %s\n", what);
-        std::abort();
-    }
-}
+void check(bool ok, const char* what) { fuzzsupport::check(ok, "unit number", what); }
 
 // Answers the unit-number prompt with the run's text, everything else silently.
 class AnswerPrompts : public fuzzsupport::SilentPrompts {
