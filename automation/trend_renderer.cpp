@@ -186,12 +186,7 @@ void TrendRenderer::DrawTrend(const TrendSet& s, TrendView& v, int displaySet, i
             y = Bottom;
         const int yi = int(y);
         if (dots) {
-            canvas_.setPixel(x + 2, yi + 1, c);
-            if (big) {
-                canvas_.setPixel(x + 2, yi + 2, c);
-                canvas_.setPixel(x + 3, yi + 1, c);
-                canvas_.setPixel(x + 3, yi + 2, c);
-            }
+            canvas_.dot(x + 2, yi + 1, c, big);
         } else if (k == 0) {
             canvas_.setPixel(x + 2, yi + 1, c);
         } else {

@@ -44,6 +44,17 @@ public:
             pending_ = true;
         }
     }
+    // One point of a plot drawn as dots: the pixel (x, y), and with `big` the
+    // 2 x 2 square whose top left it is.
+    void dot(int x, int y, QRgb c, bool big)
+    {
+        setPixel(x, y, c);
+        if (big) {
+            setPixel(x, y + 1, c);
+            setPixel(x + 1, y, c);
+            setPixel(x + 1, y + 1, c);
+        }
+    }
     // Line from (x0, y) to (x1, y), x1 excluded.
     void hline(int x0, int x1, int y, QRgb c, bool dotted = false)
     {

@@ -370,12 +370,7 @@ void SpectrumRenderer::PlotSpectrum(int slot)
         }
 
         if (!lines) {
-            r.setPixel(x + 2, y + 1, col);
-            if (bigDots) {
-                r.setPixel(x + 2, y + 2, col);
-                r.setPixel(x + 3, y + 1, col);
-                r.setPixel(x + 3, y + 2, col);
-            }
+            r.dot(x + 2, y + 1, col, bigDots);
         } else if (i == 0) {
             r.setPixel(x + 2, y + 1, col);
         } else {
