@@ -1,4 +1,5 @@
-// CalcEngCalib: automatic energy calibration against an energy table.
+// CalcEngCalib: automatic energy calibration against an energy table (the
+// algorithm is stated in marnok.h).
 
 #include "platform/marnok/energy_table_file.h"
 #include "platform/marnok/gaussian.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,84 +18,85 @@ using namespace marnok;
 
 namespace {
 
-constexpr std::size_t kStrongest = 30; // peaks that type 1 draws its hypotheses from
+constexpr std::size_t kStrongest = 24; // peaks that hypotheses are drawn from
 constexpr int kRefineRounds = 3;
-constexpr std::size_t kMaxCandidates = 64; // assignments kept for the weighted fit
-constexpr double kDoubletPull = 0.15; // of sigma: how far a split neighbour may move a position
 
 struct Peak {
-    double channel;
-    double weight; // 1 / variance of its position, channels^-2
+    double channel, sigma; // position and its error, channels
+    double z;              // net / error
+    double fwhm;           // channels
 };
 
-// E(ch) = c[0] ch^2 + c[1] ch + c[2].
-using Curve = std::array<double, 3>;
-
+using Curve = std::array<double, 3>; // E = c0 ch^2 + c1 ch + c2
 double energyAt(const Curve& c, double ch) { return (c[0] * ch + c[1]) * ch + c[2]; }
+double slopeAt(const Curve& c, double ch) { return 2 * c[0] * ch + c[1]; }
 
-struct Pair {
-    double distance; // keV between the peak's energy and the table's
+struct Match {
     int peak, entry;
+    double window; // keV
+    double closeness; // 1 - (distance / window)^2
 };
 
-struct Score {
-    int matches = 0;
-    double squares = 0;
-    bool betterThan(const Score& o) const
-    {
-        return matches > o.matches || (matches == o.matches && squares < o.squares);
-    }
+struct Hypothesis {
+    double gain = 0, offset = 0;
+    double score = 0;
+    std::vector<Match> matches;
 };
 
-// The best-scoring assignment of candidate pairs: closest pairs first, each
-// peak and each table energy used once.
-Score assignPairs(std::vector<Pair>& pairs, std::size_t peaks, std::size_t entries, std::vector<Pair>* out)
+struct Context {
+    std::vector<Peak> peaks;   // ascending by channel
+    std::vector<double> table; // ascending
+    double difference = 0;     // keV
+    int excluded = -1;         // the known peak of type 2, matched to nothing else
+};
+
+double windowOf(const Context& x, const Peak& p, double slope)
 {
-    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.distance < b.distance; });
-    std::vector<char> peakUsed(peaks, 0), entryUsed(entries, 0);
-    Score s;
-    for (const Pair& p : pairs) {
-        if (peakUsed[std::size_t(p.peak)] || entryUsed[std::size_t(p.entry)])
+    return std::max(x.difference, kCalibWindowShare * p.fwhm * std::fabs(slope));
+}
+
+// Each table energy to the peak nearest it under the curve, within that
+// peak's window; each peak used once, the closest pairs (relative to their
+// windows) first.
+std::vector<Match> assign(const Context& x, const Curve& c)
+{
+    struct Pair {
+        double rel;
+        Match m;
+    };
+    std::vector<Pair> pairs;
+    for (std::size_t k = 0; k < x.table.size(); ++k)
+        for (std::size_t n = 0; n < x.peaks.size(); ++n) {
+            if (int(n) == x.excluded)
+                continue;
+            const Peak& p = x.peaks[n];
+            const double w = windowOf(x, p, slopeAt(c, p.channel));
+            const double d = std::fabs(energyAt(c, p.channel) - x.table[k]);
+            // A detector's resolution: no wider than kWorstFwhmKeV + kWorstFwhmShare E,
+            // no narrower than kBestFwhmKeV + kBestFwhmShare E.
+            const double fwhm = p.fwhm * std::fabs(slopeAt(c, p.channel)), e = x.table[k];
+            const bool resolution = fwhm <= kWorstFwhmKeV + kWorstFwhmShare * e && fwhm >= kBestFwhmKeV + kBestFwhmShare * e;
+            if (d <= w && resolution)
+                pairs.push_back({d / w, {int(n), int(k), w, 1 - (d / w) * (d / w)}});
+        }
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.rel < b.rel; });
+    std::vector<char> usedPeak(x.peaks.size(), 0), usedEntry(x.table.size(), 0);
+    std::vector<Match> out;
+    for (const Pair& q : pairs) {
+        if (usedPeak[std::size_t(q.m.peak)] || usedEntry[std::size_t(q.m.entry)])
             continue;
-        peakUsed[std::size_t(p.peak)] = entryUsed[std::size_t(p.entry)] = 1;
-        ++s.matches;
-        s.squares += p.distance * p.distance;
-        if (out)
-            out->push_back(p);
+        usedPeak[std::size_t(q.m.peak)] = usedEntry[std::size_t(q.m.entry)] = 1;
+        out.push_back(q.m);
     }
-    return s;
+    return out;
 }
 
-// Candidate pairs under a straight line E = gain ch + offset: the peaks
-// (ascending) whose energy lies within `difference` of a table energy.
-void linePairs(double gain, double offset, const std::vector<Peak>& peaks, const std::vector<double>& table,
-               double difference, std::vector<Pair>& pairs)
+double scoreOf(const Context& x, const std::vector<Match>& ms)
 {
-    pairs.clear();
-    for (std::size_t k = 0; k < table.size(); ++k) {
-        const double from = (table[k] - difference - offset) / gain;
-        auto it = std::lower_bound(peaks.begin(), peaks.end(), from,
-                                   [](const Peak& p, double ch) { return p.channel < ch; });
-        for (; it != peaks.end(); ++it) {
-            const double d = std::fabs(gain * it->channel + offset - table[k]);
-            if (gain * it->channel + offset - table[k] > difference)
-                break;
-            if (d <= difference)
-                pairs.push_back({d, int(it - peaks.begin()), int(k)});
-        }
-    }
-}
-
-void curvePairs(const Curve& c, const std::vector<Peak>& peaks, const std::vector<double>& table, double difference,
-                std::vector<Pair>& pairs)
-{
-    pairs.clear();
-    for (std::size_t n = 0; n < peaks.size(); ++n)
-        for (std::size_t k = 0; k < table.size(); ++k) {
-            const double d = std::fabs(energyAt(c, peaks[n].channel) - table[k]);
-            if (d <= difference)
-                pairs.push_back({d, int(n), int(k)});
-        }
+    double s = 0;
+    for (const Match& m : ms)
+        s += std::sqrt(std::max(x.peaks[std::size_t(m.peak)].z, 0.0)) * m.closeness;
+    return s * std::sqrt(double(ms.size()) / double(x.table.size()));
 }
 
 } // namespace
@@ -110,190 +111,195 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
     float energies[kEnergyTableSize];
     if (const int32_t r = FileEngRead(engPath, energies, kEnergyTableSize); r != 0)
         return r;
-    std::vector<double> table;
+    Context x;
     for (float e : energies)
         if (std::isfinite(e) && e > 0)
-            table.push_back(e);
-    std::sort(table.begin(), table.end());
-    table.erase(std::unique(table.begin(), table.end()), table.end());
-    const double difference = std::isfinite(p.energyDifference) ? std::fabs(double(p.energyDifference)) : 0.0;
+            x.table.push_back(e);
+    std::sort(x.table.begin(), x.table.end());
+    x.table.erase(std::unique(x.table.begin(), x.table.end()), x.table.end());
+    x.difference = std::isfinite(p.energyDifference) ? std::fabs(double(p.energyDifference)) : 0.0;
 
-    const std::vector<detail::FoundPeak> found = detail::searchPeaks(spectrum, p);
-    std::vector<Peak> all;
-    for (const auto& pk : found) {
-        // Position variance: the statistical sigma^2 / net, and for a member
-        // of a split doublet the pull of its neighbour, up to about a tenth
-        // of its width.
-        const double sigma = (pk.fwhm > 0 ? pk.fwhm : double(p.estimatedFwhm)) / kFwhmPerSigma;
-        double variance = sigma * sigma / std::max(double(pk.net), 1.0);
-        if (pk.neighbours > 0)
-            variance += (kDoubletPull * sigma) * (kDoubletPull * sigma);
-        all.push_back({pk.position, 1.0 / variance});
-    }
-    if (table.size() < 2 || all.empty())
-        return -21;
+    const detail::SearchResult found = detail::searchPeaks(spectrum, p, false);
+    for (const detail::FoundPeak& pk : found.peaks)
+        if (pk.net > 0 && pk.fwhm > 0)
+            x.peaks.push_back({pk.position, std::max(pk.positionSigma, 1e-3), pk.significance, pk.fwhm});
 
-    // The known peak of type 2, moved onto the peak found nearest to it; the
-    // other peaks take part in the matching.
+    const double lo = p.startChannel, hi = p.stopChannel, count = p.channelCount;
     const bool known = p.calibrationType == 2 && std::isfinite(p.knownChannel) && p.knownChannel > 0 &&
                        std::isfinite(p.knownEnergy) && p.knownEnergy > 0;
-    Peak knownPeak{p.knownChannel, 0};
-    std::vector<Peak> peaks;
-    {
-        int snapped = -1;
-        double bestD = 2.0 * p.estimatedFwhm;
-        for (std::size_t n = 0; known && n < all.size(); ++n)
-            if (std::fabs(all[n].channel - knownPeak.channel) <= bestD) {
-                bestD = std::fabs(all[n].channel - knownPeak.channel);
-                snapped = int(n);
-            }
-        std::vector<double> weights;
-        for (std::size_t n = 0; n < all.size(); ++n) {
-            if (int(n) == snapped)
-                knownPeak = all[n];
-            else
-                peaks.push_back(all[n]);
-            weights.push_back(all[n].weight);
-        }
-        if (known && snapped < 0) { // where the user says: as good as a typical peak
-            std::nth_element(weights.begin(), weights.begin() + long(weights.size() / 2), weights.end());
-            knownPeak.weight = weights[weights.size() / 2];
-        }
-    }
     const double knownE = p.knownEnergy;
-
-    // Every hypothesis is scored by its straight line; the assignments with
-    // the most matches are kept (each once) and judged by a weighted fit.
-    Score best;
-    std::vector<std::vector<Pair>> candidates;
-    std::vector<double> candidateSquares;
-    std::vector<Pair> pairs, chosen;
-    auto consider = [&](double gain, double offset) {
-        if (!(gain > 0) || !std::isfinite(gain) || !std::isfinite(offset))
-            return;
-        linePairs(gain, offset, peaks, table, difference, pairs);
-        chosen.clear();
-        const Score s = assignPairs(pairs, peaks.size(), table.size(), &chosen);
-        if (s.matches < best.matches || s.matches == 0)
-            return;
-        if (s.matches > best.matches) {
-            candidates.clear();
-            candidateSquares.clear();
-            best = s;
-        }
-        std::sort(chosen.begin(), chosen.end(), [](const Pair& a, const Pair& b) { return a.peak < b.peak; });
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            const auto& other = candidates[c];
-            if (std::equal(other.begin(), other.end(), chosen.begin(), chosen.end(),
-                           [](const Pair& a, const Pair& b) { return a.peak == b.peak && a.entry == b.entry; })) {
-                candidateSquares[c] = std::min(candidateSquares[c], s.squares);
-                return;
-            }
-        }
-        if (candidates.size() < kMaxCandidates) {
-            candidates.push_back(chosen);
-            candidateSquares.push_back(s.squares);
-        }
-    };
+    double knownCh = p.knownChannel;
     if (known) {
-        for (const Peak& pk : peaks)
-            for (double e : table)
-                if (pk.channel != knownPeak.channel) {
-                    const double gain = (e - knownE) / (pk.channel - knownPeak.channel);
-                    consider(gain, knownE - gain * knownPeak.channel);
+        // The known channel moved onto the peak found nearest it, within two
+        // estimated FWHM.
+        double best = 2.0 * p.estimatedFwhm;
+        for (std::size_t n = 0; n < x.peaks.size(); ++n)
+            if (std::fabs(x.peaks[n].channel - p.knownChannel) <= best) {
+                best = std::fabs(x.peaks[n].channel - p.knownChannel);
+                x.excluded = int(n);
+            }
+        if (x.excluded >= 0)
+            knownCh = x.peaks[std::size_t(x.excluded)].channel;
+    }
+    if (x.table.size() < (known ? 1u : 2u) || x.peaks.size() < (known ? 1u : 2u))
+        return -21;
+
+    // A straight line E = g ch + C is a hypothesis when it rises, its offset
+    // is small against the span and it puts the table's lines inside the
+    // search window.
+    auto plausible = [&](double g, double c) {
+        if (!(g > 0) || !std::isfinite(g) || !std::isfinite(c))
+            return false;
+        if (std::fabs(c) > kCalibOffsetShare * g * count)
+            return false;
+        const double first = (x.table.front() - c) / g, last = (x.table.back() - c) / g;
+        return first >= lo && last <= hi;
+    };
+    std::vector<Hypothesis> hyps;
+    auto consider = [&](double g, double c) {
+        if (!plausible(g, c))
+            return;
+        Hypothesis h;
+        h.gain = g;
+        h.offset = c;
+        h.matches = assign(x, {0.0, g, c});
+        h.score = scoreOf(x, h.matches);
+        if (!h.matches.empty())
+            hyps.push_back(std::move(h));
+    };
+    std::vector<std::size_t> order;
+    for (std::size_t n = 0; n < x.peaks.size(); ++n)
+        if (int(n) != x.excluded)
+            order.push_back(n);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return x.peaks[a].z > x.peaks[b].z; });
+    if (order.size() > kStrongest)
+        order.resize(kStrongest);
+    if (known) {
+        for (std::size_t i : order)
+            for (double e : x.table)
+                if (x.peaks[i].channel != knownCh) {
+                    const double g = (e - knownE) / (x.peaks[i].channel - knownCh);
+                    consider(g, knownE - g * knownCh);
                 }
     } else {
-        std::vector<std::size_t> order(peaks.size());
-        for (std::size_t n = 0; n < order.size(); ++n)
-            order[n] = n;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return peaks[a].weight > peaks[b].weight; });
-        if (order.size() > kStrongest)
-            order.resize(kStrongest);
-        std::sort(order.begin(), order.end());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            for (std::size_t j = i + 1; j < order.size(); ++j) {
-                const double ci = peaks[order[i]].channel, cj = peaks[order[j]].channel;
-                for (std::size_t k = 0; k < table.size(); ++k)
-                    for (std::size_t l = k + 1; l < table.size(); ++l) {
-                        const double gain = (table[l] - table[k]) / (cj - ci);
-                        consider(gain, table[k] - gain * ci);
+        for (std::size_t a = 0; a < order.size(); ++a)
+            for (std::size_t b = 0; b < order.size(); ++b) {
+                const Peak &pi = x.peaks[order[a]], &pj = x.peaks[order[b]];
+                if (!(pj.channel > pi.channel))
+                    continue;
+                for (std::size_t k = 0; k < x.table.size(); ++k)
+                    for (std::size_t l = k + 1; l < x.table.size(); ++l) {
+                        const double g = (x.table[l] - x.table[k]) / (pj.channel - pi.channel);
+                        consider(g, x.table[k] - g * pi.channel);
                     }
             }
     }
-    const int needed = known ? 1 : 2; // the known peak is a point of the fit
-    if (best.matches < needed)
+    const std::size_t needed = known ? 1 : 2;
+    auto bestIt = std::max_element(hyps.begin(), hyps.end(),
+                                   [](const Hypothesis& a, const Hypothesis& b) { return a.score < b.score; });
+    if (bestIt == hyps.end() || bestIt->matches.size() < needed)
         return -21;
-    const double top = p.channelCount - 1;
-    auto rising = [top](const Curve& c) { return c[1] > 0 && 2 * c[0] * top + c[1] > 0; };
+    const Hypothesis best = *bestIt;
 
-    // The weighted fit of an assignment (with the known peak) and its weighted
-    // squared residuals.
-    auto fitOf = [&](const std::vector<Pair>& assignment, double* residual) -> std::optional<Curve> {
-        std::vector<double> x, y, w;
-        for (const Pair& m : assignment) {
-            x.push_back(peaks[std::size_t(m.peak)].channel);
-            y.push_back(table[std::size_t(m.entry)]);
-            w.push_back(peaks[std::size_t(m.peak)].weight);
+    // Rivals: hypotheses with a match that the best's line does not share
+    // (it puts that peak outside the window of that energy); one whose
+    // matches the best's line all shares is the same calibration seen
+    // through fewer lines. Best and rival are compared on what they do not
+    // share: the score of the matches that the other line does not keep.
+    auto term = [&](const Match& m) { return std::sqrt(std::max(x.peaks[std::size_t(m.peak)].z, 0.0)) * m.closeness; };
+    auto within = [&](double g, double c, const Match& m) {
+        const double ch = x.peaks[std::size_t(m.peak)].channel;
+        return std::fabs(g * ch + c - x.table[std::size_t(m.entry)]) <= m.window;
+    };
+    auto coverage = [&](const Hypothesis& h) { return std::sqrt(double(h.matches.size()) / double(x.table.size())); };
+    bool beaten = false;
+    for (const Hypothesis& h : hyps) {
+        double own = 0;
+        for (const Match& m : h.matches)
+            if (!within(best.gain, best.offset, m))
+                own += term(m);
+        if (own <= 0)
+            continue;
+        double bestOwn = 0;
+        for (const Match& m : best.matches)
+            if (!within(h.gain, h.offset, m))
+                bestOwn += term(m);
+        const double theirs = own * coverage(h), ours = bestOwn * coverage(best);
+        if (!(ours >= kCalibMargin * theirs))
+            beaten = true;
+    }
+    if (beaten)
+        return -21;
+
+    // The weighted fit of the matches (and the known peak, which pins it):
+    // quadratic with three or more points, else the straight line; a
+    // quadratic that does not rise over the spectrum gives way to the line.
+    auto fitOf = [&](const std::vector<Match>& ms, double gain) -> std::optional<Curve> {
+        std::vector<double> cx, cy, cw;
+        for (const Match& m : ms) {
+            const Peak& pk = x.peaks[std::size_t(m.peak)];
+            // Energy error: the position's, and a floor of 0.2 % of the energy
+            // (a scintillator's light output is not quite linear, most of all
+            // at low energy, where the relative error matters most).
+            const double se = std::hypot(gain * pk.sigma, 0.002 * x.table[std::size_t(m.entry)]);
+            cx.push_back(pk.channel);
+            cy.push_back(x.table[std::size_t(m.entry)]);
+            cw.push_back(1.0 / (se * se));
         }
         if (known) {
-            x.push_back(knownPeak.channel);
-            y.push_back(knownE);
-            w.push_back(knownPeak.weight);
+            double wmax = 1;
+            for (double v : cw)
+                wmax = std::max(wmax, v);
+            cx.push_back(knownCh);
+            cy.push_back(knownE);
+            cw.push_back(1e4 * wmax);
         }
-        const auto fit = detail::fitQuadratic(x.data(), y.data(), x.size(), w.data());
-        if (fit && residual) {
-            *residual = 0;
-            for (std::size_t i = 0; i < x.size(); ++i) {
-                const double d = energyAt(*fit, x[i]) - y[i];
-                *residual += w[i] * d * d;
-            }
+        auto rising = [&](const Curve& c) { return c[1] > 0 && slopeAt(c, count - 1) > 0 && slopeAt(c, 0) > 0; };
+        auto q = detail::fitQuadratic(cx.data(), cy.data(), cx.size(), cw.data());
+        if (q && rising(*q))
+            return q;
+        // The weighted straight line.
+        double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (std::size_t i = 0; i < cx.size(); ++i) {
+            sw += cw[i];
+            sx += cw[i] * cx[i];
+            sy += cw[i] * cy[i];
+            sxx += cw[i] * cx[i] * cx[i];
+            sxy += cw[i] * cx[i] * cy[i];
         }
-        return fit;
+        const double den = sw * sxx - sx * sx;
+        if (!(den > 0))
+            return std::nullopt;
+        const double g = (sw * sxy - sx * sy) / den;
+        const Curve line{0.0, g, (sy - g * sx) / sw};
+        if (!rising(line))
+            return std::nullopt;
+        return line;
     };
 
-    // The assignment whose rising fit leaves the least, then the straighter.
-    Curve curve{};
-    bool haveCurve = false;
-    double bestResidual = 0, bestSquares = 0;
-    for (std::size_t c = 0; c < candidates.size(); ++c) {
-        double residual = 0;
-        const auto fit = fitOf(candidates[c], &residual);
-        if (!fit || !rising(*fit))
-            continue;
-        const double rel = 1e-9 * std::max(residual, bestResidual);
-        if (!haveCurve || residual < bestResidual - rel ||
-            (residual <= bestResidual + rel && candidateSquares[c] < bestSquares)) {
-            curve = *fit;
-            bestResidual = residual;
-            bestSquares = candidateSquares[c];
-            haveCurve = true;
-        }
-    }
-    if (!haveCurve)
+    std::vector<Match> matches = best.matches;
+    std::optional<Curve> curve = fitOf(matches, best.gain);
+    if (!curve)
         return -22;
-
-    // Refine: match again with the fitted curve, fit again.
-    int matched = best.matches;
     for (int round = 0; round < kRefineRounds; ++round) {
-        curvePairs(curve, peaks, table, difference, pairs);
-        chosen.clear();
-        assignPairs(pairs, peaks.size(), table.size(), &chosen);
-        if (int(chosen.size()) < needed)
+        std::vector<Match> again = assign(x, *curve);
+        if (again.size() < needed)
             break;
-        const auto fit = fitOf(chosen, nullptr);
-        if (!fit || !rising(*fit))
+        const auto next = fitOf(again, slopeAt(*curve, 0.5 * (lo + hi)));
+        if (!next)
             break;
-        matched = int(chosen.size());
-        curve = *fit;
+        matches = again;
+        curve = next;
     }
-    if (matched < needed)
-        return -21;
 
-    // The calibration must rise over the whole spectrum.
-    if (!rising(curve))
-        return -22;
-    const float out[3] = {float(curve[0]), float(curve[1]), float(curve[2])};
+    // Every matched line must lie within its window of the final curve.
+    for (const Match& m : matches) {
+        const Peak& pk = x.peaks[std::size_t(m.peak)];
+        if (std::fabs(energyAt(*curve, pk.channel) - x.table[std::size_t(m.entry)]) > m.window)
+            return -22;
+    }
+    const float out[3] = {float((*curve)[0]), float((*curve)[1]), float((*curve)[2])};
     for (float v : out)
         if (!std::isfinite(v))
             return -22;

@@ -80,94 +80,95 @@ int32_t FileEngRead(const char* path, float* energies, int32_t count);
 // finite, -13 count is not 20.
 int32_t FileEngWrite(const char* path, const float* energies, int32_t count);
 
-// Peak search by the smoothed second difference (Mariscotti) over the start..
-// stop channels of the record; record is the 5136-byte PeakFindRecord, read
-// and filled. Parameters (record fields):
+// Peak search over the start..stop channels of the record; record is the
+// 5136-byte PeakFindRecord, read and filled. The search is stated in
+// peak_search.h: candidates from the smoothed second difference, a FWHM
+// curve learnt from the clear singlets, regions fitted as multiplets of
+// Gaussians (Poisson-weighted, peak_fit.h), edges and bumps dropped.
+// Parameters (record fields):
 //   channel count        1..8192, the spectrum's channels
 //   start, stop          0 <= start < stop < channel count: the search window;
 //                        nothing outside it is read (in a PHA spectrum
 //                        channels 0 and 1 hold the live and real time)
-//   estimated FWHM       >= 1 channels: sets the kernel width
-//   filter width         z, the number of smoothing passes (0..20 used)
-//   sensitivity          > 0: the significance threshold in standard
-//                        deviations; higher finds fewer
-//   recognized channels  a peak needs this many consecutive significant
-//                        channels (at least 1)
+//   estimated FWHM       >= 1 channels: the first pass's width
+//   filter width         z, the number of smoothing passes (1..20 used)
+//   sensitivity          > 0: a peak's net area must reach this many of its
+//                        standard errors; higher finds fewer
+//   recognized channels  a candidate needs this many consecutive channels
+//                        over the filter's threshold (at least 1)
 //   maximum peaks        at most this many (and at most 99) are kept
-// Algorithm:
-//  1. Kernel: the second difference (1 -2 1) convolved z times with a box of
-//     w channels, w odd and chosen so that the kernel's smoothing variance
-//     1/6 + z (w^2 - 1) / 12 comes nearest (sigma_est)^2, sigma_est =
-//     FWHM / 2.3548 (the best balance of sensitivity and resolution); w = 1
-//     when that is the nearest. Beyond the window the spectrum is continued
-//     by point reflection about a straight line fitted to the channels at
-//     each edge, so neither a sloping background nor one noisy edge channel
-//     becomes a kink.
-//  2. S(i) = sum_j c_j n(i+j) and its Poisson variance F(i) = sum_j c_j^2
-//     |n(i+j)| (at least 1). A channel is significant when -S(i) >
-//     sensitivity x sqrt(F(i)): a peak turns the second difference negative,
-//     a straight background gives 0.
-//  3. Runs of consecutive significant channels inside one negative lobe of S
-//     (S < 0 all the way between them) are one run; each run of at least
-//     `recognized channels` channels is a peak, unless it touches the
-//     window's edge (its other flank lies outside). Its position is the
-//     centroid of -S over its negative lobe (outward from the run's deepest
-//     channel while S < 0, at most half way to the next run's deepest), a
-//     fraction of a channel. Its width comes from the lobe: the zero
-//     crossings of S for a Gaussian of standard deviation s lie at
-//     +-sqrt(s^2 + kernel variance), which gives s (held within a quarter and
-//     four times sigma_est; sigma_est where the lobe has no crossing).
-//  4. When more peaks are found than may be kept, the most significant stay.
-//  5. ROI: position +- 1.5 FWHM of the peak (3.5 s), held in the window;
-//     where neighbouring ROIs overlap, both end at the valley, the channel
-//     between the two positions whose count summed with its two neighbours'
-//     is least, which both ROIs share.
 // Outputs, entries 1..N in ascending channel order (entry 0 is not a ROI):
-//   found N; left <= right; attribute (ROI colour index) (i - 1) mod 7, the
-//   colours of the station's default ROIs, for every entry i >= 1, 0 for
-//   entry 0; peak channel; net area, background (gross - net) and error
-//   sigma/net (0 when net <= 0) as CalcAreaNet over the ROI; FWHM by
-//   CalcFwhmCal over the ROI; flag: the number n >= 1 of neighbours whose
-//   ROI edge it shares ("*DB*"), else -1 when net < 3 sigma ("Weak"), else 0;
-//   isotope index: the nearest entry of the isotope table at the record's
-//   isotope-table path whose energy is within the isotope energy difference
-//   of the peak's energy A ch^2 + B ch + C (record coefficients), -1 when
-//   none, when the table cannot be read or when A and B are both 0 (no
-//   calibration); FWHM coefficients a, b of FWHM[keV] = a sqrt(E) + b, a
-//   straight-line least-squares fit over the peaks with flag 0 and positive
-//   energy, FWHM[keV] = FWHM[ch] x (2 A ch + B); 0 and 0 with fewer than two.
+//   found N; left <= right (position +- 1.5 FWHM; members of one multiplet
+//   share the edge at the valley between them); attribute (ROI colour
+//   index) (i - 1) mod 7, 0 for entry 0; peak channel, net area, background
+//   (the fitted background under the ROI), error (sigma/net) and FWHM
+//   (channels) from the fit; flag: the number n >= 1 of other members of the
+//   multiplet it was fitted with ("*DB*"), else -1 when net < 3 sigma
+//   ("Weak"), else 0; isotope index: the nearest entry of the isotope table at
+//   the record's isotope-table path whose energy is within the isotope
+//   energy difference of the peak's energy A ch^2 + B ch + C (record
+//   coefficients), -1 when none, when the table cannot be read or when A and
+//   B are both 0 (no calibration); FWHM coefficients a, b of FWHM = a sqrt(E)
+//   + b, a straight-line least-squares fit over every peak found (two or
+//   more), in keV against E = A ch^2 + B ch + C, or in channels against the
+//   channel when A and B are both 0; 0 and 0 with fewer than two.
 //   Entries beyond N are zero, except attribute and isotope index as above.
 // Returns N >= 0, or without touching the record: -1 null spectrum or
 // record, -2 channel count, -3 start/stop, -4 FWHM, -5 sensitivity.
-//
-// In counting terms: with the kernel matched to a peak of standard deviation
-// s, a peak of net area A on a flat background of B counts per channel
-// reaches a significance of about 0.31 A / sqrt(B s).
 int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 
 // Automatic energy calibration. params: the 80-byte parameter block (record
 // bytes 68..147); engPath: the energy table (FileEngRead; 0 entries unused);
-// coeffs: out {A, B, C} of E = A ch^2 + B ch + C.
-//  1. The peak search of CalcControlPeakFind with the block's parameters.
-//     Each peak's position variance is sigma^2 / net, plus (0.15 sigma)^2 for
-//     a member of a split doublet, whose neighbour pulls it.
-//  2. Straight-line hypotheses E = g ch + o (g > 0): type 1, from every pair
-//     of the best-placed peaks (at most 30) with every pair of table
-//     energies; type 2, through the known peak (the known channel moved to
-//     the nearest peak found within two estimated FWHM, with the known
-//     energy) and every other peak with every table energy. A known channel
-//     or energy of 0 or less means no known peak, and type 2 works as type 1.
-//  3. Under each line, the pairs of a peak and a table energy closer than the
-//     energy-table difference (block offset 36) are assigned closest first,
-//     each peak and energy once; the assignments with the most matches are
-//     kept.
-//  4. Each kept assignment is fitted (quadratic least squares weighted by the
-//     inverse position variances, with the known peak as one more point); the
-//     rising fit with the least weighted residual wins, then the one whose
-//     line fitted best.
-//  5. Matched again with the fitted curve and fitted again, three rounds.
+// coeffs: out {A, B, C} of E = A ch^2 + B ch + C. It is right or it refuses:
+//  1. The peak search of CalcControlPeakFind with the block's parameters
+//     (without widening regions for hidden companions, peak_search.h);
+//     each peak brings its position and error, its significance z = net /
+//     error and its FWHM.
+//  2. Hypotheses are straight lines E = g ch + C that are plausible: g > 0,
+//     |C| <= kCalibOffsetShare x g x channel count (an ADC's zero lies within
+//     a few percent of full scale), and the lowest and highest table lines
+//     fall inside start..stop. Type 1: through every pair of the strongest
+//     peaks (kStrongest by z) with every rising pair of table energies.
+//     Type 2: through the known peak (the known channel moved onto the peak
+//     found nearest it within two estimated FWHM, with the known energy) and
+//     every other strong peak with every table energy. A known channel or
+//     energy of 0 or less means no known peak, and type 2 works as type 1.
+//  3. Under a hypothesis a table line and a peak match within the peak's
+//     window, the larger of the energy-table difference (block offset 36)
+//     and kCalibWindowShare x the peak's FWHM in keV; each peak and line
+//     once, the closest pairs relative to their windows first, and only
+//     where the peak's FWHM in keV is one a detector has at that energy
+//     (kBestFwhmKeV + kBestFwhmShare E to kWorstFwhmKeV + kWorstFwhmShare E:
+//     a germanium crystal's best to a small scintillator's). Its score is
+//     the sum over the matched peaks of sqrt(z) (1 - (d / window)^2), d the
+//     distance in keV, times sqrt(matched lines / table lines): strong peaks
+//     must meet the table's lines closely, many weak chance matches do not
+//     outweigh them, and two lines (which any two peaks fit) count less
+//     than three.
+//  4. A rival is a hypothesis with a match that the best's line does not
+//     share (it puts that peak outside the window of that energy); one whose
+//     matches the best's line all shares is the same calibration seen
+//     through fewer lines. Best and rival are compared on what they do not
+//     share: the best's matches that the rival's line does not keep must
+//     score at least kCalibMargin times the rival's matches that the best's
+//     line does not keep (each times its sqrt(matched / table lines)).
+//  5. The final fit is quadratic least squares (a straight line with fewer
+//     than three points, or when the quadratic does not rise over channels
+//     0..count-1) of the matched lines weighted by the inverse variance of
+//     their energies (the position error through the gain, with 0.2 % of
+//     the energy as a floor); the known peak of type 2 is a point of a
+//     weight 10^4 times the largest, so the curve passes through it. The
+//     lines are matched again under the fitted curve and fitted again, three
+//     rounds.
 // Returns 0 with coeffs filled; the FileEngRead error; the peak search's
-// error; -21 fewer than two matches (for type 2 with a known peak: fewer
-// than one besides it); -22 no fit that rises over channels 0..count-1.
-// coeffs are left as they were on failure.
+// error; -21 the peaks do not identify the table: fewer than two matches
+// (type 2 with a known peak: fewer than one besides it), or the best
+// hypothesis does not beat a rival by kCalibMargin; -22 the fit fails
+// the table: no rising fit, or it misses a matched line by more than that
+// line's window. coeffs are left as they were on failure.
+constexpr double kCalibOffsetShare = 0.04;
+constexpr double kCalibWindowShare = 0.3;
+constexpr double kCalibMargin = 1.3;
+constexpr double kBestFwhmKeV = 0.3, kBestFwhmShare = 0.0005;
+constexpr double kWorstFwhmKeV = 10.0, kWorstFwhmShare = 0.2;
 int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* params, const char* engPath, float* coeffs);

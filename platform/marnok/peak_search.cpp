@@ -1,37 +1,38 @@
-// Smoothed second difference peak search (Mariscotti).
+// The peak search: candidates from the smoothed second difference, a FWHM
+// curve learnt from the clear singlets, regions fitted as multiplets, edges
+// told from peaks (the rules are stated in peak_search.h).
 
 #include "platform/marnok/peak_search.h"
 #include "platform/marnok/gaussian.h"
-#include "platform/marnok/marnok.h"
+#include "platform/marnok/peak_fit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 namespace marnok::detail {
 
 namespace {
 
 constexpr int kMaxPasses = 20;
-constexpr int kMaxBox = 255;
+constexpr int kMaxBox = 511;
 constexpr int kMaxKept = kPeakEntries - 1; // entry 0 is no ROI
+constexpr double kKernelStep = 1.12;
+constexpr double kRegionSigmas = 3.5;
 
 struct Kernel {
-    std::vector<double> c;  // coefficients, centred
-    double variance = 0;    // smoothing variance in channels^2
+    std::vector<double> c, c2; // coefficients and their squares, centred
     int half() const { return int(c.size() / 2); }
 };
 
-// The second difference smoothed z times by a box of w channels, w odd and
-// chosen so the smoothing variance comes nearest the peak's.
 Kernel makeKernel(double sigma, int passes)
 {
     auto varianceOf = [passes](int w) { return 1.0 / 6.0 + passes * (double(w) * w - 1) / 12.0; };
     int w = 1;
-    if (passes > 0) {
-        const double target = sigma * sigma;
-        while (w + 2 <= kMaxBox && std::fabs(varianceOf(w + 2) - target) < std::fabs(varianceOf(w) - target))
-            w += 2;
-    }
+    const double target = sigma * sigma;
+    while (w + 2 <= kMaxBox && std::fabs(varianceOf(w + 2) - target) < std::fabs(varianceOf(w) - target))
+        w += 2;
     Kernel k;
     k.c = {1, -2, 1};
     for (int p = 0; p < passes && w > 1; ++p) {
@@ -41,43 +42,43 @@ Kernel makeKernel(double sigma, int passes)
                 next[i + std::size_t(j)] += k.c[i];
         k.c.swap(next);
     }
-    k.variance = varianceOf(w);
+    k.c2.resize(k.c.size());
+    for (std::size_t j = 0; j < k.c.size(); ++j)
+        k.c2[j] = k.c[j] * k.c[j];
     return k;
 }
 
-} // namespace
+struct Candidate {
+    double position;
+    double significance; // of the filter
+};
 
-int32_t checkSearchParams(const PeakFindParams& p)
+// Step 1 of the search, with the peak width (standard deviation, channels)
+// given at every channel.
+std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, int passes, int recognized,
+                                      double threshold, const std::function<double(double)>& sigmaAt)
 {
-    if (p.channelCount < 1 || p.channelCount > 8192)
-        return -2;
-    if (p.startChannel < 0 || p.startChannel >= p.stopChannel || p.stopChannel >= p.channelCount)
-        return -3;
-    if (p.estimatedFwhm < 1)
-        return -4;
-    if (!(p.sensitivity > 0) || !std::isfinite(p.sensitivity))
-        return -5;
-    return 0;
-}
-
-std::vector<FoundPeak> searchPeaks(const int32_t* spectrum, const PeakFindParams& p)
-{
-    const int lo = p.startChannel, hi = p.stopChannel;
     const int len = hi - lo + 1;
-    const double sigmaEst = p.estimatedFwhm / kFwhmPerSigma;
-    const int passes = std::clamp(p.filterWidth, 0, kMaxPasses);
-    const int recognized = std::max(p.recognizedChannels, 1);
-    const double sensitivity = p.sensitivity;
-    const Kernel k = makeKernel(sigmaEst, passes);
-    const int half = k.half();
+    std::vector<int> cls(static_cast<std::size_t>(len));
+    double sMin = 1e30;
+    for (int i = 0; i < len; ++i)
+        sMin = std::min(sMin, std::max(sigmaAt(lo + i), 0.3));
+    std::map<int, Kernel> kernels;
+    int half = 1;
+    for (int i = 0; i < len; ++i) {
+        const double s = std::max(sigmaAt(lo + i), 0.3);
+        const int c = int(std::lround(std::log(s / sMin) / std::log(kKernelStep)));
+        cls[std::size_t(i)] = c;
+        auto it = kernels.find(c);
+        if (it == kernels.end())
+            it = kernels.emplace(c, makeKernel(sMin * std::pow(kKernelStep, c), passes)).first;
+        half = std::max(half, it->second.half());
+    }
 
-    // The window continued beyond its edges by point reflection (values) and
-    // mirror reflection (variances). The reflection point at each edge lies
-    // on a straight line fitted to the channels next to it, so one noisy edge
-    // channel does not shift the whole reflected part.
-    const int edgeFit = std::min(len, std::max(3, half));
+    // The window continued beyond its edges by point reflection about a
+    // straight line fitted to the channels next to each edge.
+    const int edgeFit = std::min(len, std::max(3, std::min(half, 50)));
     auto edgeLine = [&](int first, int step) {
-        // least squares over channels first, first + step, ...: value at first
         double sx = 0, sy = 0, sxx = 0, sxy = 0;
         for (int t = 0; t < edgeFit; ++t) {
             const double y = spectrum[first + step * t];
@@ -96,8 +97,8 @@ std::vector<FoundPeak> searchPeaks(const int32_t* spectrum, const PeakFindParams
     std::vector<double> value(static_cast<std::size_t>(extLen)), var(static_cast<std::size_t>(extLen));
     for (int e = 0; e < extLen; ++e) {
         const int ch = lo - half + e;
-        int m = ch;
         double v;
+        int m = ch;
         if (ch < lo) {
             m = std::min(2 * lo - ch, hi);
             v = 2.0 * lowEdge - spectrum[m];
@@ -112,46 +113,42 @@ std::vector<FoundPeak> searchPeaks(const int32_t* spectrum, const PeakFindParams
     }
 
     std::vector<double> s(static_cast<std::size_t>(len)), z(static_cast<std::size_t>(len));
-    std::vector<double> c2(k.c.size());
-    for (std::size_t j = 0; j < k.c.size(); ++j)
-        c2[j] = k.c[j] * k.c[j];
     for (int i = 0; i < len; ++i) {
+        const Kernel& k = kernels.at(cls[std::size_t(i)]);
+        const int kh = k.half();
+        const double* v = value.data() + (i + half - kh);
+        const double* q = var.data() + (i + half - kh);
         double sum = 0, f = 0;
-        const double* v = value.data() + i;
-        const double* q = var.data() + i;
         for (std::size_t j = 0; j < k.c.size(); ++j) {
             sum += k.c[j] * v[j];
-            f += c2[j] * q[j];
+            f += k.c2[j] * q[j];
         }
         s[std::size_t(i)] = sum;
         z[std::size_t(i)] = -sum / std::sqrt(std::max(f, 1.0));
     }
 
-    // Runs of significant channels, and the deepest channel of each.
     struct Run {
         int a, b, m;
     };
     std::vector<Run> runs;
     for (int i = 0; i < len;) {
-        if (!(z[std::size_t(i)] > sensitivity)) {
+        if (!(z[std::size_t(i)] > threshold)) {
             ++i;
             continue;
         }
         Run r{i, i, i};
-        while (i < len && z[std::size_t(i)] > sensitivity) {
-            if (s[std::size_t(i)] < s[std::size_t(r.m)])
+        while (i < len && z[std::size_t(i)] > threshold) {
+            if (z[std::size_t(i)] > z[std::size_t(r.m)])
                 r.m = i;
             r.b = i++;
         }
-        // A run inside the same negative lobe as the one before is the same
-        // peak (a broad peak's significance can dip below the threshold).
         if (!runs.empty()) {
             Run& prev = runs.back();
             bool sameLobe = true;
             for (int t = prev.b + 1; t < r.a && sameLobe; ++t)
                 sameLobe = s[std::size_t(t)] < 0;
             if (sameLobe) {
-                if (s[std::size_t(r.m)] < s[std::size_t(prev.m)])
+                if (z[std::size_t(r.m)] > z[std::size_t(prev.m)])
                     prev.m = r.m;
                 prev.b = r.b;
                 continue;
@@ -160,18 +157,11 @@ std::vector<FoundPeak> searchPeaks(const int32_t* spectrum, const PeakFindParams
         runs.push_back(r);
     }
 
-    std::vector<FoundPeak> peaks;
+    std::vector<Candidate> out;
     for (std::size_t ri = 0; ri < runs.size(); ++ri) {
         const int a = runs[ri].a, b = runs[ri].b, m = runs[ri].m;
-        // A run at the window's edge has its other flank outside: no peak.
         if (b - a + 1 < recognized || a == 0 || b == len - 1)
             continue;
-        double significance = 0;
-        for (int t = a; t <= b; ++t)
-            significance = std::max(significance, z[std::size_t(t)]);
-
-        // The negative lobe: outward from the deepest channel while S stays
-        // negative, but not past half way to a neighbouring run's.
         const int minLa = ri > 0 ? (runs[ri - 1].m + m) / 2 + 1 : 0;
         const int maxLb = ri + 1 < runs.size() ? (m + runs[ri + 1].m) / 2 : len - 1;
         int la = m, lb = m;
@@ -184,147 +174,689 @@ std::vector<FoundPeak> searchPeaks(const int32_t* spectrum, const PeakFindParams
             w0 += -s[std::size_t(t)];
             w1 += -s[std::size_t(t)] * t;
         }
-        const double pos = w0 > 0 ? w1 / w0 : m;
-        // Its variance: each channel's count moves the centroid by
-        // sum_t (t - pos) (-c[e - t]) / w0.
-        double posVar = 0;
-        if (w0 > 0) {
-            const int kl = int(k.c.size());
-            for (int e = la; e <= lb + kl - 1; ++e) {
-                double g = 0;
-                for (int t = std::max(la, e - kl + 1); t <= std::min(lb, e); ++t)
-                    g += (t - pos) * -k.c[std::size_t(e - t)];
-                g /= w0;
-                posVar += var[std::size_t(e)] * g * g;
+        out.push_back({lo + (w0 > 0 ? w1 / w0 : m), z[std::size_t(m)]});
+    }
+    return out;
+}
+
+FitSpec regionAround(double from, double to, int lo, int hi, double sigma)
+{
+    FitSpec f;
+    f.from = std::max(lo, int(std::floor(from)));
+    f.to = std::min(hi, int(std::ceil(to)));
+    f.backgroundTerms = (f.to - f.from) > 14 * sigma ? 3 : 2;
+    return f;
+}
+
+// A single Gaussian of free width around x, the window following the width.
+FitResult freeSinglet(const int32_t* spectrum, int lo, int hi, double x, double sigma)
+{
+    FitResult best;
+    for (int round = 0; round < 4; ++round) {
+        const double half = std::max(kRegionSigmas * sigma, 4.0);
+        FitSpec f = regionAround(x - half, x + half, lo, hi, sigma);
+        f.kMin = 0.25;
+        f.kMax = 4.0;
+        const FitResult r = fitPeaks(spectrum, f, {{x, 0, sigma}});
+        if (!r.ok)
+            break;
+        best = r;
+        const double s2 = r.components[0].width;
+        const bool settled = std::fabs(s2 / sigma - 1) < 0.05 && std::fabs(r.components[0].position - x) < 0.3 * sigma;
+        x = r.components[0].position;
+        sigma = s2;
+        if (settled)
+            break;
+    }
+    return best;
+}
+
+// Step 5's shape tests for one component: true when it is an edge or a bump.
+bool isEdge(const int32_t* spectrum, const FitSpec& region, const FitComponent& c, double curveSigma,
+            const FitResult& asFitted, bool broadIsEdge = true, bool stepTest = true)
+{
+    FitSpec free = region;
+    free.kMin = 0.2;
+    free.kMax = 8.0;
+    free.kStart = std::clamp(c.width / curveSigma, 0.2, 8.0);
+    const FitResult g = fitPeaks(spectrum, free, {{c.position, c.area, curveSigma}});
+    if (g.ok) {
+        if ((broadIsEdge && g.k > kBroad) || g.k < kNarrow)
+            return true;
+    }
+    if (!stepTest)
+        return false;
+    FitSpec step = region;
+    step.shape = Shape::Step;
+    step.kMin = 0.2;
+    step.kMax = 3.0;
+    double bestStep = 1e300;
+    const FitResult st = fitPeaks(spectrum, step, {{c.position, 0, curveSigma}});
+    if (st.ok)
+        bestStep = st.deviance;
+    const double peakDev = std::min(asFitted.deviance, g.ok ? g.deviance : 1e300);
+    return bestStep <= peakDev;
+}
+
+struct Region {
+    FitResult fit;
+    FitSpec spec;
+};
+
+// Whether the counts beside component i, the fitted background and the
+// other components taken away, differ from one side to the other by more
+// than kEdgeDrop of its height: it sits on an edge.
+bool lopsided(const int32_t* spectrum, int lo, int hi, const FitResult& f, std::size_t i)
+{
+    const FitComponent& c = f.components[i];
+    auto rest = [&](int ch) {
+        double v = spectrum[ch] - f.background(ch);
+        for (std::size_t j = 0; j < f.components.size(); ++j) {
+            if (j == i)
+                continue;
+            const FitComponent& o = f.components[j];
+            const double se2 = o.width * o.width + 1.0 / 12.0, d = ch - o.position;
+            v -= o.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
+        }
+        return v;
+    };
+    auto side = [&](double a, double b, double& sum, double& var) {
+        const int from = std::max(lo, int(std::ceil(std::min(a, b)))), to = std::min(hi, int(std::floor(std::max(a, b))));
+        sum = var = 0;
+        int n = 0;
+        for (int ch = from; ch <= to; ++ch, ++n) {
+            sum += rest(ch);
+            var += std::max(double(spectrum[ch]), 1.0);
+        }
+        if (n > 0) {
+            sum /= n;
+            var /= double(n) * n;
+        }
+        return n;
+    };
+    double l, vl, r, vr;
+    if (side(c.position - 4.5 * c.width, c.position - 2.5 * c.width, l, vl) < 2 ||
+        side(c.position + 2.5 * c.width, c.position + 4.5 * c.width, r, vr) < 2)
+        return false;
+    const double height = c.area / std::sqrt(2 * M_PI * (c.width * c.width + 1.0 / 12.0));
+    return std::fabs(l - r) > kEdgeDrop * height && std::fabs(l - r) > 3 * std::sqrt(vl + vr);
+}
+
+// Step 4 and 5 over one group of candidates; the components kept.
+Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<double>& positions,
+                 const FwhmCurve& curve, double sensitivity, bool companions)
+{
+    auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
+    const double s0 = sigmaAt(positions.front()), s1 = sigmaAt(positions.back());
+    Region out;
+    FitSpec spec = regionAround(positions.front() - kRegionSigmas * s0, positions.back() + kRegionSigmas * s1, lo, hi,
+                                0.5 * (s0 + s1));
+    spec.kMin = kRegionScaleMin;
+    spec.kMax = kRegionScaleMax;
+    out.spec = spec;
+    std::vector<FitComponent> comps;
+    for (double x : positions)
+        comps.push_back({x, 0, sigmaAt(x)});
+    const FitSpec* current = &spec;
+    auto refit = [&](const std::vector<FitComponent>& cs) {
+        std::vector<FitComponent> start = cs;
+        for (FitComponent& c : start)
+            c.width = sigmaAt(c.position);
+        return fitPeaks(spectrum, *current, start);
+    };
+
+    FitResult fit = refit(comps);
+    // Drop what does not stand out, weakest first; merge what coincides.
+    auto prune = [&](FitResult& f) {
+        while (f.ok && !f.components.empty()) {
+            int weakest = -1;
+            double low = sensitivity;
+            for (std::size_t i = 0; i < f.components.size(); ++i) {
+                const double z = f.components[i].area > 0 ? f.significance(i) : -1.0;
+                if (z < low) {
+                    low = z;
+                    weakest = int(i);
+                }
+            }
+            for (std::size_t i = 0; weakest < 0 && i + 1 < f.components.size(); ++i) {
+                const FitComponent &a = f.components[i], &b = f.components[i + 1];
+                if (std::fabs(b.position - a.position) < 0.25 * kFwhmPerSigma * a.width)
+                    weakest = f.significance(i) < f.significance(i + 1) ? int(i) : int(i + 1);
+            }
+            if (weakest < 0)
+                return;
+            std::vector<FitComponent> rest = f.components;
+            rest.erase(rest.begin() + weakest);
+            if (rest.empty()) {
+                f = FitResult{};
+                return;
+            }
+            f = refit(rest);
+        }
+    };
+    auto sortComps = [](FitResult& f) {
+        std::vector<std::size_t> idx(f.components.size());
+        for (std::size_t i = 0; i < idx.size(); ++i)
+            idx[i] = i;
+        std::sort(idx.begin(), idx.end(),
+                  [&](std::size_t a, std::size_t b) { return f.components[a].position < f.components[b].position; });
+        FitResult g = f;
+        for (std::size_t i = 0; i < idx.size(); ++i) {
+            g.components[i] = f.components[idx[i]];
+            g.areaSigma[i] = f.areaSigma[idx[i]];
+            g.positionSigma[i] = f.positionSigma[idx[i]];
+        }
+        f = g;
+    };
+    if (!fit.ok)
+        return out;
+    sortComps(fit);
+    prune(fit);
+    if (!fit.ok)
+        return out;
+    sortComps(fit);
+    // One component: edges and bumps are told before it may be split.
+    if (fit.components.size() == 1 &&
+        isEdge(spectrum, spec, fit.components[0], sigmaAt(fit.components[0].position), fit, false, false))
+        return out;
+
+    // Further components where the residual stands out; returns how many
+    // were kept.
+    auto grow = [&](FitResult& fit, const FitSpec& spec, int most, double addZ) {
+        int added = 0;
+    while (int(fit.components.size()) < kMaxComponents && added < most) {
+        const int n = spec.to - spec.from + 1;
+        std::vector<double> resid(static_cast<std::size_t>(n)), model(static_cast<std::size_t>(n));
+        for (int j = 0; j < n; ++j) {
+            const double x = spec.from + j;
+            double m = fit.background(x);
+            for (const FitComponent& c : fit.components) {
+                const double se2 = c.width * c.width + 1.0 / 12.0;
+                const double d = x - c.position;
+                m += c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
+            }
+            model[std::size_t(j)] = m;
+            resid[std::size_t(j)] = spectrum[spec.from + j] - m;
+        }
+        double bestR = 0, bestX = 0, bestSum = 0;
+        for (int j = 0; j < n; ++j) {
+            const double x = spec.from + j;
+            const int h = std::max(1, int(std::lround(sigmaAt(x))));
+            double r = 0, v = 0;
+            for (int d = -h; d <= h; ++d)
+                if (j + d >= 0 && j + d < n) {
+                    r += resid[std::size_t(j + d)];
+                    v += std::max(model[std::size_t(j + d)], 1.0);
+                }
+            const double zr = r / std::sqrt(v);
+            if (zr > bestR) {
+                bestR = zr;
+                bestX = x;
+                bestSum = r;
             }
         }
-
-        // Width from the zero crossings of S at the lobe's ends.
-        double dSum = 0;
-        int dCount = 0;
-        if (la > 0 && s[std::size_t(la - 1)] >= 0) {
-            const double s0 = s[std::size_t(la - 1)], s1 = s[std::size_t(la)];
-            dSum += pos - (la - 1 + s0 / (s0 - s1));
-            ++dCount;
+        if (bestR < 2.5)
+            break;
+        std::vector<FitComponent> more = fit.components;
+        more.push_back({bestX, bestSum, sigmaAt(bestX)});
+        FitResult tried = refit(more);
+        if (!tried.ok || fit.deviance - tried.deviance < kAddDeviance)
+            break;
+        bool allStand = true;
+        for (std::size_t i = 0; i < tried.components.size(); ++i)
+            allStand = allStand && tried.components[i].area > 0 &&
+                       tried.significance(i) >= std::max(sensitivity, i + 1 == tried.components.size() ? addZ : 0.0);
+        if (!allStand)
+            break;
+        sortComps(tried);
+        bool apart = true;
+        for (std::size_t i = 0; i + 1 < tried.components.size(); ++i)
+            apart = apart && tried.components[i + 1].position - tried.components[i].position >=
+                                 kAddApart * kFwhmPerSigma * tried.components[i].width;
+        if (!apart)
+            break;
+        // A component put on an edge is no peak.
+        std::size_t added_at = 0;
+        for (std::size_t i = 0; i < tried.components.size(); ++i)
+            if (std::fabs(tried.components[i].position - bestX) < std::fabs(tried.components[added_at].position - bestX))
+                added_at = i;
+        if (lopsided(spectrum, lo, hi, tried, added_at))
+            break;
+        fit = tried;
+        ++added;
+    }
+        return added;
+    };
+    grow(fit, spec, kMaxComponents, kAddSignificance);
+    // A hidden companion up to two FWHM beside the outer members lies
+    // beyond the region: the region widened to kMultipletSigmas widths
+    // keeps it when one more component is significant there.
+    {
+        FitSpec wide = regionAround(fit.components.front().position - kMultipletSigmas * fit.components.front().width,
+                                    fit.components.back().position + kMultipletSigmas * fit.components.back().width,
+                                    lo, hi, 0.5 * (s0 + s1));
+        wide.kMin = spec.kMin;
+        wide.kMax = spec.kMax;
+        wide.backgroundTerms = 3; // a wide region's background bends (the step under a peak)
+        if (companions && (wide.from < spec.from || wide.to > spec.to)) {
+            current = &wide;
+            FitResult wider = refit(fit.components);
+            if (wider.ok) {
+                sortComps(wider);
+                if (grow(wider, wide, 1, kCompanionSignificance) > 0) {
+                    spec = wide;
+                    fit = wider;
+                }
+            }
+            current = &spec;
         }
-        if (lb < len - 1 && s[std::size_t(lb + 1)] >= 0) {
-            const double s0 = s[std::size_t(lb + 1)], s1 = s[std::size_t(lb)];
-            dSum += (lb + 1 - s0 / (s0 - s1)) - pos;
-            ++dCount;
-        }
-        double sigma = sigmaEst;
-        if (dCount > 0) {
-            const double d = dSum / dCount;
-            const double s2 = d * d - k.variance;
-            sigma = s2 > 0 ? std::sqrt(s2) : sigmaEst / 4;
-        }
-        sigma = std::clamp(sigma, sigmaEst / 4, sigmaEst * 4);
-
-        FoundPeak pk;
-        pk.position = lo + pos;
-        pk.significance = significance;
-        pk.width = sigma;
-        pk.positionVariance = posVar;
-        const double roiHalf = std::max(1.5 * kFwhmPerSigma * sigma, 1.0);
-        pk.left = std::clamp(int(std::lround(pk.position - roiHalf)), lo, hi);
-        pk.right = std::clamp(int(std::lround(pk.position + roiHalf)), lo, hi);
-        peaks.push_back(pk);
     }
 
-    // Keep the most significant, then in channel order.
+
+    // One component, or several, that one broad Gaussian describes as well:
+    // a bump.
+    {
+        double area = 0, mean = 0;
+        for (const FitComponent& c : fit.components) {
+            area += std::max(c.area, 0.0);
+            mean += std::max(c.area, 0.0) * c.position;
+        }
+        mean = area > 0 ? mean / area : 0.5 * (spec.from + spec.to);
+        FitSpec free = spec;
+        free.kMin = 0.2;
+        free.kMax = 8.0;
+        free.kStart = 1.5;
+        const FitResult g = fitPeaks(spectrum, free, {{mean, area, sigmaAt(mean)}});
+        if (g.ok && g.k > kBroad && (fit.components.size() == 1 || g.deviance <= fit.deviance + kAddDeviance))
+            return out;
+        // A step that fits as well as the peaks: an edge.
+        FitSpec step = spec;
+        step.shape = Shape::Step;
+        step.kMin = 0.2;
+        step.kMax = 3.0;
+        const FitResult st = fitPeaks(spectrum, step, {{mean, 0, sigmaAt(mean)}});
+        if (st.ok && st.deviance <= fit.deviance)
+            return out;
+    }
+    // Each member of a multiplet on its own, the others taken away: a member
+    // much broader than the curve is a bump.
+    if (fit.components.size() > 1) {
+        std::vector<int32_t> rest(spectrum, spectrum + 8192);
+        for (std::size_t i = 0; i < fit.components.size(); ++i) {
+            for (int ch = spec.from; ch <= spec.to; ++ch) {
+                double others = 0;
+                for (std::size_t j = 0; j < fit.components.size(); ++j) {
+                    if (j == i)
+                        continue;
+                    const FitComponent& c = fit.components[j];
+                    const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
+                    others += c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
+                }
+                rest[std::size_t(ch)] = int32_t(std::max(0.0, std::round(spectrum[ch] - others)));
+            }
+            FitSpec free = spec;
+            free.kMin = 0.2;
+            free.kMax = 8.0;
+            const FitComponent& c = fit.components[i];
+            const FitResult g = fitPeaks(rest.data(), free, {{c.position, c.area, sigmaAt(c.position)}});
+            for (int ch = spec.from; ch <= spec.to; ++ch)
+                rest[std::size_t(ch)] = spectrum[ch];
+            if (g.ok && g.k > kBroad) {
+                std::vector<FitComponent> keep = fit.components;
+                keep.erase(keep.begin() + long(i));
+                fit = refit(keep);
+                if (!fit.ok)
+                    return out;
+                sortComps(fit);
+                prune(fit);
+                if (!fit.ok)
+                    return out;
+                sortComps(fit);
+                i = std::size_t(-1);
+                if (fit.components.size() < 2)
+                    break;
+            }
+        }
+    }
+    out.fit = fit;
+    return out;
+}
+
+// The counts beside a region, its fitted peaks' neighbours taken away: an
+// edge leaves much more on one side than on the other.
+bool stepsAcross(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all)
+{
+    const FitResult& f = r.fit;
+    const FitComponent &first = f.components.front(), &last = f.components.back();
+    double height = 0;
+    for (const FitComponent& c : f.components)
+        height = std::max(height, c.area / std::sqrt(2 * M_PI * (c.width * c.width + 1.0 / 12.0)));
+    auto side = [&](double a, double b, double& mean, int& n) {
+        const int from = std::max(lo, int(std::ceil(std::min(a, b)))), to = std::min(hi, int(std::floor(std::max(a, b))));
+        double sum = 0;
+        n = 0;
+        for (int ch = from; ch <= to; ++ch) {
+            double v = spectrum[ch];
+            for (const Region& o : all) {
+                if (&o == &r || !o.fit.ok)
+                    continue;
+                for (const FitComponent& c : o.fit.components) {
+                    const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
+                    if (d * d < 64 * se2)
+                        v -= c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
+                }
+            }
+            sum += v;
+            ++n;
+        }
+        mean = n > 0 ? sum / n : 0;
+    };
+    double l = 0, rr = 0;
+    int nl = 0, nr = 0;
+    side(first.position - kSidebandFar * first.width, first.position - kSidebandNear * first.width, l, nl);
+    side(last.position + kSidebandNear * last.width, last.position + kSidebandFar * last.width, rr, nr);
+    if (nl < 2 || nr < 2)
+        return false;
+    const double drop = std::fabs(l - rr);
+    const double sd = std::sqrt(std::max(l, 1.0) / nl + std::max(rr, 1.0) / nr);
+    return drop > kEdgeDrop * height && drop > 3 * sd;
+}
+
+FwhmCurve learnCurve(const std::vector<std::pair<double, double>>& pts, const std::vector<double>& weight,
+                     double estimated, double lowest)
+{
+    FwhmCurve c;
+    c.a = 0;
+    c.b = estimated;
+    if (pts.empty())
+        return c;
+    std::size_t anchor = 0;
+    for (std::size_t q = 1; q < pts.size(); ++q)
+        if (weight[q] > weight[anchor])
+            anchor = q;
+    const double xa = std::sqrt(std::max(pts[anchor].first, 1.0)), fa = pts[anchor].second;
+    // A curve must be at least a channel wide from the window's start on.
+    auto usable = [&](const FwhmCurve& k) { return k.a >= 0 && k.a * std::sqrt(std::max(lowest, 0.0)) + k.b >= 1.0; };
+    auto agrees = [](const FwhmCurve& k, const std::pair<double, double>& p) {
+        return std::fabs(p.second / k.at(p.first) - 1) < kCurveAgreement;
+    };
+    // Candidates, all through the most significant singlet: FWHM as sqrt(x),
+    // flat, and through each other singlet.
+    std::vector<FwhmCurve> tries{{fa / xa, 0.0}, {0.0, fa}};
+    for (std::size_t q = 0; q < pts.size(); ++q) {
+        const double xq = std::sqrt(std::max(pts[q].first, 0.0));
+        if (q == anchor || std::fabs(xq - xa) < 1e-9)
+            continue;
+        FwhmCurve k;
+        k.a = (pts[q].second - fa) / (xq - xa);
+        k.b = fa - k.a * xa;
+        if (usable(k))
+            tries.push_back(k);
+    }
+    FwhmCurve best = tries.front();
+    int bestCount = -1;
+    for (const FwhmCurve& k : tries) {
+        int n = 0;
+        for (const auto& q : pts)
+            n += agrees(k, q) ? 1 : 0;
+        if (n > bestCount) {
+            bestCount = n;
+            best = k;
+        }
+    }
+    // Least squares over those that agree, weighted by significance (held
+    // at 100).
+    std::vector<char> member(pts.size());
+    for (std::size_t q = 0; q < pts.size(); ++q)
+        member[q] = agrees(best, pts[q]) || q == anchor;
+    {
+        double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        int used = 0;
+        for (std::size_t q = 0; q < pts.size(); ++q) {
+            if (!member[q])
+                continue;
+            const double w = std::min(weight[q], 100.0);
+            const double x = std::sqrt(std::max(pts[q].first, 0.0)), y = pts[q].second;
+            sw += w;
+            sx += w * x;
+            sy += w * y;
+            sxx += w * x * x;
+            sxy += w * x * y;
+            ++used;
+        }
+        if (used < 2 || sw <= 0)
+            return best;
+        const double den = sw * sxx - sx * sx;
+        FwhmCurve k;
+        if (den > 1e-9 * sw * sxx) {
+            k.a = (sw * sxy - sx * sy) / den;
+            k.b = (sy - k.a * sx) / sw;
+        }
+        if (!(k.a >= 0)) { // narrowing with energy: no detector does that
+            k.a = 0;
+            k.b = sy / sw;
+        } else if (!usable(k) && sxx > 0) { // through the origin: FWHM as sqrt(x)
+            k.a = sxy / sxx;
+            k.b = 0;
+        }
+        if (!usable(k)) {
+            k.a = 0;
+            k.b = sy / sw;
+        }
+        best = k;
+    }
+    return best;
+}
+
+} // namespace
+
+int32_t checkSearchParams(const PeakFindParams& p)
+{
+    if (p.channelCount < 1 || p.channelCount > 8192)
+        return -2;
+    if (p.startChannel < 0 || p.startChannel >= p.stopChannel || p.stopChannel >= p.channelCount)
+        return -3;
+    if (p.estimatedFwhm < 1)
+        return -4;
+    if (!(p.sensitivity > 0) || !std::isfinite(p.sensitivity))
+        return -5;
+    return 0;
+}
+
+SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool companions)
+{
+    SearchResult out;
+    const int lo = p.startChannel, hi = p.stopChannel;
+    const int passes = std::clamp(p.filterWidth, 1, kMaxPasses);
+    const int recognized = std::max(p.recognizedChannels, 1);
+    const double sensitivity = p.sensitivity;
+    const double threshold = kCandidateShare * sensitivity;
+    const double sigmaEst = p.estimatedFwhm / kFwhmPerSigma;
+
+    // First pass: the estimated width; singlets of free width give the curve.
+    // The estimated width may be far off: the first pass looks at 1, 2, 4
+    // and 8 times it (and half of it), the strongest candidates of each.
+    std::vector<Candidate> first;
+    for (double scale : {0.5, 1.0, 2.0, 4.0, 8.0}) {
+        const double s = sigmaEst * scale;
+        if (s < 0.6 || s * 8 > hi - lo)
+            continue;
+        std::vector<Candidate> c =
+            findCandidates(spectrum, lo, hi, passes, recognized, kFirstPassThreshold, [&](double) { return s; });
+        std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) { return a.significance > b.significance; });
+        if (c.size() > kFirstPassPerWidth)
+            c.resize(kFirstPassPerWidth);
+        for (const Candidate& k : c)
+            first.push_back({k.position, s});
+    }
+    struct Singlet {
+        double x, sigma, z;
+        FitResult fit;
+    };
+    std::vector<Singlet> singlets;
+    for (const Candidate& c : first) {
+        bool seen = false;
+        for (const Singlet& o : singlets)
+            seen = seen || std::fabs(o.x - c.position) < 0.5 * o.sigma;
+        if (seen)
+            continue;
+        const FitResult f = freeSinglet(spectrum, lo, hi, c.position, c.significance);
+        if (!f.ok || f.components[0].area <= 0)
+            continue;
+        const double z = f.significance(0);
+        if (z < kCurveSignificance)
+            continue;
+        const double x = f.components[0].position, s = f.components[0].width;
+        bool same = false;
+        for (Singlet& o : singlets)
+            if (std::fabs(o.x - x) < 0.5 * std::min(o.sigma, s)) {
+                same = true;
+                if (z > o.z)
+                    o = {x, s, z, f};
+            }
+        if (!same)
+            singlets.push_back({x, s, z, f});
+    }
+    std::vector<std::pair<double, double>> pts;
+    std::vector<double> weights;
+    for (const Singlet& a : singlets) {
+        bool clear = true;
+        for (const Singlet& b : singlets)
+            if (&a != &b && b.sigma < 2 * a.sigma && std::fabs(a.x - b.x) < 4 * std::max(a.sigma, b.sigma))
+                clear = false;
+        if (!clear)
+            continue;
+        const double half = kRegionSigmas * a.sigma;
+        const FitSpec region = regionAround(a.x - half, a.x + half, lo, hi, a.sigma);
+        if (isEdge(spectrum, region, a.fit.components[0], a.sigma, a.fit))
+            continue;
+        pts.push_back({a.x, kFwhmPerSigma * a.sigma});
+        weights.push_back(a.z);
+    }
+    out.curve = learnCurve(pts, weights, p.estimatedFwhm, lo);
+    const FwhmCurve curve = out.curve;
+    auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
+
+    // Second pass with the width following the curve; regions fitted.
+    const std::vector<Candidate> second = findCandidates(spectrum, lo, hi, passes, recognized, threshold, sigmaAt);
+    std::vector<Region> regions;
+    for (std::size_t i = 0; i < second.size();) {
+        std::vector<double> group{second[i].position};
+        std::size_t j = i + 1;
+        while (j < second.size() &&
+               second[j].position - group.back() < kGroupSigmas * std::max(sigmaAt(group.back()), sigmaAt(second[j].position)))
+            group.push_back(second[j++].position);
+        regions.push_back(fitRegion(spectrum, lo, hi, group, curve, sensitivity, companions));
+        i = j;
+    }
+
+    std::vector<char> edge(regions.size(), 0);
+    for (std::size_t r = 0; r < regions.size(); ++r)
+        edge[r] = regions[r].fit.ok && stepsAcross(spectrum, lo, hi, regions[r], regions);
+    for (std::size_t r = 0; r < regions.size(); ++r)
+        if (edge[r])
+            regions[r].fit = FitResult{};
+
+    struct Kept {
+        FoundPeak peak;
+        int region;
+    };
+    std::vector<Kept> kept;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        const FitResult& f = regions[r].fit;
+        if (!f.ok)
+            continue;
+        for (std::size_t i = 0; i < f.components.size(); ++i) {
+            const FitComponent& c = f.components[i];
+            FoundPeak pk;
+            pk.position = c.position;
+            pk.positionSigma = f.positionSigma[i];
+            pk.net = c.area;
+            pk.netSigma = f.areaSigma[i];
+            pk.significance = f.significance(i);
+            pk.fwhm = kFwhmPerSigma * c.width;
+            pk.multiplet = int(f.components.size()) - 1;
+            const double half = std::max(1.5 * pk.fwhm, 1.0);
+            pk.left = std::clamp(int(std::lround(pk.position - half)), lo, hi);
+            pk.right = std::clamp(int(std::lround(pk.position + half)), lo, hi);
+            kept.push_back({pk, int(r)});
+        }
+    }
+    // A region widened for a companion may reach a peak that another
+    // region fitted on its own: the one fitted with its neighbours stays.
+    {
+        std::vector<char> drop(kept.size(), 0);
+        for (std::size_t a = 0; a < kept.size(); ++a)
+            for (std::size_t b = 0; b < kept.size(); ++b) {
+                if (a == b || kept[a].region == kept[b].region || drop[a] || drop[b])
+                    continue;
+                const FoundPeak &x = kept[a].peak, &y = kept[b].peak;
+                if (std::fabs(x.position - y.position) >= 0.5 * std::max(x.fwhm, y.fwhm))
+                    continue;
+                const bool aStays = x.multiplet > y.multiplet || (x.multiplet == y.multiplet && x.significance >= y.significance);
+                drop[aStays ? b : a] = 1;
+            }
+        std::vector<Kept> rest;
+        for (std::size_t a = 0; a < kept.size(); ++a)
+            if (!drop[a])
+                rest.push_back(kept[a]);
+        kept.swap(rest);
+    }
     const int keep = std::clamp(p.maximumPeaks > 0 ? p.maximumPeaks : kMaxKept, 1, kMaxKept);
-    if (int(peaks.size()) > keep) {
-        std::stable_sort(peaks.begin(), peaks.end(),
-                         [](const FoundPeak& x, const FoundPeak& y) { return x.significance > y.significance; });
-        peaks.resize(std::size_t(keep));
+    if (int(kept.size()) > keep) {
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const Kept& a, const Kept& b) { return a.peak.significance > b.peak.significance; });
+        kept.resize(std::size_t(keep));
     }
-    std::sort(peaks.begin(), peaks.end(), [](const FoundPeak& x, const FoundPeak& y) { return x.position < y.position; });
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.peak.position < b.peak.position; });
+    // Recount the members that stayed of each region.
+    for (Kept& k : kept) {
+        int n = 0;
+        for (const Kept& o : kept)
+            n += o.region == k.region ? 1 : 0;
+        k.peak.multiplet = n - 1;
+    }
 
-    // Overlapping neighbours end at the valley between them, which both share.
-    for (std::size_t n = 0; n + 1 < peaks.size(); ++n) {
-        FoundPeak& l = peaks[n];
-        FoundPeak& r = peaks[n + 1];
+    // ROI edges between neighbours.
+    for (std::size_t n = 0; n + 1 < kept.size(); ++n) {
+        FoundPeak& l = kept[n].peak;
+        FoundPeak& r = kept[n + 1].peak;
         if (l.right < r.left)
             continue;
-        const int from = int(std::floor(l.position)) + 1, to = int(std::ceil(r.position)) - 1;
-        int valley = int(std::lround((l.position + r.position) / 2));
-        if (from <= to) {
-            double best = 0;
+        if (kept[n].region == kept[n + 1].region) {
+            const FitResult& f = regions[std::size_t(kept[n].region)].fit;
+            const int from = int(std::floor(l.position)) + 1, to = int(std::ceil(r.position)) - 1;
+            int valley = int(std::lround(0.5 * (l.position + r.position)));
+            double least = 1e300;
             for (int ch = from; ch <= to; ++ch) {
-                // Three channels summed, so one low channel does not decide.
-                double sum = 0;
-                for (int d = -1; d <= 1; ++d)
-                    sum += spectrum[std::clamp(ch + d, lo, hi)];
-                if (ch == from || sum < best) {
-                    best = sum;
+                double m = f.background(ch);
+                for (const FitComponent& c : f.components) {
+                    const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
+                    m += c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
+                }
+                if (m < least) {
+                    least = m;
                     valley = ch;
                 }
             }
+            valley = std::clamp(valley, l.left, r.right);
+            l.right = valley;
+            r.left = valley;
+        } else {
+            const int mid = int(std::floor(0.5 * (l.position + r.position)));
+            l.right = std::max(l.left, std::min(l.right, mid));
+            r.left = std::min(r.right, std::max(r.left, mid + 1));
         }
-        valley = std::max(valley, l.left);
-        valley = std::min(valley, r.right);
-        l.right = valley;
-        r.left = valley;
-        ++l.neighbours;
-        ++r.neighbours;
     }
-
-    // An isolated peak's position is refined on the counts: the centroid of
-    // the counts above its ROI's background line within one FWHM of it,
-    // averaged with the lobe's centroid, each weighted by the inverse of its
-    // Poisson variance (the counts place a peak narrower than the kernel more
-    // closely, the lobe a weak one). A doublet member keeps its lobe's
-    // centroid, which its neighbour's tail would otherwise pull.
-    for (FoundPeak& pk : peaks) {
-        if (pk.neighbours > 0 || pk.right - pk.left < 4)
-            continue;
-        auto edgeMean = [&](int ch) {
-            double sum = 0;
-            int n = 0;
-            for (int d = -1; d <= 1; ++d)
-                if (ch + d >= pk.left && ch + d <= pk.right) {
-                    sum += spectrum[ch + d];
-                    ++n;
-                }
-            return sum / n;
-        };
-        const double bl = edgeMean(pk.left), br = edgeMean(pk.right);
-        const double slope = (br - bl) / double(pk.right - pk.left);
-        const double fwhm = kFwhmPerSigma * pk.width;
-        const double start = pk.position;
-        double centre = start, centreVar = 0;
-        bool have = false;
-        for (int round = 0; round < 2; ++round) {
-            const int from = std::max(pk.left, int(std::floor(centre - fwhm)));
-            const int to = std::min(pk.right, int(std::ceil(centre + fwhm)));
-            double w0 = 0, w1 = 0;
-            for (int ch = from; ch <= to; ++ch) {
-                const double h = spectrum[ch] - (bl + slope * (ch - pk.left));
-                w0 += h;
-                w1 += h * ch;
-            }
-            if (!(w0 > 0))
-                break;
-            centre = std::clamp(w1 / w0, start - fwhm / 2, start + fwhm / 2);
-            centreVar = 0;
-            for (int ch = from; ch <= to; ++ch)
-                centreVar += std::fabs(double(spectrum[ch])) * (ch - centre) * (ch - centre);
-            centreVar /= w0 * w0;
-            have = true;
-        }
-        if (!have)
-            continue;
-        if (pk.positionVariance > 0 && centreVar > 0)
-            pk.position = (start / pk.positionVariance + centre / centreVar) / (1 / pk.positionVariance + 1 / centreVar);
-        else if (centreVar > 0)
-            pk.position = centre;
+    for (Kept& k : kept) {
+        const FitResult& f = regions[std::size_t(k.region)].fit;
+        double bg = 0;
+        for (int ch = k.peak.left; ch <= k.peak.right; ++ch)
+            bg += std::max(0.0, f.background(ch));
+        k.peak.background = bg;
+        out.peaks.push_back(k.peak);
     }
-
-    for (FoundPeak& pk : peaks) {
-        CalcAreaNet(spectrum, pk.left, pk.right, &pk.gross, &pk.net, &pk.netSigma);
-        pk.fwhm = CalcFwhmCal(spectrum, pk.left, pk.right);
-    }
-    return peaks;
+    return out;
 }
 
 } // namespace marnok::detail

@@ -1,28 +1,138 @@
 #pragma once
-// The peak search shared by CalcControlPeakFind and CalcEngCalib (the
-// algorithm is stated in marnok.h at CalcControlPeakFind).
+// The peak search shared by CalcControlPeakFind and CalcEngCalib. It follows
+// the detector: the width of its filter and of its fitted peaks comes from a
+// FWHM curve learnt from the spectrum itself.
+//
+//  1. Candidates. The second difference (1 -2 1) smoothed z times (filter
+//     width, 0..20) by a box of w channels, w odd and chosen so that the
+//     kernel's smoothing variance 1/6 + z (w^2 - 1) / 12 comes nearest the
+//     peak's s^2 (Mariscotti). S(i) = sum c_j n(i+j), F(i) = sum c_j^2 n(i+j)
+//     (at least 1); beyond the window the spectrum is continued by point
+//     reflection about a straight line fitted to its edge channels. A run of
+//     at least `recognized channels` channels with -S / sqrt(F) above
+//     kCandidateShare x sensitivity, inside one negative lobe of S and not
+//     touching the window's edge, is a candidate at the centroid of -S over
+//     its lobe.
+//  2. First pass: s from 0.5, 1, 2, 4 and 8 times the estimated FWHM
+//     everywhere (it may be far off), threshold kFirstPassThreshold, the
+//     kFirstPassPerWidth strongest candidates of each. Each candidate gets
+//     a single-Gaussian fit of free width (peak_fit.h) over +-3 of its
+//     widths (twice, the window following the width). The clear singlets
+//     (no narrower one within 4 widths, net / error at least
+//     kCurveSignificance) give the FWHM curve FWHM(x) = a sqrt(x) + b in
+//     channels (x the channel): all candidate curves pass through the most
+//     significant singlet (a photopeak: edges and bumps are weaker) - as
+//     sqrt(x), flat, or through another singlet - and the one that most
+//     singlets agree with (within kCurveAgreement) is refined by least
+//     squares over them (weights net / error, held at 100); a >= 0 and the
+//     curve at least a channel wide from the window's start. One singlet:
+//     FWHM as sqrt(x) through it; none: the estimated FWHM.
+//  3. Second pass: candidates again with s = FWHM(x) / 2.3548 at each
+//     channel (kernels in steps of 12 % of width).
+//  4. Regions: candidates closer than kGroupSigmas widths form one region,
+//     fitted over [first - 3.5 s, last + 3.5 s] with Gaussians of the curve's
+//     width times one shared scale k in kRegionScaleMin..Max, on a straight line
+//     (a parabola when the region spans more than 14 widths), Poisson-
+//     weighted (peak_fit.h). A further component is tried at the largest
+//     positive residual (summed over +-1 width) and kept when it lowers the
+//     deviance by at least kAddDeviance (a chance gain of that size has
+//     p < 1e-3 for its two parameters, position and area), its own net /
+//     error reaches the sensitivity and kAddSignificance, every member still
+//     reaches the sensitivity, the members stay kAddApart FWHM apart, and it
+//     does not sit on an edge (the counts 2.5..4.5 of its widths to either
+//     side, the rest of the fit taken away, differ by no more than kEdgeDrop
+//     of its height or three of their errors); at most kMaxComponents. Then the region is widened to
+//     kMultipletSigmas widths beyond its outer members (on a parabola),
+//     room for a hidden companion up to two FWHM away, and kept so when one more component
+//     passes the same test there with net / error of at least
+//     kCompanionSignificance. A component
+//     whose net / error falls below the sensitivity is dropped and the rest
+//     refitted; two closer than 0.25 FWHM are one.
+//  5. Edges are not peaks. For a region with one candidate, a single
+//     Gaussian of free width (k in 0.2..8) is fitted before any split: when
+//     its width falls below kNarrow times the curve's it is a discriminator's
+//     edge or a spike, dropped. After the split, a smoothed step (erfc, free
+//     place, height of either sign, width 0.2..3 of the curve's) on the same
+//     background that fits at least as well as the region's peaks makes it
+//     an edge (a Compton edge, the discriminator's edge), dropped; and a
+//     region whose single free Gaussian is broader than kBroad times the
+//     curve and fits as well as its components (deviance within
+//     kAddDeviance; always, when it kept one component) is a bump
+//     (backscatter), dropped; so is a member that, the others taken away,
+//     fits broader than kBroad times the curve.
+//     Last, the mean counts kSidebandNear..kSidebandFar widths beyond the
+//     region's outer members (the other regions' peaks taken away) are
+//     compared: when they differ by more than kEdgeDrop times the highest
+//     member's height (and by three of their errors), the region sits on a
+//     step, an edge, and is dropped.
+//  6. Results, ascending by channel: position and its error, net area and
+//     its error, the background under the ROI (the fitted background summed
+//     over it), FWHM = 2.3548 k s; the ROI is the position +- 1.5 FWHM
+//     within the window; members of one region share ROI edges at the
+//     channel of least fitted model between their positions, other
+//     neighbours whose ROIs overlap end at the midpoint between their
+//     positions. Only the members of a region are a multiplet. When more
+//     are found than may be kept, the most significant stay.
+//
+// Significance is net / error from the fit, so it uses the real local
+// background: a line of 100 counts on a few tenths of a count per channel
+// stands out at about 9.
 
 #include "platform/marnok/peak_find_record.h"
 
+#include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <vector>
 
 namespace marnok::detail {
 
+constexpr double kCandidateShare = 0.45;
+constexpr double kCurveSignificance = 8.0;
+constexpr double kCurveAgreement = 0.15;
+constexpr double kFirstPassThreshold = 4.0;
+constexpr std::size_t kFirstPassPerWidth = 12;
+constexpr double kGroupSigmas = 6.0;
+constexpr double kMultipletSigmas = 5.5;
+constexpr double kAddDeviance = 16.0;
+constexpr int kMaxComponents = 6;
+constexpr double kBroad = 2.0;
+constexpr double kNarrow = 0.45;
+constexpr double kRegionScaleMin = 0.9, kRegionScaleMax = 1.4;
+constexpr double kAddSignificance = 8.0;
+constexpr double kCompanionSignificance = 8.0;
+constexpr double kAddApart = 0.7;
+constexpr double kSidebandNear = 4.5, kSidebandFar = 7.0;
+constexpr double kEdgeDrop = 0.6;
+
 struct FoundPeak {
-    double position = 0;     // channel, a fraction of a channel
-    double significance = 0; // the largest -S / sqrt(F) of its run
-    double width = 0;        // standard deviation found from the lobe, channels
-    double positionVariance = 0; // of the lobe's centroid, from the counts' Poisson spread
+    double position = 0;         // channel, a fraction of a channel
+    double positionSigma = 0;    // its error, channels
+    double net = 0, netSigma = 0; // fitted area and its error, counts
+    double significance = 0;     // net / netSigma
+    double fwhm = 0;             // channels
+    double background = 0;       // under the ROI, counts
     int32_t left = 0, right = 0;
-    int neighbours = 0;      // ROI edges shared with neighbours
-    float gross = 0, net = 0, netSigma = 0, fwhm = 0; // CalcAreaNet and CalcFwhmCal over the ROI
+    int multiplet = 0;           // other members of its region (0: a singlet)
+};
+
+// The FWHM curve in channels, FWHM = a sqrt(ch) + b.
+struct FwhmCurve {
+    double a = 0, b = 1;
+    double at(double ch) const { return std::max(a * std::sqrt(std::max(ch, 0.0)) + b, 0.5); }
 };
 
 // 0 when the parameters can be searched with, else the negative result.
 int32_t checkSearchParams(const PeakFindParams& p);
-// The peaks, ascending by position (at most min(maximum peaks, 99)); the
-// parameters must have passed checkSearchParams.
-std::vector<FoundPeak> searchPeaks(const int32_t* spectrum, const PeakFindParams& p);
+
+struct SearchResult {
+    std::vector<FoundPeak> peaks; // ascending by position
+    FwhmCurve curve;
+};
+// The parameters must have passed checkSearchParams. companions: whether
+// regions are widened for hidden companions (step 4); the calibration does
+// without, since a companion put on a Compton edge beside a photopeak pulls
+// the photopeak's position.
+SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool companions = true);
 
 } // namespace marnok::detail

@@ -99,10 +99,11 @@ struct Source {
     std::string name;
     std::vector<Line> lines; // per unit of activity: relative peak counts
     std::vector<double> table; // the energy table a user would take for it
+    std::vector<double> scintTable = {}; // and for a scintillator, when another
 };
 
 // The sources; counts are relative peak counts (detection efficiency folded in).
-inline Source cs137() { return {"Cs-137", {{32.19, 0.09, true}, {36.4, 0.02, true}, {661.66, 1.0}}, {661.66}}; }
+inline Source cs137() { return {"Cs-137", {{32.19, 0.09, true}, {36.4, 0.02, true}, {661.66, 1.0}}, {32.19, 661.66}}; }
 inline Source co60()
 {
     return {"Co-60", {{1173.24, 1.0}, {1332.5, 0.9}, {2505.7, 0.004}}, {1173.24, 1332.5}};
@@ -112,7 +113,8 @@ inline Source ba133()
     return {"Ba-133",
             {{30.97, 0.9, true}, {35.0, 0.22, true}, {53.16, 0.03}, {79.61, 0.03}, {81.0, 0.45}, {160.6, 0.01},
              {223.2, 0.006}, {276.4, 0.09}, {302.85, 0.23}, {356.01, 0.7}, {383.85, 0.09}, {437.0, 0.004}},
-            {81.0, 302.85, 356.01}};
+            {81.0, 302.85, 356.01},
+            {81.0, 356.01}};
 }
 inline Source th232()
 {
@@ -145,7 +147,8 @@ inline Source stdMix()
     return {"std_mix",
             {{14.4, 0.1, true}, {33.0, 0.3, true}, {122.06, 1.0}, {136.47, 0.12}, {165.86, 0.4}, {661.66, 0.8},
              {898.04, 0.45}, {1173.24, 0.3}, {1332.5, 0.28}, {1836.06, 0.25}, {2734.0, 0.002}},
-            {122.06, 136.47, 165.86, 661.66, 898.04, 1173.24, 1332.5, 1836.06}};
+            {122.06, 136.47, 165.86, 661.66, 898.04, 1173.24, 1332.5, 1836.06},
+            {661.66, 898.04, 1173.24, 1332.5, 1836.06}};
 }
 
 struct Spectrum {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -107,6 +108,17 @@ TEST_P(DetectorSpectra, AutomaticCalibrationWithinHalfAPercentAbove200keV)
 {
     const Kind k = GetParam()();
     const double csChannel = k.detector.channelOf(661.66);
+    // The shipped std_mix table; with a scintillator the table of the lines
+    // it resolves (without Co-57's 122 and 136 keV, which run together).
+    QTemporaryDir dir;
+    QByteArray tablePath = kStdMixPath;
+    if (std::string(k.name) == "scintillation") {
+        std::array<float, 20> e{};
+        for (std::size_t i = 0; i < k.lines.size(); ++i)
+            e[i] = float(k.lines[i].energy);
+        tablePath = QFile::encodeName(dir.filePath("nai.eng"));
+        ASSERT_EQ(FileEngWrite(tablePath.constData(), e.data(), 20), 0);
+    }
     for (uint32_t seed = 1; seed <= 3; ++seed) {
         const auto s = synth::spectrum(k.detector, k.lines, seed);
         for (int type : {1, 2}) {
@@ -114,7 +126,7 @@ TEST_P(DetectorSpectra, AutomaticCalibrationWithinHalfAPercentAbove200keV)
             // Type 2 knows Cs-137 roughly: the channel as a user reads it off the display.
             const auto block = calibrationBlock(k, type, float(std::round(csChannel)), 661.66f);
             float c[3] = {0, 0, 0};
-            ASSERT_EQ(CalcEngCalib(s.data(), block.data(), kStdMixPath, c), 0);
+            ASSERT_EQ(CalcEngCalib(s.data(), block.data(), tablePath.constData(), c), 0);
             EXPECT_LE(worstRelativeError(k, c), 0.005);
         }
     }
@@ -145,16 +157,21 @@ TEST(DetectorSpectraTruth, ScintillationCobaltPairIsOnlyPartlyResolved)
     // Germanium: about 2 keV at 1332 keV.
     EXPECT_NEAR(synth::germanium().fwhmKeV(1332.5), 2.0, 0.05);
 
-    // And the search splits the pair, both sharing the valley as ROI edge.
+    // And the search finds the pair as two whose ROIs meet between them
+    // without overlapping (both sharing an edge only when fitted together,
+    // then flagged).
     const auto s = synth::spectrum(k.detector, k.lines, 1);
     const marnok::PeakFindRecord r = peaktest::find(s, k.search);
     int shared = 0;
     for (int i = 1; i < r.peaksFound; ++i) {
         const double a = r.peakChannel[std::size_t(i)], b = r.peakChannel[std::size_t(i + 1)];
         if (std::fabs(a - p1) < 15 && std::fabs(b - p2) < 15) {
-            EXPECT_EQ(r.rightChannel[std::size_t(i)], r.leftChannel[std::size_t(i + 1)]);
-            EXPECT_GE(r.flag[std::size_t(i)], 1);
-            EXPECT_GE(r.flag[std::size_t(i + 1)], 1);
+            EXPECT_LE(r.rightChannel[std::size_t(i)], r.leftChannel[std::size_t(i + 1)]);
+            EXPECT_GT(r.rightChannel[std::size_t(i)], a);
+            EXPECT_LT(r.leftChannel[std::size_t(i + 1)], b);
+            const bool together = r.rightChannel[std::size_t(i)] == r.leftChannel[std::size_t(i + 1)];
+            EXPECT_EQ(r.flag[std::size_t(i)] >= 1, together);
+            EXPECT_EQ(r.flag[std::size_t(i + 1)] >= 1, together);
             ++shared;
         }
     }

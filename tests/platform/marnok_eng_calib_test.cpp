@@ -1,5 +1,6 @@
-// CalcEngCalib's refusals: the table's errors, too few matches, a fit that
-// does not rise, bad parameters; the outputs stay as they were.
+// CalcEngCalib's refusals: the table's errors, too few matches, two
+// calibrations the peaks support alike, bad parameters; the outputs stay as
+// they were.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -59,8 +60,10 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
 
     const QByteArray one = table("one.eng", {750});
     const auto single = peaksAt({3000.6});
-    // A table that fits the first peaks and then turns back.
-    const QByteArray turning = table("turning.eng", {250, 700, 800, 820});
+    // Two calibrations that equally strong peaks support alike: the pairs
+    // 1000/3000 and 1100/3300 both fit 250/750 keV through zero.
+    const QByteArray pair = table("pair.eng", {250, 750});
+    const auto twoPairs = peaksAt({1000.3, 1100.4, 3000.6, 3300.2});
     QByteArray notTable = QFile::encodeName(dir.filePath("not.eng"));
     ASSERT_TRUE(testsupport::writeFileBytes(QString::fromLocal8Bit(notTable), "no table\n"));
     const QByteArray missing = QFile::encodeName(dir.filePath("missing.eng"));
@@ -77,7 +80,7 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
         {"one energy only", &s, one, 2.0f, -21},
         {"one peak only", &single, good, 2.0f, -21},
         {"no peaks", &flat, good, 2.0f, -21},
-        {"a fit that turns back", &s, turning, 400.0f, -22},
+        {"two calibrations alike", &twoPairs, pair, 2.0f, -21},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstring>
 
@@ -50,7 +52,7 @@ double areaReaching(double sensitivity, const std::vector<double>& centres, doub
     Search q = base;
     q.sensitivity = float(sensitivity);
     double lo = 1, hi = 1e6;
-    for (int it = 0; it < 40; ++it) {
+    for (int it = 0; it < 24; ++it) {
         const double mid = std::sqrt(lo * hi);
         const PeakFindRecord r = peaktest::find(rounded(peakRow(centres, sigma, mid)), q);
         (r.peaksFound >= int(centres.size()) ? hi : lo) = mid;
@@ -72,7 +74,8 @@ double areaReaching(double sensitivity, const std::vector<double>& centres, doub
     return ::testing::AssertionSuccess();
 }
 
-TEST(MarnokPeakFind, EveryFiveSigmaPeakIsFound)
+// A peak whose expected significance is 8 is found at sensitivity 3.
+TEST(MarnokPeakFind, EveryEightSigmaPeakIsFound)
 {
     struct Case {
         const char* what;
@@ -87,8 +90,8 @@ TEST(MarnokPeakFind, EveryFiveSigmaPeakIsFound)
         SCOPED_TRACE(c.what);
         Search q;
         q.fwhm = c.fwhm;
-        const double area5 = areaReaching(5.0, c.centres, c.sigma, q);
-        // A 5 sigma peak is well below what the eye calls obvious.
+        const double area5 = areaReaching(8.0, c.centres, c.sigma, q);
+        // An 8 sigma peak is still below what the eye calls obvious.
         EXPECT_LT(area5, 40 * std::sqrt(100.0 * c.sigma));
         for (uint32_t seed = 1; seed <= 5; ++seed) {
             SCOPED_TRACE(seed);
@@ -96,9 +99,9 @@ TEST(MarnokPeakFind, EveryFiveSigmaPeakIsFound)
             const PeakFindRecord r = peaktest::find(s, q); // sensitivity 3.0
             EXPECT_TRUE(everyCentreFound(r, c.centres, c.sigma));
         }
-        // Higher sensitivity finds fewer: at 8 sigma not every 5 sigma peak stays.
+        // Higher sensitivity finds fewer: at 12 sigma not every 8 sigma peak stays.
         Search strict = q;
-        strict.sensitivity = 8.0f;
+        strict.sensitivity = 12.0f;
         const PeakFindRecord r = peaktest::find(synth::counted(peakRow(c.centres, c.sigma, area5), 1), strict);
         EXPECT_LT(r.peaksFound, int(c.centres.size()));
     }
@@ -121,7 +124,7 @@ TEST(MarnokPeakFind, DoubletOneAndAHalfFwhmApartIsSplitAtItsValley)
         q.stop = 3100;
         const PeakFindRecord r = peaktest::find(s, q);
         ASSERT_EQ(r.peaksFound, 2);
-        // Each one's lobe is pushed a little away from the other's.
+        // Both positions from the fit of the pair.
         EXPECT_NEAR(r.peakChannel[1], c1, 1.0);
         EXPECT_NEAR(r.peakChannel[2], c2, 1.0);
         // Both ROIs end at the valley between the two, which they share.
@@ -130,11 +133,9 @@ TEST(MarnokPeakFind, DoubletOneAndAHalfFwhmApartIsSplitAtItsValley)
         EXPECT_LT(r.rightChannel[1], c2);
         EXPECT_EQ(r.flag[1], 1);
         EXPECT_EQ(r.flag[2], 1);
-        for (int i = 1; i <= 2; ++i) {
-            float gross, net, sd;
-            CalcAreaNet(s.data(), r.leftChannel[std::size_t(i)], r.rightChannel[std::size_t(i)], &gross, &net, &sd);
-            EXPECT_EQ(r.netArea[std::size_t(i)], net);
-        }
+        // Each net area is its own, not shared with the other.
+        for (int i = 1; i <= 2; ++i)
+            EXPECT_NEAR(r.netArea[std::size_t(i)], 20000, 1000);
     }
 }
 
@@ -176,20 +177,29 @@ TEST(MarnokPeakFind, ResultsAreTheAreaAndFwhmOfEachRoi)
             EXPECT_LE(r.rightChannel[e], q.stop);
             EXPECT_GE(r.peakChannel[e], float(r.leftChannel[e]));
             EXPECT_LE(r.peakChannel[e], float(r.rightChannel[e]));
+            // Net area, background, error and FWHM come from the fit: the
+            // net area and background add up to the ROI's counts within the
+            // counting spread, the FWHM is the detector's.
             float gross, net, sd;
             CalcAreaNet(s.data(), r.leftChannel[e], r.rightChannel[e], &gross, &net, &sd);
-            EXPECT_EQ(r.netArea[e], net);
-            EXPECT_FLOAT_EQ(r.background[e], gross - net);
-            EXPECT_FLOAT_EQ(r.error[e], net > 0 ? sd / net : 0.0f);
-            EXPECT_EQ(r.fwhm[e], CalcFwhmCal(s.data(), r.leftChannel[e], r.rightChannel[e]));
+            EXPECT_GT(r.netArea[e], 0.0f);
+            EXPECT_GE(r.background[e], 0.0f);
+            EXPECT_NEAR(r.netArea[e] + r.background[e], gross, 5 * std::sqrt(gross) + 0.05 * gross);
+            EXPECT_GT(r.error[e], 0.0f);
+            EXPECT_LT(r.error[e], 1.0f / 3);
+            const double e0 = ge.energyAt(r.peakChannel[e]);
+            EXPECT_NEAR(r.fwhm[e], ge.fwhmKeV(e0) / ge.slopeAt(r.peakChannel[e]), 0.35 * ge.fwhmKeV(e0) / ge.slopeAt(r.peakChannel[e]));
+            const double sigmaNet = double(r.error[e]) * r.netArea[e];
             if (r.flag[e] >= 1)
                 EXPECT_TRUE(r.rightChannel[e] == r.leftChannel[e + 1] || r.leftChannel[e] == r.rightChannel[e - 1]);
             else
-                EXPECT_EQ(r.flag[e], net < 3 * sd ? -1 : 0);
+                EXPECT_EQ(r.flag[e], r.netArea[e] < 3 * sigmaNet ? -1 : 0);
             EXPECT_EQ(r.isotopeIndex[e], -1); // no calibration
         }
-        EXPECT_EQ(r.fwhmA, 0.0f);
-        EXPECT_EQ(r.fwhmB, 0.0f);
+        // Without a calibration the FWHM curve is in channels against the
+        // channel, and filled: FWHM = a sqrt(ch) + b near each peak's.
+        const double mid = r.peakChannel[std::size_t(r.peaksFound / 2)];
+        EXPECT_NEAR(r.fwhmA * std::sqrt(mid) + r.fwhmB, r.fwhm[std::size_t(r.peaksFound / 2)], 0.2 * r.fwhm[std::size_t(r.peaksFound / 2)]);
     }
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+// Poisson fit of a few peaks (or one step) on a polynomial background over a
+// region of channels, for the peak search.
+//
+// Model of channel x (its centre), t = (x - centre of the region) / half width:
+//   m(x) = b0 + b1 t [+ b2 t^2] + sum_i A_i g(x; mu_i, s_i)
+//   Gaussian component  g = exp(-(x - mu)^2 / (2 se^2)) / (sqrt(2 pi) se),
+//                       se^2 = s^2 + 1/12 (a channel's own width), so A is
+//                       the component's net area in counts;
+//   step component      g = erfc((x - mu) / (sqrt 2 s)) / 2, A its height in
+//                       counts per channel (negative: a step up);
+//   widths              s_i = k w_i: w_i is the width the caller gives each
+//                       component (the detector's curve at its place), k one
+//                       scale shared by the region, held within kMin..kMax.
+// Fit: the Poisson likelihood is maximised by Levenberg-Marquardt on the
+// deviance D = 2 sum [m - y + y ln(y / m)] (model held at 1e-3 or more),
+// whose Gauss-Newton system weights each channel by 1 / m: the
+// iteratively reweighted least squares of Poisson counts. Linear
+// parameters start from a weighted linear solve with the positions fixed.
+// The covariance is the inverse of the Fisher information J^T W J at the
+// optimum; an area's error is the root of its diagonal element.
+// D also judges one model against another on the same channels: under the
+// simpler model a further parameter lowers D by chi^2(1) on average.
+
+#include <cstdint>
+#include <vector>
+
+namespace marnok::detail {
+
+enum class Shape { Gaussian, Step };
+
+struct FitComponent {
+    double position = 0; // channel
+    double area = 0;     // counts (Gaussian) or counts per channel (step)
+    double width = 1;    // w, standard deviation in channels before the scale k
+};
+
+struct FitSpec {
+    int from = 0, to = 0;           // channels fitted, both included
+    int backgroundTerms = 2;        // 2 straight line, 3 parabola
+    Shape shape = Shape::Gaussian;
+    double kMin = 0.8, kMax = 1.25; // the shared width scale's range
+    double kStart = 1.0;
+};
+
+struct FitResult {
+    bool ok = false;
+    std::vector<FitComponent> components; // fitted; width = k w
+    std::vector<double> areaSigma, positionSigma;
+    double k = 1;
+    double deviance = 0;
+    int freeParameters = 0;
+    double centre = 0, halfWidth = 1;
+    double b[3] = {0, 0, 0};
+    double background(double x) const
+    {
+        const double t = (x - centre) / halfWidth;
+        return b[0] + b[1] * t + b[2] * t * t;
+    }
+    // Net area / its error of component i (0 without an error).
+    double significance(std::size_t i) const
+    {
+        return areaSigma[i] > 0 ? components[i].area / areaSigma[i] : 0.0;
+    }
+};
+
+FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vector<FitComponent>& start);
+
+} // namespace marnok::detail
