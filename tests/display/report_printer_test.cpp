@@ -50,6 +50,17 @@ protected:
         return out;
     }
 
+    // The report's cells of channels from..to of the spectrum above (1000 + channel).
+    static QString cells(int from, int to)
+    {
+        QString t;
+        for (int c = from; c <= to; ++c)
+            t += QString::asprintf(" %8d", 1000 + c);
+        return t;
+    }
+    // An empty cell.
+    const QString blank = QString(9, QLatin1Char(' '));
+
     mca::ManualClock clock;
     mca::ScopedClock scoped{&clock};
     kespa::TComData cd;
@@ -97,13 +108,6 @@ TEST_F(ReportPrinterTest, CountReportFromChannel13To37)
     kespa::PrintCountReport(p, cd, 1, 13, 37, QStringLiteral("/data/run7.dat"));
     ASSERT_EQ(canvas.pages(), 1);
     const QStringList l = page(canvas, 0);
-    const QString blank(9, QLatin1Char(' '));
-    auto cells = [](int from, int to) {
-        QString t;
-        for (int c = from; c <= to; ++c)
-            t += QString::asprintf(" %8d", 1000 + c);
-        return t;
-    };
     const QStringList expected = {
         "[ SPECTRUM DATA ]    Report  2026/03/07 09:05:04  MCA# 1",
         "Data File : /data/run7.dat",
@@ -183,13 +187,6 @@ TEST_F(ReportPrinterTest, RoiReportRowsSpanTheRoiDecades)
     });
     EXPECT_EQ(asked, (std::vector<int>{3, 7}));
     const QStringList l = page(canvas, 0);
-    const QString blank(9, QLatin1Char(' '));
-    auto cells = [](int from, int to) {
-        QString t;
-        for (int c = from; c <= to; ++c)
-            t += QString::asprintf(" %8d", 1000 + c);
-        return t;
-    };
     const QString heading =
         " Ch  -   0  - -   1  - -   2  - -   3  - -   4  - -   5  - -   6  - -   7  - -   8  - -   9  -";
     const QStringList expected = {
