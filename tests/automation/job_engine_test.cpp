@@ -22,6 +22,16 @@ namespace {
 
 int count(const std::vector<std::string>& v, const std::string& s) { return int(std::count(v.begin(), v.end(), s)); }
 
+// The current directory is `path` until the end of the scope.
+class InDirectory {
+public:
+    explicit InDirectory(const QString& path) : back_(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~InDirectory() { QDir::setCurrent(back_); }
+
+private:
+    QString back_;
+};
+
 } // namespace
 
 TEST_F(JobEngineTest, StartIsRefusedWithoutAUnitOrWithoutRows)
@@ -523,12 +533,7 @@ TEST_F(JobEngineTest, WriteWithImagesDrawsAndSavesTheBitmapBesideTheFile)
 TEST_F(JobEngineTest, WriteInMcsTakesTheSizeOfTheModeAndReadReadsItBack)
 {
     connect();
-    const QString cwd = QDir::currentPath();
-    QDir::setCurrent(dir.path()); // READ names are taken in the current directory
-    struct Back {
-        QString path;
-        ~Back() { QDir::setCurrent(path); }
-    } back{cwd};
+    const InDirectory here(dir.path()); // READ names are taken in the current directory
     d.Status[1].MeasMode = 2;
     d.Status[1].McsChannels = 1024;
     d.Status[1].PhaChannels = 4096;
@@ -545,12 +550,7 @@ TEST_F(JobEngineTest, WriteInMcsTakesTheSizeOfTheModeAndReadReadsItBack)
 TEST_F(JobEngineTest, ReadNumbersItsFilesInALoopAndKeepsSlot0OnABadFile)
 {
     connect();
-    const QString cwd = QDir::currentPath();
-    QDir::setCurrent(dir.path()); // READ names are taken in the current directory
-    struct Back {
-        QString path;
-        ~Back() { QDir::setCurrent(path); }
-    } back{cwd};
+    const InDirectory here(dir.path()); // READ names are taken in the current directory
     auto spectrum = [&](uint16_t channels, int32_t fill) {
         mca::SpcStatus s = d.Template;
         s.PhaChannels = channels;
