@@ -104,6 +104,17 @@ QStringList RecordingCanvas::lines(int page, int left) const
     return out;
 }
 
+QStringList RecordingCanvas::trimmedLines(int page, int left) const
+{
+    QStringList out;
+    for (QString l : lines(page, left)) {
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+        out << l;
+    }
+    return out;
+}
+
 std::vector<int> RecordingCanvas::lineYs(int page) const
 {
     std::vector<int> ys;

@@ -107,6 +107,8 @@ public:
     // column (x - left) / charWidth, blanks fill the gaps, trailing blanks
     // stay. Lines are keyed by y: a y without a text gives no line.
     QStringList lines(int page, int left) const;
+    // The same lines with their trailing blanks cut.
+    QStringList trimmedLines(int page, int left) const;
     // The y of every line of a page, in order.
     std::vector<int> lineYs(int page) const;
 

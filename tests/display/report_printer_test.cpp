@@ -39,16 +39,7 @@ protected:
     }
 
     // Lines of a page with trailing blanks cut.
-    QStringList page(const RecordingCanvas& canvas, int n) const
-    {
-        QStringList out;
-        for (QString l : canvas.lines(n, 356)) {
-            while (l.endsWith(QLatin1Char(' ')))
-                l.chop(1);
-            out << l;
-        }
-        return out;
-    }
+    QStringList page(const RecordingCanvas& canvas, int n) const { return canvas.trimmedLines(n, 356); }
 
     // The report's cells of channels from..to of the spectrum above (1000 + channel).
     static QString cells(int from, int to)

@@ -110,16 +110,7 @@ protected:
         }
     }
 
-    QStringList lines(int page = 0) const
-    {
-        QStringList out;
-        for (QString l : canvas.lines(page, 356)) {
-            while (l.endsWith(QLatin1Char(' ')))
-                l.chop(1);
-            out << l;
-        }
-        return out;
-    }
+    QStringList lines(int page = 0) const { return canvas.trimmedLines(page, 356); }
 
     RecordingCanvas canvas;
     int documents = 0;
