@@ -7,6 +7,7 @@
 #include "platform/marnok/marnok.h"
 #include "tests/mainwindow/mainform_fixture.h"
 #include "tests/platform/synthetic_spectra.h"
+#include "tests/support/forwarding_canvas.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -146,19 +147,7 @@ TEST_F(PeakFrontEnds, ReportChoiceOfTheDialogPrintsOrCopiesWithTheCalibrationSwi
     int documents = 0;
     form->PrintCanvasFactory = [&](QPrinter&) {
         ++documents;
-        struct Forward : kespa::PrintCanvas {
-            kespa::RecordingCanvas& to;
-            explicit Forward(kespa::RecordingCanvas& t) : to(t) {}
-            void textOut(int x, int y, const QString& t) override { to.textOut(x, y, t); }
-            void newPage() override { to.newPage(); }
-            void drawImage(const QRect& r, const QImage& i) override { to.drawImage(r, i); }
-            int textWidth(const QString& t) const override { return to.textWidth(t); }
-            int pageHeight() const override { return to.pageHeight(); }
-            int pageWidth() const override { return to.pageWidth(); }
-            int dpiY() const override { return to.dpiY(); }
-            int fontPointSize() const override { return to.fontPointSize(); }
-        };
-        return std::make_unique<Forward>(canvas);
+        return std::make_unique<testsupport::ForwardingCanvas>(canvas);
     };
     auto printed = [&] {
         QStringList all;

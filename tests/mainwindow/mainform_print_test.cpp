@@ -10,6 +10,7 @@
 #include "mainwindow/print_file_name.h"
 #include "mainwindow/printer_setup_dialog.h"
 #include "platform/seams/codepage.h"
+#include "tests/support/forwarding_canvas.h"
 #include "tests/support/test_files.h"
 
 #include <QComboBox>
@@ -29,22 +30,7 @@ namespace {
 
 using kespa::RecordingCanvas;
 
-// Forwards to a recording canvas the test keeps.
-class ForwardingCanvas : public kespa::PrintCanvas {
-public:
-    explicit ForwardingCanvas(RecordingCanvas& to) : to_(to) {}
-    void textOut(int x, int y, const QString& t) override { to_.textOut(x, y, t); }
-    void newPage() override { to_.newPage(); }
-    void drawImage(const QRect& r, const QImage& i) override { to_.drawImage(r, i); }
-    int textWidth(const QString& t) const override { return to_.textWidth(t); }
-    int pageHeight() const override { return to_.pageHeight(); }
-    int pageWidth() const override { return to_.pageWidth(); }
-    int dpiY() const override { return to_.dpiY(); }
-    int fontPointSize() const override { return to_.fontPointSize(); }
-
-private:
-    RecordingCanvas& to_;
-};
+using testsupport::ForwardingCanvas;
 
 class MainFormPrintTest : public kespatest::MainFormTest {
 protected:
