@@ -67,6 +67,10 @@ JobconEngineHost::JobconEngineHost(TJobconForm& form, TComData& data)
             MainStation->DrawSpectrum();
     };
     hooks.saveImageFile = [](const QString& path) { return MainStation && MainStation->SaveImageFile(path); };
+    hooks.readNote = [](int slot, const QString& note) {
+        if (MainStation)
+            MainStation->SetReadNote(slot, note);
+    };
     actions_ = std::make_unique<KespaJobActions>(data, std::move(hooks));
     engine_ = std::make_unique<mca::JobEngine>(*view_, *actions_, data.JobTable);
     form.setEngine(engine_.get());

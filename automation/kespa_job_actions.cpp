@@ -151,11 +151,12 @@ mca::JobRowResult KespaJobActions::read(const QString& param, const mca::JobLoop
     s0.RefreshBeep = data_.Template.RefreshBeep;
     s0.RightButtonMode = data_.Template.RightButtonMode;
     r.usedReadNumber = true;
-    if (result.endedEarly())
-        r.status = QStringLiteral("%1 ended early: %2 of %3 channels, the rest are 0")
-                       .arg(name)
-                       .arg(result.countsRead)
-                       .arg(result.channels);
+    // A file cut short says so, on the job's status bar and on the station's
+    // while slot 0 is shown; a whole one takes back an earlier note.
+    const QString note = mca::spcReadNote(QFileInfo(name).fileName(), result);
+    if (hooks_.readNote)
+        hooks_.readNote(0, note);
+    r.status = note;
     return r;
 }
 

@@ -23,6 +23,8 @@ public:
         std::function<void(int item)> dispInfoItem;                // the main window's information item
         std::function<void()> drawSpectrum;
         std::function<bool(const QString& path)> saveImageFile;
+        // The station's note on slot 0's file after a READ (empty: none).
+        std::function<void(int slot, const QString& note)> readNote;
         // Whether the disk that will hold `path` has `bytes` free (the
         // directory dialog's question; without one, the disk is asked here).
         std::function<bool(const QString& path, qint64 bytes)> hasFreeSpace;

@@ -360,6 +360,16 @@ SpcReadResult decodeSpcFile(QByteArrayView bytes, const char (&identifier)[50], 
     return takeRecordAndCounts(result, s, n, raw, have, record, counts, kChannels);
 }
 
+QString spcReadNote(const QString& name, const SpcReadResult& result)
+{
+    if (!result.endedEarly())
+        return {};
+    return QStringLiteral("%1 ended early: %2 of %3 channels, the rest are 0")
+        .arg(name)
+        .arg(result.countsRead)
+        .arg(result.channels);
+}
+
 SpcReadResult decodeJobSpcFile(QByteArrayView bytes, SpcStatus& record, std::span<int32_t, kChannels> counts)
 {
     const SpcReadResult result;

@@ -103,6 +103,11 @@ struct SpcReadResult {
     bool endedEarly() const { return ok() && countsRead < channels; }
 };
 
+// What the station says about a read of the file `name`: "run.dat ended
+// early: 1000 of 4096 channels, the rest are 0" for a file cut short, empty
+// otherwise. File Read and the job READ step say it alike.
+QString spcReadNote(const QString& name, const SpcReadResult& result);
+
 // Decodes a file. `identifier` is the program's own (the settings record's).
 // `record` and `counts` (8192 entries) are the target slot: on success the
 // record holds the file's fields (fields its layout does not carry keep their

@@ -285,6 +285,7 @@ public:
     void ImageWrite1Click();
     // Frames the off-screen image and saves it as a bitmap; false on failure.
     bool SaveImageFile(const QString& path) override;
+    void SetReadNote(int slot, const QString& note) override;
     // The drop of files on the window (a job running refuses it).
     void DropFiles(const QStringList& paths);
     QString ReadFileName, ReadDir, SaveFileName, SaveDir;

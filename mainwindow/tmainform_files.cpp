@@ -96,13 +96,14 @@ int32_t TMainForm::ReadSpcFile(int slot, const QString& path)
     // far as it goes; the user is told what is missing.
     if (!r.ok())
         return -1;
-    ReadNotes[std::size_t(slot)] = r.endedEarly()
-                                       ? QStringLiteral("%1 ended early: %2 of %3 channels, the rest are 0")
-                                             .arg(QFileInfo(path).fileName())
-                                             .arg(r.countsRead)
-                                             .arg(r.channels)
-                                       : QString();
+    ReadNotes[std::size_t(slot)] = mca::spcReadNote(QFileInfo(path).fileName(), r);
     return 0;
+}
+
+void TMainForm::SetReadNote(int slot, const QString& note)
+{
+    ReadNotes[std::size_t(boundedSlot(slot))] = note;
+    ShowReadNote(slot);
 }
 
 void TMainForm::ShowReadNote(int slot)

@@ -187,6 +187,40 @@ TEST_F(JobconRunTest, StopHaltsAWaitAndAStalledRowSaysWhyOnTheStatusBar)
     EXPECT_EQ(job->StatusBar1->currentMessage(), "Job ended after row 100 without END");
 }
 
+TEST_F(JobconRunTest, AReadOfAFileCutShortSaysSoOnTheStationsStatusBar)
+{
+    // The job's own status bar is emptied by the next row, so the note goes
+    // to the station's bar too and stays there while WK is shown, as after
+    // File Read; a whole file read next takes it back.
+    startConnected();
+    open();
+    const QString whole = fileInDir("WHOLE.DAT");
+    ASSERT_EQ(form->WriteSpcFile(whole, 1), 0);
+    ASSERT_TRUE(testsupport::writeFileBytes(fileInDir("CUT.DAT"),
+                                            testsupport::readFileBytes(whole).left(1024 + 4 * 1000 + 2)));
+    const QString note = QStringLiteral("CUT.DAT ended early: 1000 of 4096 channels, the rest are 0");
+    auto label = [&] { return form->StatusBar1->findChild<QLabel*>(QStringLiteral("lblReadNote")); };
+
+    rows({{"READ", fileInDir("CUT.DAT")}, {"END", ""}});
+    job->StartButton->click();
+    pumpUntilIdle(2000);
+    ASSERT_TRUE(job->StartButton->isEnabled());
+    EXPECT_EQ(cd->Slots[0][999], cd->Slots[1][999]);
+    EXPECT_EQ(cd->Slots[0][1000], 0);
+    EXPECT_EQ(form->StatusBar1->currentMessage(), note);
+    form->RadioButton1->click(); // WK
+    ASSERT_NE(label(), nullptr);
+    EXPECT_FALSE(label()->isHidden());
+    EXPECT_EQ(label()->text(), note);
+
+    rows({{"READ", whole}, {"END", ""}});
+    job->StartButton->click();
+    pumpUntilIdle(2000);
+    ASSERT_TRUE(job->StartButton->isEnabled());
+    EXPECT_EQ(cd->Slots[0][1000], cd->Slots[1][1000]);
+    EXPECT_TRUE(label()->isHidden());
+}
+
 TEST_F(JobconRunTest, WriteWithImagesLeavesTheBitmapBesideTheSpectrum)
 {
     startConnected();
