@@ -49,9 +49,7 @@ class DialogCaptions : public MainFormTest, public ::testing::WithParamInterface
 TEST_P(DialogCaptions, EveryDialogShowsItsCaptionsWhole)
 {
     // The language file under test is the only one in the data directory.
-    QFile::remove(QDir::current().filePath(QStringLiteral("YOLTAUSA.LNG")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SOURCE_DIR "/lang/") + QLatin1String(GetParam()),
-                            QDir::current().filePath(QLatin1String(GetParam()))));
+    ASSERT_TRUE(useOnlyLanguageFile(GetParam()));
     InspectingPrompts inspecting;
     mca::Prompts::install(&inspecting);
     form->FormShow();

@@ -78,6 +78,15 @@ protected:
 
     static vintrel::sim::Simulator& sim() { return vintrel::sim::simulator(); }
 
+    // Makes the shipped language file `name` the only one in the data
+    // directory; false when it could not be copied.
+    static bool useOnlyLanguageFile(const char* name)
+    {
+        QFile::remove(QDir::current().filePath(QStringLiteral("YOLTAUSA.LNG")));
+        return QFile::copy(QStringLiteral(SOURCE_DIR "/lang/") + QLatin1String(name),
+                           QDir::current().filePath(QLatin1String(name)));
+    }
+
     // Answers the module question of the start-up with `module`.
     void answerModule(int module = 0)
     {

@@ -133,9 +133,7 @@ class SmallWindowReach : public MainFormLayoutTest, public ::testing::WithParamI
 
 TEST_P(SmallWindowReach, EveryMenuReachableAndEveryGroupWholeOrClippedByItsPanel)
 {
-    QFile::remove(QDir::current().filePath(QStringLiteral("YOLTAUSA.LNG")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SOURCE_DIR "/lang/") + QLatin1String(GetParam()),
-                            QDir::current().filePath(QLatin1String(GetParam()))));
+    ASSERT_TRUE(useOnlyLanguageFile(GetParam()));
     start();
     QMenuBar* bar = form->MainMenu1;
     for (const QSize size : {QSize(kespa::kMinFormWidth, kespa::kMinFormHeight), QSize(400, 300)}) {

@@ -62,9 +62,7 @@ class MenuMnemonics : public MainFormTest, public ::testing::WithParamInterface<
 TEST_P(MenuMnemonics, NoTwoItemsOfAMenuShareALetter)
 {
     // The language file under test is the only one in the data directory.
-    QFile::remove(QDir::current().filePath(QStringLiteral("YOLTAUSA.LNG")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SOURCE_DIR "/lang/") + QLatin1String(GetParam()),
-                            QDir::current().filePath(QLatin1String(GetParam()))));
+    ASSERT_TRUE(useOnlyLanguageFile(GetParam()));
     start();
     ASSERT_EQ(form->FIleF1->title().contains(QStringLiteral("(&F)")), QLatin1String(GetParam()) == "YOLTAJPN.LNG")
         << "the language file is in use";
