@@ -5,6 +5,7 @@
 #include "controller/small_windows.h"
 #include "core/busy_cursor.h"
 #include "core/file_extension.h"
+#include "core/file_names.h"
 #include "controller/tmainform.h"
 #include "controller/unit_spc_file.h"
 #include "controller/unit_text_report.h"
@@ -77,9 +78,7 @@ void TMainForm::SaveSpcDialog(int unit)
     SaveDir = QFileInfo(path).absolutePath();
     QString bitmap;
     if (ComData->UnitRec[unit].ImageWrite == '1') {
-        // The chosen name's last extension becomes ".bmp" ("run.2024.dat" ->
-        // "run.2024.bmp"), as the ASCII write makes its ".asc".
-        bitmap = mca::ReplaceLastExtension(path, QStringLiteral(".bmp"));
+        bitmap = kespa::BaseAtFirstDot(path) + QStringLiteral(".bmp");
         if (QFileInfo::exists(bitmap) &&
             !askOkCancel(QStringLiteral("The same Bitmap file exists.Do you overwrite?"), QStringLiteral("Bitmap File Save"),
                          mca::MsgIcon::Warning))

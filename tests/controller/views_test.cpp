@@ -444,10 +444,10 @@ TEST_F(ViewsWindowTest, ImageWriteAsksBeforeReplacingTheBitmapAndThenWritesTheVi
     EXPECT_TRUE(prompts.done());
 }
 
-TEST_F(ViewsWindowTest, ImageWriteReplacesOnlyTheLastExtensionOfTheFileName)
+TEST_F(ViewsWindowTest, ImageWriteNamesTheBitmapAtTheFirstDotOfTheFileNameOnly)
 {
-    // A dot in a directory or earlier in the name is kept: the bitmap goes
-    // beside the spectrum under the spectrum's own name.
+    // As in Kespa: the file name is cut at its first dot, and a dot in a
+    // directory is never taken for one.
     online(7, 1, 1024);
     d->UnitRec[7].ImageWrite = '1';
     kespamon::TMainForm& v = *kespamon::MainForm;
@@ -459,7 +459,7 @@ TEST_F(ViewsWindowTest, ImageWriteReplacesOnlyTheLastExtensionOfTheFileName)
         const char* spectrum;
         const char* bitmap;
     } cases[] = {
-        {"runs.2027/co60.day2.dat", "runs.2027/co60.day2.dat", "runs.2027/co60.day2.bmp"},
+        {"runs.2027/co60.day2.dat", "runs.2027/co60.day2.dat", "runs.2027/co60.bmp"},
         {"runs.2027/spc", "runs.2027/spc.dat", "runs.2027/spc.bmp"},
     };
     QAction* write = v.findChild<QAction*>("BinaryFileWrite1");
@@ -472,7 +472,6 @@ TEST_F(ViewsWindowTest, ImageWriteReplacesOnlyTheLastExtensionOfTheFileName)
         EXPECT_EQ(QFileInfo(dir.filePath(c.spectrum)).size(), 5120);
         EXPECT_EQ(QImage(dir.filePath(c.bitmap)).size(), v.Image1.size());
     }
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("runs.2027/co60.bmp")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("runs.bmp")));
     EXPECT_TRUE(prompts.done());
 }
