@@ -59,6 +59,7 @@ public:
     int32_t i32(std::size_t at) const { return int32_t(u32(at)); }
     float f32(std::size_t at) const { return std::bit_cast<float>(u32(at)); }
     char ch(std::size_t at) const { return char(b_[at]); }
+    uint8_t u8(std::size_t at) const { return b_[at]; }
     template <std::size_t N> void text(std::size_t at, char (&v)[N]) const { std::memcpy(v, b_ + at, N); }
     template <class T, std::size_t N> void many(std::size_t at, T (&v)[N]) const
     {

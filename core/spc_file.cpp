@@ -4,6 +4,7 @@
 
 #include "core/spc_file.h"
 
+#include "core/block_bytes.h"
 #include "core/spc_status_defaults.h"
 #include "core/whole_file.h"
 
@@ -19,29 +20,7 @@ namespace mca {
 namespace {
 
 // Loads from a header of at least 1024 bytes.
-class Bytes {
-public:
-    explicit Bytes(const uint8_t* b) : b_(b) {}
-    uint16_t u16(std::size_t at) const { return uint16_t(b_[at] | (b_[at + 1] << 8)); }
-    int16_t i16(std::size_t at) const { return int16_t(u16(at)); }
-    uint32_t u32(std::size_t at) const
-    {
-        return uint32_t(b_[at]) | uint32_t(b_[at + 1]) << 8 | uint32_t(b_[at + 2]) << 16 | uint32_t(b_[at + 3]) << 24;
-    }
-    int32_t i32(std::size_t at) const { return int32_t(u32(at)); }
-    float f32(std::size_t at) const { return std::bit_cast<float>(u32(at)); }
-    char ch(std::size_t at) const { return char(b_[at]); }
-    uint8_t u8(std::size_t at) const { return b_[at]; }
-    void copy(std::size_t at, void* to, std::size_t n) const { std::memcpy(to, b_ + at, n); }
-    template <std::size_t N> void i16s(std::size_t at, int16_t (&v)[N]) const
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            v[i] = i16(at + 2 * i);
-    }
-
-private:
-    const uint8_t* b_;
-};
+using Bytes = blockbytes::Reader;
 
 // N counts, little-endian, from `at` (a plain copy on little-endian hosts).
 void storeCounts(char* at, const int32_t* counts, std::size_t n)
@@ -127,13 +106,13 @@ void takeTrendTail(SpcStatus& s, const Bytes& b)
     s.Lld = b.i16(t::Lld);
     s.Uld = b.i16(t::Uld);
     s.Zero = b.i16(t::Zero);
-    b.copy(t::PortCode, s.PortCode, sizeof s.PortCode);
+    b.text(t::PortCode, s.PortCode);
     s.McsChannels = b.u16(t::McsChannels);
     s.McsTimeUnit = b.i16(t::McsTimeUnit);
     s.PresetSweeps = b.i32(t::PresetSweeps);
-    b.copy(t::ReservedText, s.Reserved898, sizeof s.Reserved898);
+    b.text(t::ReservedText, s.Reserved898);
     s.CurRoi = b.i16(t::CurRoi);
-    b.copy(t::StateChars, s.StateChars, sizeof s.StateChars);
+    b.text(t::StateChars, s.StateChars);
     s.DataReadTime = b.i32(t::DataReadTime);
     s.RefreshInterval = b.i32(t::RefreshInterval);
     s.AdcStep = b.i16(t::AdcStep);
@@ -152,29 +131,29 @@ void takeLegacy(SpcStatus& s, const SpcStatus& head, const Bytes& b)
     namespace l = spcfile::legacy;
     takeHeadThroughComment(s, head);
     s.PeakSensitivity = b.f32(l::PeakSensitivity);
-    b.i16s(l::PeakParams, s.PeakParams);
+    b.many(l::PeakParams, s.PeakParams);
     s.FwhmCoefA = b.f32(l::FwhmCoefA);
     s.McsMode = b.i16(l::McsMode);
     s.Lld = b.i16(l::Lld);
     s.Uld = b.i16(l::Uld);
     s.Zero = int16_t((uint16_t(s.Zero) & 0xFF00u) | b.u8(l::ZeroLow));
-    b.copy(l::PortCode, s.PortCode, sizeof s.PortCode);
+    b.text(l::PortCode, s.PortCode);
     s.McsChannels = b.u16(l::McsChannels);
     s.McsTimeUnit = b.i16(l::McsTimeUnit);
     s.PresetSweeps = b.i32(l::PresetSweeps);
     s.JobPathOpt = b.i16(l::JobPathOpt);
-    b.copy(l::ReservedText, s.Reserved898, sizeof s.Reserved898);
+    b.text(l::ReservedText, s.Reserved898);
     s.LineMode = b.i16(l::LineMode);
-    b.copy(l::StateChars, s.StateChars, sizeof s.StateChars);
+    b.text(l::StateChars, s.StateChars);
     s.DataReadTime = b.i32(l::DataReadTime);
     s.RefreshInterval = b.i32(l::RefreshInterval);
-    b.i16s(l::ColorIndex, s.ColorIndex);
+    b.many(l::ColorIndex, s.ColorIndex);
     s.RefreshBeep = b.ch(l::RefreshBeep);
     s.RightButtonMode = b.ch(l::RightButtonMode);
     s.ConfirmClear = b.ch(l::ConfirmClear);
     s.ConnectFlag = b.ch(l::ConnectFlag);
     s.ImageWrite = b.ch(l::ImageWrite);
-    b.copy(l::Reserved1011, s.Reserved1011, sizeof s.Reserved1011);
+    b.text(l::Reserved1011, s.Reserved1011);
     s.Reserved1013 = b.i16(l::Reserved1013);
     s.SweepFactor = b.i32(l::SweepFactor);
     s.Thresh = b.i16(l::Thresh);
