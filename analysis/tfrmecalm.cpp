@@ -1,7 +1,7 @@
 #include "analysis/tfrmecalm.h"
 
 #include "analysis/calib_points.h"
-#include "analysis/save_name.h"
+#include "dialogs/save_name.h"
 #include "analysis/tfrmecals.h"
 #include "core/enter_presses_button.h"
 #include "core/comdata.h"

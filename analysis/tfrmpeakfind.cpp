@@ -1,7 +1,7 @@
 #include "analysis/tfrmpeakfind.h"
 #include "analysis/table_path.h"
 
-#include "analysis/save_name.h"
+#include "dialogs/save_name.h"
 #include "analysis/table_file_filters.h"
 #include "core/numeric_edit.h"
 #include "core/whole_file.h"

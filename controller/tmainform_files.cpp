@@ -14,6 +14,7 @@
 #include "display/spc_paint_box.h"
 #include "display/clipboard_copy.h"
 #include "dialogs/range_dialog.h"
+#include "dialogs/save_name.h"
 #include "dialogs/tfrmoutpdlg.h"
 #include "dialogs/tsetcmntdlg.h"
 #include "platform/seams/prompts.h"
@@ -71,7 +72,9 @@ void TMainForm::SaveSpcDialog(int unit)
     req.filter = QStringLiteral("Vexo Form(*.dat *.DAT);;All(*)");
     req.directory = SaveDir;
     req.save = true;
-    const QString path = mca::Prompts::instance().fileName(req);
+    // The question before replacing a file is about the name really written,
+    // with the ".dat" a name without a dot gets.
+    const QString path = kespa::AskSaveName(req, QStringLiteral(".dat"));
     if (path.isEmpty())
         return;
     SaveFileName = path;

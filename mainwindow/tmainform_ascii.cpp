@@ -3,7 +3,7 @@
 // (WriteAsciiFile, ReadAsciiFile).
 
 #include "mainwindow/tmainform.h"
-#include "analysis/save_name.h"
+#include "dialogs/save_name.h"
 
 #include "core/comdata.h"
 #include "core/file_extension.h"

@@ -4,7 +4,7 @@
 // bytes are the SpcFile codec's business (spc_file.h).
 
 #include "mainwindow/tmainform.h"
-#include "analysis/save_name.h"
+#include "dialogs/save_name.h"
 
 #include "core/comdata.h"
 #include "display/display_state.h"

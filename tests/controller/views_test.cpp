@@ -413,6 +413,39 @@ TEST_F(ViewsWindowTest, BinaryFileWriteStoresTheNewCommentAndKespaReadsItBack)
     EXPECT_EQ(counts[1023], 1000 - 1023);
 }
 
+TEST_F(ViewsWindowTest, BinaryFileWriteAsksAboutTheNameWithItsDatBeforeReplacingIt)
+{
+    // The dialog is given "spc"; the file written is spc.dat, so the question
+    // must be about spc.dat.
+    online(7, 1, 1024);
+    d->UnitRec[7].ImageWrite = '0';
+    kespamon::TMainForm& v = *kespamon::MainForm;
+    showUnit(7);
+    v.show();
+    const QString path = dir.filePath("spc.dat");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    auto ok = [](QDialog&) { return QDialog::Accepted; };
+    prompts.answerDialog(ok);
+    prompts.answerFile(dir.filePath("spc"));
+    prompts.answerMessage(mca::MsgAnswer::No);
+    v.BinaryFileWrite1Click();
+    EXPECT_EQ(QFileInfo(path).size(), 3);
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_TRUE(prompts.messages().back().text.contains("spc.dat"));
+    EXPECT_FALSE(prompts.files().back().confirmOverwrite);
+
+    prompts.answerDialog(ok);
+    prompts.answerFile(dir.filePath("spc"));
+    prompts.answerMessage(mca::MsgAnswer::Yes);
+    v.BinaryFileWrite1Click();
+    EXPECT_EQ(QFileInfo(path).size(), 5120);
+    EXPECT_TRUE(prompts.done());
+}
+
 TEST_F(ViewsWindowTest, ImageWriteAsksBeforeReplacingTheBitmapAndThenWritesTheView)
 {
     online(7, 1, 1024);

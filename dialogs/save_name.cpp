@@ -1,4 +1,4 @@
-#include "analysis/save_name.h"
+#include "dialogs/save_name.h"
 
 #include "core/file_names.h"
 
