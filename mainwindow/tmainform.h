@@ -699,6 +699,9 @@ private:
     // Prints one document per copy the printer cannot make itself; false
     // when the printer could not be opened.
     bool PrintDocuments(const QString& title, const std::function<void(PrintCanvas&)>& body);
+    // The same for a text report: while `report` runs, Prn is the document's
+    // report printer with the printer font set.
+    bool PrintReportDocuments(const QString& title, const std::function<void()>& report);
     // A print that shows no print dialog (hard copy, the job's requests).
     // When the printer is a file, it goes to a fresh name beside the last
     // one (never over an earlier output) and the status bar names it.

@@ -96,6 +96,17 @@ bool TMainForm::PrintDocuments(const QString& title, const std::function<void(Pr
     return true;
 }
 
+bool TMainForm::PrintReportDocuments(const QString& title, const std::function<void()>& report)
+{
+    return PrintDocuments(title, [&](PrintCanvas& canvas) {
+        ReportPrinter p(canvas);
+        Prn = &p;
+        SetPrinterFont();
+        report();
+        Prn = nullptr;
+    });
+}
+
 void TMainForm::PrintUnasked(const std::function<bool()>& print)
 {
     QPrinter& printer = PrinterDevice();
@@ -155,13 +166,7 @@ void TMainForm::PrintCountDialog()
     if (!AskPrinter(this, PrinterDevice()))
         return;
     repaint();
-    PrintDocuments(QStringLiteral("Data Counts"), [&](PrintCanvas& canvas) {
-        ReportPrinter p(canvas);
-        Prn = &p;
-        SetPrinterFont();
-        PrintCountReport(slot, first, last);
-        Prn = nullptr;
-    });
+    PrintReportDocuments(QStringLiteral("Data Counts"), [&] { PrintCountReport(slot, first, last); });
 }
 
 void TMainForm::PrintCountReport(int slot, int first, int last)
@@ -190,13 +195,7 @@ void TMainForm::PrintRoiDialog(int first, int last)
         return;
     repaint();
     const int slot = DisplayedSlot(*ComData);
-    PrintDocuments(QStringLiteral("ROI Data"), [&](PrintCanvas& canvas) {
-        ReportPrinter p(canvas);
-        Prn = &p;
-        SetPrinterFont();
-        PrintRoiReport(slot, first, last);
-        Prn = nullptr;
-    });
+    PrintReportDocuments(QStringLiteral("ROI Data"), [&] { PrintRoiReport(slot, first, last); });
 }
 
 void TMainForm::PrintRoiJob(int roi)
@@ -210,13 +209,7 @@ void TMainForm::PrintRoiJob(int roi)
     const int copies = printer.copyCount();
     printer.setCopyCount(1);
     PrintUnasked([&] {
-        return PrintDocuments(QStringLiteral("ROI Data"), [&](PrintCanvas& canvas) {
-            ReportPrinter p(canvas);
-            Prn = &p;
-            SetPrinterFont();
-            PrintRoiReport(slot, first, last);
-            Prn = nullptr;
-        });
+        return PrintReportDocuments(QStringLiteral("ROI Data"), [&] { PrintRoiReport(slot, first, last); });
     });
     printer.setCopyCount(copies);
 }
@@ -238,13 +231,7 @@ void TMainForm::MCASetup1Click()
         return;
     repaint();
     const int slot = DisplayedSlot(*ComData);
-    PrintDocuments(QStringLiteral("MCA status print"), [&](PrintCanvas& canvas) {
-        ReportPrinter p(canvas);
-        Prn = &p;
-        SetPrinterFont();
-        PrintMcaSetup(slot);
-        Prn = nullptr;
-    });
+    PrintReportDocuments(QStringLiteral("MCA status print"), [&] { PrintMcaSetup(slot); });
 }
 
 void TMainForm::PrintMcaSetup(int slot)
