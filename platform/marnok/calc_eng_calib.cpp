@@ -121,7 +121,7 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
 
     const detail::SearchResult found = detail::searchPeaks(spectrum, p, false);
     for (const detail::FoundPeak& pk : found.peaks)
-        if (pk.net > 0 && pk.fwhm > 0)
+        if (pk.net > 0 && pk.fwhm > 0 && pk.significance >= kCalibPeakSignificance)
             x.peaks.push_back({pk.position, std::max(pk.positionSigma, 1e-3), pk.significance, pk.fwhm});
 
     const double lo = p.startChannel, hi = p.stopChannel, count = p.channelCount;

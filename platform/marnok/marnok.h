@@ -123,7 +123,8 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //  1. The peak search of CalcControlPeakFind with the block's parameters
 //     (without widening regions for hidden companions, peak_search.h);
 //     each peak brings its position and error, its significance z = net /
-//     error and its FWHM.
+//     error and its FWHM. Peaks below z = kCalibPeakSignificance take no
+//     part: chance peaks of a low sensitivity would only make rivals.
 //  2. Hypotheses are straight lines E = g ch + C that are plausible: g > 0,
 //     |C| <= kCalibOffsetShare x g x channel count (an ADC's zero lies within
 //     a few percent of full scale), and the lowest and highest table lines
@@ -168,7 +169,8 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // line's window. coeffs are left as they were on failure.
 constexpr double kCalibOffsetShare = 0.04;
 constexpr double kCalibWindowShare = 0.3;
-constexpr double kCalibMargin = 1.3;
+constexpr double kCalibMargin = 1.1;
+constexpr double kCalibPeakSignificance = 6.0;
 constexpr double kBestFwhmKeV = 0.3, kBestFwhmShare = 0.0005;
 constexpr double kWorstFwhmKeV = 10.0, kWorstFwhmShare = 0.2;
 int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* params, const char* engPath, float* coeffs);

@@ -737,6 +737,21 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     const FwhmCurve curve = out.curve;
     auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
 
+    // The significance a peak needs: as unlikely by chance anywhere in the
+    // window (one trial per FWHM) as a `sensitivity`-sigma fluctuation at
+    // one place.
+    const double trials = std::max(1.0, (hi - lo + 1) / curve.at(0.5 * (lo + hi)));
+    const double chance = 0.5 * std::erfc(sensitivity / std::sqrt(2.0)) / trials;
+    double required = sensitivity;
+    {
+        double a = sensitivity, b = sensitivity + 10;
+        for (int it = 0; it < 60; ++it) {
+            const double m = 0.5 * (a + b);
+            (0.5 * std::erfc(m / std::sqrt(2.0)) > chance ? a : b) = m;
+        }
+        required = 0.5 * (a + b);
+    }
+
     // Second pass with the width following the curve; regions fitted.
     const std::vector<Candidate> second = findCandidates(spectrum, lo, hi, passes, recognized, threshold, sigmaAt);
     std::vector<Region> regions;
@@ -746,7 +761,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         while (j < second.size() &&
                second[j].position - group.back() < kGroupSigmas * std::max(sigmaAt(group.back()), sigmaAt(second[j].position)))
             group.push_back(second[j++].position);
-        regions.push_back(fitRegion(spectrum, lo, hi, group, curve, sensitivity, companions));
+        regions.push_back(fitRegion(spectrum, lo, hi, group, curve, required, companions));
         i = j;
     }
 

@@ -76,7 +76,11 @@
 //
 // Significance is net / error from the fit, so it uses the real local
 // background: a line of 100 counts on a few tenths of a count per channel
-// stands out at about 9.
+// stands out at about 9. "The sensitivity" in steps 4 and 5 is the
+// significance a peak needs so that a chance peak anywhere in the window
+// (one trial per FWHM of the curve at its middle) is as unlikely as a
+// fluctuation of `sensitivity` standard deviations at one place: about 4.6
+// for sensitivity 3 over 700 FWHM.
 
 #include "platform/marnok/peak_find_record.h"
 
