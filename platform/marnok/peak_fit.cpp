@@ -87,9 +87,9 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
         return r;
     r.centre = 0.5 * (spec.from + spec.to);
     r.halfWidth = std::max(0.5 * (spec.to - spec.from), 1.0);
-    std::vector<double> w(start.size());
+    std::vector<double> w_(start.size());
     for (std::size_t i = 0; i < start.size(); ++i)
-        w[i] = std::max(start[i].width, 0.3);
+        w_[i] = std::max(start[i].width, 0.3);
     std::vector<double> xs(static_cast<std::size_t>(n)), ts(static_cast<std::size_t>(n)), ys(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) {
         xs[std::size_t(j)] = spec.from + j;
@@ -113,7 +113,7 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
         Eigen::VectorXd b(n);
         std::vector<double> row(static_cast<std::size_t>(P));
         for (int j = 0; j < n; ++j) {
-            evaluate(p, L, w, spec.shape, xs[std::size_t(j)], ts[std::size_t(j)], row.data());
+            evaluate(p, L, w_, spec.shape, xs[std::size_t(j)], ts[std::size_t(j)], row.data());
             const double sw = 1.0 / std::sqrt(std::max(ys[std::size_t(j)], 1.0));
             for (std::size_t c = 0; c < lin.size(); ++c)
                 a(j, int(c)) = sw * row[std::size_t(lin[c])];
@@ -125,20 +125,28 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
                 p(lin[c]) = sol(int(c));
     }
 
-    Eigen::MatrixXd J(n, P);
-    Eigen::VectorXd m(n);
-    auto compute = [&](const Eigen::VectorXd& q, bool jac) {
-        double dev = 0;
+    Eigen::MatrixXd J(n, P), Jt(n, P);
+    Eigen::VectorXd m(n), mt(n);
+    // The model (and its derivatives) at q into mm (and JJ); returns the
+    // weighted squares sum_j w_j (y_j - m_j)^2 for the weights w, or the
+    // deviance without them.
+    auto compute = [&](const Eigen::VectorXd& q, Eigen::VectorXd& mm, Eigen::MatrixXd* JJ, const Eigen::VectorXd* w) {
+        double sum = 0;
         std::vector<double> row(static_cast<std::size_t>(P));
         for (int j = 0; j < n; ++j) {
-            const double v = evaluate(q, L, w, spec.shape, xs[std::size_t(j)], ts[std::size_t(j)], jac ? row.data() : nullptr);
-            m(j) = v;
-            if (jac)
+            const double v = evaluate(q, L, w_, spec.shape, xs[std::size_t(j)], ts[std::size_t(j)], JJ ? row.data() : nullptr);
+            mm(j) = v;
+            if (JJ)
                 for (int c = 0; c < P; ++c)
-                    J(j, c) = row[std::size_t(c)];
-            dev += devianceTerm(ys[std::size_t(j)], v);
+                    (*JJ)(j, c) = row[std::size_t(c)];
+            if (w) {
+                const double d = ys[std::size_t(j)] - v;
+                sum += (*w)(j) * d * d;
+            } else {
+                sum += devianceTerm(ys[std::size_t(j)], v);
+            }
         }
-        return dev;
+        return sum;
     };
     auto project = [&](Eigen::VectorXd& q) {
         q(L.k()) = std::clamp(q(L.k()), spec.kMin, spec.kMax);
@@ -146,21 +154,22 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
             q(L.pos(i)) = std::clamp(q(L.pos(i)), double(spec.from), double(spec.to));
     };
 
+    // Iteratively reweighted: each step's weights 1 / m come from the model
+    // before it, which makes the fixed point the Poisson likelihood's.
     double lambda = 1e-3;
-    double dev = compute(p, true);
+    compute(p, m, &J, nullptr);
     const bool kFixed = spec.kMin >= spec.kMax;
+    Eigen::VectorXd wv(n);
     for (int it = 0; it < kMaxIterations; ++it) {
-        Eigen::VectorXd wv(n);
         for (int j = 0; j < n; ++j)
             wv(j) = 1.0 / std::max(m(j), 0.5);
-        Eigen::MatrixXd H = J.transpose() * wv.asDiagonal() * J;
-        Eigen::VectorXd g(P);
-        for (int c = 0; c < P; ++c) {
-            double s = 0;
-            for (int j = 0; j < n; ++j)
-                s += J(j, c) * (ys[std::size_t(j)] - m(j)) / std::max(m(j), kModelFloor);
-            g(c) = s;
+        double cur = 0;
+        for (int j = 0; j < n; ++j) {
+            const double d = ys[std::size_t(j)] - m(j);
+            cur += wv(j) * d * d;
         }
+        Eigen::MatrixXd H = J.transpose() * wv.asDiagonal() * J;
+        Eigen::VectorXd g = J.transpose() * (wv.asDiagonal() * (Eigen::Map<const Eigen::VectorXd>(ys.data(), n) - m));
         if (kFixed) {
             H.row(L.k()).setZero();
             H.col(L.k()).setZero();
@@ -179,28 +188,26 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
             }
             Eigen::VectorXd q = p + step;
             project(q);
-            const Eigen::VectorXd msave = m;
-            const double d2 = compute(q, false);
-            if (d2 <= dev) {
-                compute(q, true);
-                const double gain = dev - d2;
+            const double next = compute(q, mt, &Jt, &wv);
+            if (next <= cur) {
+                const double gain = cur - next;
                 p = q;
-                dev = d2;
+                m.swap(mt);
+                J.swap(Jt);
                 lambda = std::max(lambda / 4, 1e-7);
                 improved = true;
-                if (gain < 1e-2 + 1e-6 * dev)
+                if (gain < 1e-2 + 1e-6 * cur)
                     it = kMaxIterations;
             } else {
-                m = msave;
                 lambda *= 6;
             }
         }
         if (!improved)
             break;
     }
+    const double dev = compute(p, m, &J, nullptr);
 
     // Covariance from the Fisher information at the optimum.
-    Eigen::VectorXd wv(n);
     for (int j = 0; j < n; ++j)
         wv(j) = 1.0 / std::max(m(j), 0.5);
     Eigen::MatrixXd H = J.transpose() * wv.asDiagonal() * J;
@@ -223,7 +230,7 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
         FitComponent c;
         c.position = p(L.pos(i));
         c.area = p(L.area(i));
-        c.width = r.k * w[std::size_t(i)];
+        c.width = r.k * w_[std::size_t(i)];
         r.components.push_back(c);
         const double va = cov(L.area(i), L.area(i)), vp = cov(L.pos(i), L.pos(i));
         r.areaSigma.push_back(va > 0 && std::isfinite(va) ? std::sqrt(va) : 0.0);

@@ -192,7 +192,7 @@ FitSpec regionAround(double from, double to, int lo, int hi, double sigma)
 FitResult freeSinglet(const int32_t* spectrum, int lo, int hi, double x, double sigma)
 {
     FitResult best;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 3; ++round) {
         const double half = std::max(kRegionSigmas * sigma, 4.0);
         FitSpec f = regionAround(x - half, x + half, lo, hi, sigma);
         f.kMin = 0.25;

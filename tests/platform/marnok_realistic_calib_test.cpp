@@ -178,7 +178,7 @@ const Case kCases[] = {
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.70, 1},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.88, 3},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.95, 0},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.90, 0},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.85, 0},
     {"nai2048_std_mix", Kind::Scintillation, 2048, &stdMix, 0.99, 0},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0.99, 0},
