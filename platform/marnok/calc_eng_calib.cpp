@@ -299,6 +299,38 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
         if (std::fabs(energyAt(*curve, pk.channel) - x.table[std::size_t(m.entry)]) > m.window)
             return -22;
     }
+    // A table line that no peak confirmed and that lies beyond the matched
+    // lines is placed by extrapolation, where a quadratic's bend is not known.
+    // There the quadratic must stay within that line's window (its FWHM from
+    // the search's width curve) of the chord through the two matched lines on
+    // that side: the quadratic leaves that chord by c0 (ch - x1)(ch - x2).
+    if ((*curve)[0] != 0 && matches.size() >= 2) {
+        std::vector<double> at;
+        std::vector<char> confirmed(x.table.size(), 0);
+        for (const Match& m : matches) {
+            at.push_back(x.peaks[std::size_t(m.peak)].channel);
+            confirmed[std::size_t(m.entry)] = 1;
+        }
+        std::sort(at.begin(), at.end());
+        const std::size_t n = at.size();
+        for (std::size_t k = 0; k < x.table.size(); ++k) {
+            if (confirmed[k])
+                continue;
+            const bool above = x.table[k] > energyAt(*curve, at[n - 1]);
+            const bool below = x.table[k] < energyAt(*curve, at[0]);
+            if (!above && !below)
+                continue;
+            const double x1 = above ? at[n - 2] : at[0], x2 = above ? at[n - 1] : at[1];
+            const double slope = (energyAt(*curve, x2) - energyAt(*curve, x1)) / (x2 - x1);
+            if (!(slope > 0))
+                return -22;
+            const double ch = x2 + (x.table[k] - energyAt(*curve, x2)) / slope;
+            const double bend = std::fabs((*curve)[0] * (ch - x1) * (ch - x2));
+            const double window = std::max(x.difference, kCalibWindowShare * found.curve.at(ch) * slope);
+            if (bend > window)
+                return -22;
+        }
+    }
     const float out[3] = {float((*curve)[0]), float((*curve)[1]), float((*curve)[2])};
     for (float v : out)
         if (!std::isfinite(v))

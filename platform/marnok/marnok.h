@@ -161,12 +161,18 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     weight 10^4 times the largest, so the curve passes through it. The
 //     lines are matched again under the fitted curve and fitted again, three
 //     rounds.
+//  6. A table line that no peak matched and that lies beyond the matched
+//     lines is placed by extrapolation, where a quadratic's bend is unknown:
+//     at that line the quadratic must stay within the line's window (its
+//     FWHM taken from the search's width curve) of the chord through the two
+//     matched lines on that side, or the calibration is refused.
 // Returns 0 with coeffs filled; the FileEngRead error; the peak search's
 // error; -21 the peaks do not identify the table: fewer than two matches
 // (type 2 with a known peak: fewer than one besides it), or the best
 // hypothesis does not beat a rival by kCalibMargin; -22 the fit fails
-// the table: no rising fit, or it misses a matched line by more than that
-// line's window. coeffs are left as they were on failure.
+// the table: no rising fit, it misses a matched line by more than that
+// line's window, or it places an unmatched line by an extrapolation that
+// the matched lines do not bear out (step 6). coeffs are left as they were on failure.
 constexpr double kCalibOffsetShare = 0.04;
 constexpr double kCalibWindowShare = 0.3;
 constexpr double kCalibMargin = 1.1;
