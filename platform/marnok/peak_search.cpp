@@ -753,7 +753,13 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     }
 
     // Second pass with the width following the curve; regions fitted.
-    const std::vector<Candidate> second = findCandidates(spectrum, lo, hi, passes, recognized, threshold, sigmaAt);
+    std::vector<Candidate> second = findCandidates(spectrum, lo, hi, passes, recognized, threshold, sigmaAt);
+    if (second.size() > kMaxSecondPassCandidates) {
+        std::stable_sort(second.begin(), second.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.significance > b.significance; });
+        second.resize(kMaxSecondPassCandidates);
+        std::sort(second.begin(), second.end(), [](const Candidate& a, const Candidate& b) { return a.position < b.position; });
+    }
     std::vector<Region> regions;
     for (std::size_t i = 0; i < second.size();) {
         std::vector<double> group{second[i].position};

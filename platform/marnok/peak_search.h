@@ -96,6 +96,10 @@ constexpr double kCurveSignificance = 8.0;
 constexpr double kCurveAgreement = 0.15;
 constexpr double kFirstPassThreshold = 4.0;
 constexpr std::size_t kFirstPassPerWidth = 6;
+// The second pass fits the regions of at most this many of its strongest
+// candidates (the result keeps at most 99 peaks): a spectrum of noise that
+// offers thousands of candidates is searched in bounded time.
+constexpr std::size_t kMaxSecondPassCandidates = 150;
 constexpr double kGroupSigmas = 6.0;
 constexpr double kMultipletSigmas = 5.5;
 constexpr double kAddDeviance = 16.0;
