@@ -764,7 +764,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     for (std::size_t i = 0; i < second.size();) {
         std::vector<double> group{second[i].position};
         std::size_t j = i + 1;
-        while (j < second.size() &&
+        while (j < second.size() && group.size() < kMaxRegionCandidates &&
                second[j].position - group.back() < kGroupSigmas * std::max(sigmaAt(group.back()), sigmaAt(second[j].position)))
             group.push_back(second[j++].position);
         regions.push_back(fitRegion(spectrum, lo, hi, group, curve, required, companions));

@@ -100,6 +100,10 @@ constexpr std::size_t kFirstPassPerWidth = 6;
 // candidates (the result keeps at most 99 peaks): a spectrum of noise that
 // offers thousands of candidates is searched in bounded time.
 constexpr std::size_t kMaxSecondPassCandidates = 150;
+// A region starts with one component per candidate and drops them one refit
+// at a time; a run of close candidates longer than this (far more than a
+// real multiplet) is fitted as consecutive regions of at most this many.
+constexpr std::size_t kMaxRegionCandidates = 12;
 constexpr double kGroupSigmas = 6.0;
 constexpr double kMultipletSigmas = 5.5;
 constexpr double kAddDeviance = 16.0;
