@@ -206,7 +206,11 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
     // (it puts that peak outside the window of that energy); one whose
     // matches the best's line all shares is the same calibration seen
     // through fewer lines. Best and rival are compared on what they do not
-    // share: the score of the matches that the other line does not keep.
+    // share: the score of the matches that the other line does not keep,
+    // and those matches' strength alone. A best that wins only because it
+    // puts more table lines on peaks, weaker ones than the rival's, is not
+    // told from the rival: a missed line makes the right calibration match
+    // fewer lines than a wrong one that finds a weak peak for every line.
     auto term = [&](const Match& m) { return std::sqrt(std::max(x.peaks[std::size_t(m.peak)].z, 0.0)) * m.closeness; };
     auto within = [&](double g, double c, const Match& m) {
         const double ch = x.peaks[std::size_t(m.peak)].channel;
@@ -226,7 +230,7 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
             if (!within(h.gain, h.offset, m))
                 bestOwn += term(m);
         const double theirs = own * coverage(h), ours = bestOwn * coverage(best);
-        if (!(ours >= kCalibMargin * theirs))
+        if (!(ours >= kCalibMargin * theirs) || !(bestOwn >= own))
             beaten = true;
     }
     if (beaten)

@@ -152,7 +152,11 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     through fewer lines. Best and rival are compared on what they do not
 //     share: the best's matches that the rival's line does not keep must
 //     score at least kCalibMargin times the rival's matches that the best's
-//     line does not keep (each times its sqrt(matched / table lines)).
+//     line does not keep (each times its sqrt(matched / table lines)), and
+//     without that factor they must score at least as much as the rival's:
+//     a best that wins only by putting more table lines on weaker peaks (a
+//     line the search missed lets a wrong, steeper line find a weak peak
+//     for every table line) is not told from the rival.
 //  5. The final fit is quadratic least squares (a straight line with fewer
 //     than three points, or when the quadratic does not rise over channels
 //     0..count-1) of the matched lines weighted by the inverse variance of
@@ -169,7 +173,8 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // Returns 0 with coeffs filled; the FileEngRead error; the peak search's
 // error; -21 the peaks do not identify the table: fewer than two matches
 // (type 2 with a known peak: fewer than one besides it), or the best
-// hypothesis does not beat a rival by kCalibMargin; -22 the fit fails
+// hypothesis does not beat a rival by kCalibMargin, or beats it only by
+// matching more lines (step 4); -22 the fit fails
 // the table: no rising fit, it misses a matched line by more than that
 // line's window, or it places an unmatched line by an extrapolation that
 // the matched lines do not bear out (step 6). coeffs are left as they were on failure.

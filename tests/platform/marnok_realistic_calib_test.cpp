@@ -167,10 +167,9 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // 99 % and no wrong success in every case. A scintillator's Ba-133 and
 // natural background spectra are the weakest: 276/303 and 356/384 keV, and
 // 583/609 keV, are partly resolved pairs whose fit pulls the stronger line.
-// The one wrong success left (scintillator Th-232, 2048 channels, seed 37):
-// the search misses the 2614 keV peak and a calibration 2.7 times too steep
-// matches all three table lines to other peaks; it beats the right one by
-// more than the rival margin.
+// Scintillator Th-232, 2048 channels, seed 37: the search misses the
+// 2614 keV peak and a calibration 2.7 times too steep puts all three table
+// lines on weaker peaks; it must be refused, not taken for the right one.
 const Case kCases[] = {
     {"ge_co60", Kind::Germanium, 8192, &co60, 0.99, 0},
     {"ge_ba133", Kind::Germanium, 8192, &ba133, 0.98, 0},
@@ -181,7 +180,7 @@ const Case kCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.95, 0},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.70, 0},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.88, 1},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.88, 0},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.90, 0},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.85, 0},
     {"nai2048_std_mix", Kind::Scintillation, 2048, &stdMix, 0.99, 0},
