@@ -163,33 +163,38 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
     EXPECT_GE(rate, c.minRate);
 }
 
-// The floors are the rates measured now (notes of this change); the goal is
-// 99 % and no wrong success in every case. A scintillator's Ba-133 and
-// natural background spectra are the weakest: 276/303 and 356/384 keV, and
-// 583/609 keV, are partly resolved pairs whose fit pulls the stronger line.
+// The floors are the rates measured now (the cases are seeded, so a change
+// of the search or the calibration that moves a rate shows here); the goal
+// is 99 % and no wrong success in every case. What keeps a scintillator
+// below it: Ba-133's 81 keV peak is one with 79.6 keV and the shield's lead
+// K X-rays (placed 0.5 % low) and 356 keV is pulled by 384 keV; the
+// search's width curve (a sqrt(ch) + b) is too narrow for the 2614 keV peak,
+// which it then misses (every Th-232 failure), and too broad at the
+// background's low lines (238/295/352 keV fitted as one region, 238 keV
+// pulled); Eu-152's 121.78 keV region is sometimes dropped as a step.
 // Scintillator Th-232, 2048 channels, seed 37: the search misses the
 // 2614 keV peak and a calibration 2.7 times too steep puts all three table
 // lines on weaker peaks; it must be refused, not taken for the right one.
 const Case kCases[] = {
     {"ge_co60", Kind::Germanium, 8192, &co60, 0.99, 0},
-    {"ge_ba133", Kind::Germanium, 8192, &ba133, 0.98, 0},
+    {"ge_ba133", Kind::Germanium, 8192, &ba133, 0.99, 0},
     {"ge_th232", Kind::Germanium, 8192, &th232, 0.99, 0},
     {"ge_eu152", Kind::Germanium, 8192, &eu152, 0.99, 0},
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 0.99, 0},
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
-    {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.95, 0},
+    {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.96, 0},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.70, 0},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.88, 0},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.90, 0},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.85, 0},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.74, 0},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.92, 0},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.91, 0},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.88, 0},
     {"nai2048_std_mix", Kind::Scintillation, 2048, &stdMix, 0.99, 0},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0.99, 0},
-    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0.98, 0},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.60, 0},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.88, 0},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.95, 0},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.58, 0},
+    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0.99, 0},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.67, 0},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.94, 0},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.98, 0},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.61, 0},
     {"nai1024_std_mix", Kind::Scintillation, 1024, &stdMix, 0.99, 0},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0.99, 0},
 };
