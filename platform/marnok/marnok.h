@@ -84,7 +84,8 @@ int32_t FileEngWrite(const char* path, const float* energies, int32_t count);
 // 5136-byte PeakFindRecord, read and filled. The search is stated in
 // peak_search.h: candidates from the smoothed second difference, a FWHM
 // curve learnt from the clear singlets, regions fitted as multiplets of
-// Gaussians (Poisson-weighted, peak_fit.h), edges and bumps dropped.
+// Gaussians (Poisson-weighted, peak_fit.h), edges and bumps dropped, and
+// so is a peak whose net the counts beside it do not hold (peak_counts.h).
 // Parameters (record fields):
 //   channel count        1..8192, the spectrum's channels
 //   start, stop          0 <= start < stop < channel count: the search window;

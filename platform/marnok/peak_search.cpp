@@ -4,6 +4,7 @@
 
 #include "platform/marnok/peak_search.h"
 #include "platform/marnok/gaussian.h"
+#include "platform/marnok/peak_counts.h"
 #include "platform/marnok/peak_fit.h"
 
 #include <algorithm>
@@ -282,6 +283,20 @@ bool lopsided(const int32_t* spectrum, int lo, int hi, const FitResult& f, std::
     return std::fabs(l - r) > kEdgeDrop * height && std::fabs(l - r) > 3 * std::sqrt(vl + vr);
 }
 
+// The window fitted, widened where it reaches less than kRegionSigmas of
+// their widths beyond the outer components (ascending).
+FitSpec windowAround(const FitSpec& window, const std::vector<FitComponent>& comps, int lo, int hi,
+                     const std::function<double(double)>& sigmaAt)
+{
+    const double s0 = sigmaAt(comps.front().position), s1 = sigmaAt(comps.back().position);
+    FitSpec f = regionAround(std::min<double>(window.from, comps.front().position - kRegionSigmas * s0),
+                             std::max<double>(window.to, comps.back().position + kRegionSigmas * s1), lo, hi,
+                             0.5 * (s0 + s1));
+    f.kMin = window.kMin;
+    f.kMax = window.kMax;
+    return f;
+}
+
 // Step 4 and 5 over one group of candidates; the components kept.
 Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<double>& positions,
                  const FwhmCurve& curve, double sensitivity, bool companions)
@@ -355,6 +370,24 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
     if (!fit.ok)
         return out;
     sortComps(fit);
+    // A component that moved towards the window's edge (or a neighbour
+    // dropped there) would leave its background to be settled by the
+    // channels on one side only: the window grows to keep kRegionSigmas
+    // widths beyond the outer components.
+    for (int round = 0; round < 3; ++round) {
+        const FitSpec around = windowAround(spec, fit.components, lo, hi, sigmaAt);
+        if (around.from == spec.from && around.to == spec.to)
+            break;
+        spec = around;
+        fit = refit(fit.components);
+        if (!fit.ok)
+            return out;
+        sortComps(fit);
+        prune(fit);
+        if (!fit.ok)
+            return out;
+        sortComps(fit);
+    }
     // One component: edges and bumps are told before it may be split.
     if (fit.components.size() == 1 &&
         isEdge(spectrum, spec, fit.components[0], sigmaAt(fit.components[0].position), fit, false, false))
@@ -519,6 +552,7 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
         }
     }
     out.fit = fit;
+    out.spec = spec;
     return out;
 }
 
@@ -560,6 +594,67 @@ bool stepsAcross(const int32_t* spectrum, int lo, int hi, const Region& r, const
     const double drop = std::fabs(l - rr);
     const double sd = std::sqrt(std::max(l, 1.0) / nl + std::max(rr, 1.0) / nr);
     return drop > kEdgeDrop * height && drop > 3 * sd;
+}
+
+// Every fitted component but component i of region r.
+std::vector<FitComponent> othersOf(const std::vector<Region>& regions, std::size_t r, std::size_t i)
+{
+    std::vector<FitComponent> others;
+    for (std::size_t q = 0; q < regions.size(); ++q) {
+        if (!regions[q].fit.ok)
+            continue;
+        const std::vector<FitComponent>& cs = regions[q].fit.components;
+        for (std::size_t j = 0; j < cs.size(); ++j)
+            if (q != r || j != i)
+                others.push_back(cs[j]);
+    }
+    return others;
+}
+
+// A peak the counts do not hold (peak_counts.h) is dropped and its region
+// refitted without it; a member that then no longer stands out goes too.
+void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions,
+                const std::function<double(double)>& sigmaAt, double required)
+{
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        FitResult& f = regions[r].fit;
+        for (int round = 0; round <= kMaxComponents && f.ok; ++round) {
+            std::vector<FitComponent> keep;
+            for (std::size_t i = 0; i < f.components.size(); ++i)
+                if (countsHold(spectrum, lo, hi, f.components[i], othersOf(regions, r, i)))
+                    keep.push_back(f.components[i]);
+            if (keep.size() == f.components.size())
+                break;
+            for (;;) {
+                if (keep.empty()) {
+                    f = FitResult{};
+                    break;
+                }
+                for (FitComponent& c : keep)
+                    c.width = sigmaAt(c.position);
+                const FitResult g = fitPeaks(spectrum, regions[r].spec, keep);
+                if (!g.ok) {
+                    f = FitResult{};
+                    break;
+                }
+                int weakest = -1;
+                double low = required;
+                for (std::size_t i = 0; i < g.components.size(); ++i) {
+                    const double z = g.components[i].area > 0 ? g.significance(i) : -1.0;
+                    if (z < low) {
+                        low = z;
+                        weakest = int(i);
+                    }
+                }
+                if (weakest < 0) {
+                    f = g;
+                    break;
+                }
+                keep = g.components;
+                keep.erase(keep.begin() + weakest);
+            }
+        }
+    }
 }
 
 FwhmCurve learnCurve(const std::vector<std::pair<double, double>>& pts, const std::vector<double>& weight,
@@ -777,6 +872,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     for (std::size_t r = 0; r < regions.size(); ++r)
         if (edge[r])
             regions[r].fit = FitResult{};
+    dropUnheld(spectrum, lo, hi, regions, sigmaAt, required);
 
     struct Kept {
         FoundPeak peak;

@@ -33,7 +33,11 @@
 //     fitted over [first - 3.5 s, last + 3.5 s] with Gaussians of the curve's
 //     width times one shared scale k in kRegionScaleMin..Max, on a straight line
 //     (a parabola when the region spans more than 14 widths), Poisson-
-//     weighted (peak_fit.h). A further component is tried at the largest
+//     weighted (peak_fit.h). When a component moves towards the window's
+//     edge (or a candidate beside it is dropped), the window grows to keep
+//     kRegionSigmas widths beyond the outer components, and the region is
+//     refitted: a background settled by the channels on one side only can
+//     make a peak of a wobble. A further component is tried at the largest
 //     positive residual (summed over +-1 width) and kept when it lowers the
 //     deviance by at least kAddDeviance (a chance gain of that size has
 //     p < 1e-3 for its two parameters, position and area), its own net /
@@ -65,7 +69,13 @@
 //     compared: when they differ by more than kEdgeDrop times the highest
 //     member's height (and by three of their errors), the region sits on a
 //     step, an edge, and is dropped.
-//  6. Results, ascending by channel: position and its error, net area and
+//  6. The counts must hold every peak: its net from the counts alone (the
+//     sidebands beside its ROI give the background, the other fitted peaks
+//     taken away; peak_counts.h) must reach half its fitted net or fall
+//     short of it by no more than three of its errors. A peak the counts do
+//     not hold is dropped and its region refitted without it; members that
+//     then fall below the sensitivity go too.
+//  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed
 //     over it), FWHM = 2.3548 k s; the ROI is the position +- 1.5 FWHM
 //     within the window; members of one region share ROI edges at the
@@ -76,7 +86,7 @@
 //
 // Significance is net / error from the fit, so it uses the real local
 // background: a line of 100 counts on a few tenths of a count per channel
-// stands out at about 9. "The sensitivity" in steps 4 and 5 is the
+// stands out at about 9. "The sensitivity" in steps 4 to 6 is the
 // significance a peak needs so that a chance peak anywhere in the window
 // (one trial per FWHM of the curve at its middle) is as unlikely as a
 // fluctuation of `sensitivity` standard deviations at one place: about 4.6

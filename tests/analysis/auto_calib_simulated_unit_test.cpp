@@ -2,7 +2,8 @@
 // shipped std_mix.eng, the station's default parameters, the dialog closed
 // by OK; in each of 20 seeded 1000 s counts the calibration lands within
 // 0.5 keV at 661.66, 1173.24 and 1332.50 keV. And Peak Find on the same
-// spectrum puts no ROI on the discriminator's edge or a Compton edge.
+// spectrum puts no ROI on the discriminator's edge or a Compton edge, nor
+// on a wobble of the flat part above the last line.
 
 #include "analysis/tcalcmodule.h"
 #include "core/spc_status_defaults.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <random>
 
@@ -94,6 +96,19 @@ TEST_F(SimulatedUnitCalibration, AutoCalibLandsOnTheSourcesLinesInEveryRun)
     }
 }
 
+// Every ROI of a peak search within a FWHM of a line of the source.
+void expectEveryRoiOnALine(const marnok::PeakFindRecord& r)
+{
+    for (int i = 1; i <= r.peaksFound; ++i) {
+        const double ch = r.peakChannel[std::size_t(i)];
+        const double e = ch * vintrel::sim::SourceModel::kFullScaleKeV / kChannels;
+        bool line = false;
+        for (const vintrel::sim::GammaLine& l : vintrel::sim::SourceModel::lines())
+            line = line || std::fabs(l.energyKeV - e) < vintrel::sim::SourceModel::fwhmKeV(l.energyKeV);
+        EXPECT_TRUE(line) << "ROI " << i << " at channel " << ch << " (" << e << " keV) holds no line";
+    }
+}
+
 TEST_F(SimulatedUnitCalibration, PeakFindPutsEveryRoiOnALineOfTheSource)
 {
     for (uint32_t seed = 1; seed <= 5; ++seed) {
@@ -101,16 +116,39 @@ TEST_F(SimulatedUnitCalibration, PeakFindPutsEveryRoiOnALineOfTheSource)
         auto m = moduleWith(simulatedCount(seed));
         pressOk();
         ASSERT_EQ(m->PeakFind(), 0);
-        const int n = m->PeakRecord.peaksFound;
-        EXPECT_GE(n, 5);
-        for (int i = 1; i <= n; ++i) {
-            const double ch = m->PeakRecord.peakChannel[std::size_t(i)];
-            const double e = ch * vintrel::sim::SourceModel::kFullScaleKeV / kChannels;
-            bool line = false;
-            for (const vintrel::sim::GammaLine& l : vintrel::sim::SourceModel::lines())
-                line = line || std::fabs(l.energyKeV - e) < vintrel::sim::SourceModel::fwhmKeV(l.energyKeV);
-            EXPECT_TRUE(line) << "ROI " << i << " at channel " << ch << " (" << e << " keV) holds no line";
-        }
+        EXPECT_GE(m->PeakRecord.peaksFound, 5);
+        expectEveryRoiOnALine(m->PeakRecord);
+    }
+}
+
+// Channels 2940..3070 of a 1000 s count that Kespa read from the simulated
+// unit (Edit > Copy Data File): about 10 counts per channel above the K-40
+// line, where the source has nothing, with a dip at 2985..2996 beside a
+// +1 sigma wobble at 2998..3011. Peak Find once put a seventh ROI there, at
+// channel 3004.9 (1502 keV) with a net of 131 counts +- 21 %, where the
+// counts hold none.
+constexpr int kWobbleFirst = 2940;
+constexpr int32_t kWobble[] = {
+    17, 9,  17, 8,  6,  12, 10, 8,  13, 11, 10, 14, 12, 10, 15, 7,  12, 9,  6,  12, 11, 8,  8,  5,  12, 10, 10,
+    14, 13, 6,  9,  12, 15, 8,  6,  8,  10, 19, 14, 6,  8,  8,  10, 13, 10, 6,  12, 6,  4,  6,  9,  6,  9,  6,
+    9,  7,  11, 13, 10, 16, 16, 5,  9,  11, 13, 13, 7,  14, 15, 12, 8,  9,  6,  4,  18, 9,  9,  4,  12, 9,  8,
+    11, 9,  12, 9,  11, 9,  15, 17, 7,  15, 7,  9,  8,  9,  11, 10, 6,  8,  12, 11, 8,  6,  7,  8,  14, 10, 13,
+    11, 8,  8,  11, 12, 12, 14, 11, 10, 9,  11, 9,  8,  15, 10, 7,  2,  10, 10, 8,  6,  15, 15,
+};
+static_assert(std::size(kWobble) == 131);
+
+TEST_F(SimulatedUnitCalibration, PeakFindPutsNoRoiOnAWobbleBesideADip)
+{
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<int32_t> counts = simulatedCount(seed);
+        std::copy(std::begin(kWobble), std::end(kWobble), counts.begin() + kWobbleFirst);
+        auto m = moduleWith(counts);
+        pressOk();
+        ASSERT_EQ(m->PeakFind(), 0);
+        // Am-241, the Pb K x-ray, Cs-137, both Co-60 lines and K-40.
+        EXPECT_EQ(m->PeakRecord.peaksFound, 6);
+        expectEveryRoiOnALine(m->PeakRecord);
     }
 }
 

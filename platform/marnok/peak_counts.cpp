@@ -1,0 +1,93 @@
+// A fitted peak's net area from the counts around it (rules in peak_counts.h).
+
+#include "platform/marnok/peak_counts.h"
+#include "platform/marnok/gaussian.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marnok::detail {
+
+namespace {
+
+// What the other components put into channel ch.
+double othersAt(const std::vector<FitComponent>& others, int ch)
+{
+    double v = 0;
+    for (const FitComponent& o : others) {
+        const double se2 = o.width * o.width + 1.0 / 12.0, d = ch - o.position;
+        if (d * d < 64 * se2)
+            v += o.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
+    }
+    return v;
+}
+
+struct Band {
+    int n = 0;
+    double mean = 0;     // counts per channel, the others taken away
+    double variance = 0; // of the mean, from the raw counts
+    double middle = 0;   // channel
+};
+
+Band band(const int32_t* spectrum, int from, int to, const std::vector<FitComponent>& others)
+{
+    Band b;
+    double sum = 0, raw = 0;
+    for (int ch = from; ch <= to; ++ch, ++b.n) {
+        sum += spectrum[ch] - othersAt(others, ch);
+        raw += std::max(spectrum[ch], 0);
+    }
+    if (b.n > 0) {
+        b.mean = sum / b.n;
+        b.variance = std::max(raw, 1.0) / (double(b.n) * b.n);
+        b.middle = 0.5 * (from + to);
+    }
+    return b;
+}
+
+} // namespace
+
+CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
+                    const std::vector<FitComponent>& others)
+{
+    CountsNet out;
+    const double fwhm = kFwhmPerSigma * peak.width;
+    const int first = std::max(lo, int(std::lround(peak.position - 1.5 * fwhm)));
+    const int last = std::min(hi, int(std::lround(peak.position + 1.5 * fwhm)));
+    if (last < first)
+        return out;
+    const int side = std::max(3, int(std::lround(1.5 * fwhm)));
+    const Band left = band(spectrum, std::max(lo, first - side), first - 1, others);
+    const Band right = band(spectrum, last + 1, std::min(hi, last + side), others);
+    const bool useLeft = left.n >= 2, useRight = right.n >= 2;
+    if (!useLeft && !useRight)
+        return out;
+
+    const int n = last - first + 1;
+    // The line through the sidebands' means at their middles, at the middle
+    // of the peak range, and the weights it gives each side.
+    double wl = useLeft ? 1.0 : 0.0, wr = useRight ? 1.0 : 0.0;
+    if (useLeft && useRight) {
+        wr = (0.5 * (first + last) - left.middle) / (right.middle - left.middle);
+        wl = 1 - wr;
+    }
+    const double background = n * (wl * left.mean + wr * right.mean);
+    double sum = 0, raw = 0;
+    for (int ch = first; ch <= last; ++ch) {
+        sum += spectrum[ch] - othersAt(others, ch);
+        raw += std::max(spectrum[ch], 0);
+    }
+    out.judged = true;
+    out.net = sum - background;
+    out.sigma = std::sqrt(raw + double(n) * n * (wl * wl * left.variance + wr * wr * right.variance));
+    return out;
+}
+
+bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
+                const std::vector<FitComponent>& others)
+{
+    const CountsNet c = countsNet(spectrum, lo, hi, peak, others);
+    return !c.judged || c.net >= kHeldShare * peak.area || peak.area - c.net <= kHeldSigmas * std::max(c.sigma, 1.0);
+}
+
+} // namespace marnok::detail

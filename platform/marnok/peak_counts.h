@@ -1,0 +1,61 @@
+#pragma once
+// The counts' own word on a fitted peak, for the peak search: its net area
+// taken from the counts around it, without the fit's background.
+//
+//   peak range  P, the channels position +- 1.5 FWHM (its ROI before
+//               neighbours share edges), N channels;
+//   sidebands   L and R, the next max(3, 1.5 FWHM) channels beyond P on
+//               either side; a side with fewer than two channels inside the
+//               search window is left out;
+//   counts      each channel less the fitted peaks of every other component
+//               (neighbours, other regions), so a sideband on a neighbour
+//               keeps only its background;
+//   background  the straight line through the mean of each sideband at its
+//               middle, summed over P (one sideband: its mean, flat);
+//   net         the counts summed over P less that background; its variance
+//               the raw counts of P plus the background's, from the raw
+//               counts of the sidebands (Poisson).
+//
+// A fit can make a peak the counts do not hold: a background line settled
+// by the channels on one side of a peak runs under a +1 sigma wobble beside
+// a dip and gives it several times the net the counts hold. The fit and
+// this estimate measure the same net, the fit with the smaller error (the
+// counts' variance takes in the fit's, so the difference of the two varies
+// less than the counts' net does): a true peak's fitted net exceeds the
+// counts' by kHeldSigmas of the counts' error in fewer than one peak of a
+// thousand.
+// A strong peak's fitted net may be off by a few percent (its width held to
+// the detector's curve) and so by many such errors; a peak is therefore
+// held while the counts give at least kHeldShare of its fitted net, far
+// beyond such a bias and far above what a misfitted background makes of a
+// wobble. Not held: the counts' net is below kHeldShare of the fitted net
+// and below it by more than kHeldSigmas of its error.
+
+#include "platform/marnok/peak_fit.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace marnok::detail {
+
+constexpr double kHeldSigmas = 3.0;
+constexpr double kHeldShare = 0.5;
+
+struct CountsNet {
+    bool judged = false; // false: no sideband inside the window
+    double net = 0;      // counts
+    double sigma = 0;    // its error, counts
+};
+
+// The counts' net of the Gaussian `peak` (position, width = its standard
+// deviation in channels) within the search window lo..hi; `others` are the
+// other fitted components, taken away first.
+CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
+                    const std::vector<FitComponent>& others);
+
+// Whether the counts hold `peak` with its fitted net area (peak.area), as
+// above. A peak the counts cannot judge (no sideband) is held.
+bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
+                const std::vector<FitComponent>& others);
+
+} // namespace marnok::detail

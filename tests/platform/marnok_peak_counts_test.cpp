@@ -1,0 +1,102 @@
+// The counts' own net of a fitted peak (peak_counts.h): a true peak's net
+// is found from its sidebands, with a neighbour in a sideband taken away,
+// and a fitted peak the counts do not hold is told from one they hold.
+
+#include "platform/marnok/peak_counts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using marnok::detail::countsHold;
+using marnok::detail::countsNet;
+using marnok::detail::FitComponent;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Expected counts, rounded: a flat level plus Gaussian peaks.
+std::vector<int32_t> spectrumOf(double level, const std::vector<FitComponent>& peaks)
+{
+    std::vector<int32_t> s(8192);
+    for (int ch = 0; ch < 8192; ++ch) {
+        double v = level;
+        for (const FitComponent& p : peaks) {
+            const double se2 = p.width * p.width + 1.0 / 12.0, d = ch - p.position;
+            v += p.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * kPi * se2);
+        }
+        s[std::size_t(ch)] = int32_t(std::lround(v));
+    }
+    return s;
+}
+
+// Channels 2940..3070 of a spectrum Kespa counted on the simulated unit:
+// about 10 counts per channel with a dip at 2985..2996 beside a +1 sigma
+// wobble, where a fit once made a peak of 131 counts at 3004.9.
+std::vector<int32_t> wobbleSpectrum()
+{
+    static const int32_t counts[] = {
+        17, 9,  17, 8,  6,  12, 10, 8,  13, 11, 10, 14, 12, 10, 15, 7,  12, 9,  6,  12, 11, 8,  8,  5,  12, 10, 10,
+        14, 13, 6,  9,  12, 15, 8,  6,  8,  10, 19, 14, 6,  8,  8,  10, 13, 10, 6,  12, 6,  4,  6,  9,  6,  9,  6,
+        9,  7,  11, 13, 10, 16, 16, 5,  9,  11, 13, 13, 7,  14, 15, 12, 8,  9,  6,  4,  18, 9,  9,  4,  12, 9,  8,
+        11, 9,  12, 9,  11, 9,  15, 17, 7,  15, 7,  9,  8,  9,  11, 10, 6,  8,  12, 11, 8,  6,  7,  8,  14, 10, 13,
+        11, 8,  8,  11, 12, 12, 14, 11, 10, 9,  11, 9,  8,  15, 10, 7,  2,  10, 10, 8,  6,  15, 15,
+    };
+    std::vector<int32_t> s(8192, 10);
+    std::copy(std::begin(counts), std::end(counts), s.begin() + 2940);
+    return s;
+}
+
+TEST(MarnokPeakCounts, FittedPeaksAreHeldOnlyWhereTheCountsHoldThem)
+{
+    const FitComponent weak{3004.9, 131, 5.23};
+    const FitComponent strong{1000, 80000, 10};
+    const FitComponent small{1000, 2000, 4};
+    // 2.5 FWHM beyond `small`, in its right sideband.
+    const FitComponent neighbour{1000 + 2.3548 * 4 * 2.5, 100000, 4};
+    struct Case {
+        const char* what;
+        std::vector<int32_t> spectrum;
+        FitComponent claimed;
+        std::vector<FitComponent> others;
+        bool held;
+    } cases[] = {
+        {"a wobble beside a dip", wobbleSpectrum(), weak, {}, false},
+        {"a true peak of that size", spectrumOf(10, {weak}), weak, {}, true},
+        {"a strong peak fitted 3 % high (eight of its errors)", spectrumOf(50, {strong}), {1000, 82400, 10}, {}, true},
+        {"a strong peak claimed three times over", spectrumOf(50, {strong}), {1000, 240000, 10}, {}, false},
+        {"a small peak, a strong neighbour in its sideband taken away", spectrumOf(20, {small, neighbour}), small,
+         {neighbour}, true},
+        {"the same, the neighbour not taken away", spectrumOf(20, {small, neighbour}), small, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(countsHold(c.spectrum.data(), 20, 8185, c.claimed, c.others), c.held);
+    }
+}
+
+TEST(MarnokPeakCounts, NetOfATruePeakComesFromItsSidebands)
+{
+    const FitComponent small{1000, 2000, 4};
+    const FitComponent neighbour{1000 + 2.3548 * 4 * 2.5, 100000, 4};
+    const std::vector<int32_t> s = spectrumOf(20, {small, neighbour});
+    const auto c = countsNet(s.data(), 20, 8185, small, {neighbour});
+    ASSERT_TRUE(c.judged);
+    EXPECT_NEAR(c.net, 2000, 20);
+    // The raw counts of the range and of the sidebands, the neighbour's among them.
+    EXPECT_GT(c.sigma, std::sqrt(2000 + 29 * 20.0));
+
+    // A peak range with one sideband inside the window uses that one; with
+    // none it cannot be judged, and is held.
+    const std::vector<int32_t> low = spectrumOf(20, {{40, 2000, 4}});
+    const auto oneSide = countsNet(low.data(), 26, 8185, {40, 2000, 4}, {});
+    ASSERT_TRUE(oneSide.judged);
+    EXPECT_NEAR(oneSide.net, 2000, 20);
+    const auto none = countsNet(low.data(), 26, 54, {40, 2000, 4}, {});
+    EXPECT_FALSE(none.judged);
+    EXPECT_TRUE(countsHold(low.data(), 26, 54, {40, 200000, 4}, {}));
+}
+
+} // namespace
