@@ -1,4 +1,12 @@
 // Levenberg-Marquardt Poisson fit of peaks on a polynomial background.
+//
+// Cost: one pass over the region's channels per trial step evaluates the
+// model, its weighted squares under the weights of the step's start and,
+// for the next step, the normal equations J^T W J and J^T W (y - m) under
+// the new weights, accumulated from each channel's row of derivatives. Only
+// the components within eight widths of a channel have entries in its row.
+// The Jacobian is never stored, and regions of up to kFixedParameters
+// parameters keep their matrices on the stack.
 
 #include "platform/marnok/peak_fit.h"
 
@@ -13,7 +21,10 @@ namespace {
 
 constexpr double kModelFloor = 1e-3;
 constexpr int kMaxIterations = 40;
+constexpr double kLeastDamping = 1e-7;
 constexpr double kInvSqrt2Pi = 0.3989422804014327;
+// Twelve components on a parabola with the width scale are 28 parameters.
+constexpr int kFixedParameters = 32;
 
 struct Layout {
     int bg;      // background terms
@@ -24,50 +35,13 @@ struct Layout {
     int area(int i) const { return bg + 2 + 2 * i; }
 };
 
-// Model value and, when row is given, its derivatives by every parameter.
-double evaluate(const Eigen::VectorXd& p, const Layout& L, const std::vector<double>& w, Shape shape, double x,
-                double t, double* row)
-{
-    double m = p(0) + p(1) * t + (L.bg == 3 ? p(2) * t * t : 0.0);
-    if (row) {
-        row[0] = 1;
-        row[1] = t;
-        if (L.bg == 3)
-            row[2] = t * t;
-        row[L.k()] = 0;
-    }
-    const double k = p(L.k());
-    for (int i = 0; i < L.comps; ++i) {
-        const double mu = p(L.pos(i)), a = p(L.area(i));
-        const double s = k * w[std::size_t(i)];
-        if (shape == Shape::Gaussian) {
-            const double se2 = s * s + 1.0 / 12.0, se = std::sqrt(se2);
-            const double d = x - mu;
-            const double u2 = d * d / se2;
-            double g = 0;
-            if (u2 < 64)
-                g = kInvSqrt2Pi / se * std::exp(-0.5 * u2);
-            m += a * g;
-            if (row) {
-                row[L.pos(i)] = a * g * d / se2;
-                row[L.area(i)] = g;
-                // dg/dse = g (u2 - 1) / se; dse/dk = s w / se
-                row[L.k()] += a * g * (u2 - 1) / se * (s * w[std::size_t(i)] / se);
-            }
-        } else {
-            const double u = (x - mu) / (std::sqrt(2.0) * s);
-            const double g = 0.5 * std::erfc(u);
-            m += a * g;
-            if (row) {
-                const double dens = std::exp(-u * u) / std::sqrt(M_PI); // -dg/du
-                row[L.pos(i)] = a * dens / (std::sqrt(2.0) * s);
-                row[L.area(i)] = g;
-                row[L.k()] += a * dens * u / k;
-            }
-        }
-    }
-    return m;
-}
+// What one component's terms need of a parameter vector, worked out once a
+// pass rather than once a channel.
+struct Term {
+    double mu, a, s;
+    double se2, se, norm, dsdk; // Gaussian: se^2, se, 1 / (sqrt(2 pi) se), s w / se
+    double root2s;              // step: sqrt(2) s
+};
 
 double devianceTerm(double y, double m)
 {
@@ -75,16 +49,108 @@ double devianceTerm(double y, double m)
     return y > 0 ? 2 * (m - y + y * std::log(y / m)) : 2 * m;
 }
 
-} // namespace
+// One channel's model value and derivatives.
+class ChannelModel {
+public:
+    ChannelModel(const Layout& L, Shape shape, const std::vector<double>& w)
+        : L_(L), shape_(shape), w_(w), terms_(std::size_t(L.comps)), row(std::size_t(L.size())),
+          index(std::size_t(L.size()))
+    {
+    }
 
-FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vector<FitComponent>& start)
+    template <class V> void prepare(const V& q)
+    {
+        k_ = q(L_.k());
+        for (int i = 0; i < L_.comps; ++i) {
+            Term& c = terms_[std::size_t(i)];
+            const double w = w_[std::size_t(i)];
+            c.mu = q(L_.pos(i));
+            c.a = q(L_.area(i));
+            c.s = k_ * w;
+            c.se2 = c.s * c.s + 1.0 / 12.0;
+            c.se = std::sqrt(c.se2);
+            c.norm = kInvSqrt2Pi / c.se;
+            c.dsdk = c.s * w / c.se;
+            c.root2s = std::sqrt(2.0) * c.s;
+        }
+    }
+
+    // The model at channel x (t its place in the region) under the
+    // parameters last prepared; b the background terms. The non-zero
+    // derivatives go to row[0..active), their parameters to index.
+    double at(double x, double t, const double* b, int& active)
+    {
+        double m = b[0] + b[1] * t + (L_.bg == 3 ? b[2] * t * t : 0.0);
+        row[0] = 1;
+        index[0] = 0;
+        row[1] = t;
+        index[1] = 1;
+        int n = 2;
+        if (L_.bg == 3) {
+            row[2] = t * t;
+            index[2] = 2;
+            n = 3;
+        }
+        const std::size_t kAt = std::size_t(n);
+        row[kAt] = 0;
+        index[kAt] = L_.k();
+        ++n;
+        for (int i = 0; i < L_.comps; ++i) {
+            const Term& c = terms_[std::size_t(i)];
+            if (shape_ == Shape::Gaussian) {
+                const double d = x - c.mu;
+                const double u2 = d * d / c.se2;
+                if (!(u2 < 64))
+                    continue; // beyond eight widths: neither model nor derivatives
+                const double g = c.norm * std::exp(-0.5 * u2);
+                m += c.a * g;
+                row[std::size_t(n)] = c.a * g * d / c.se2;
+                index[std::size_t(n++)] = L_.pos(i);
+                row[std::size_t(n)] = g;
+                index[std::size_t(n++)] = L_.area(i);
+                // dg/dse = g (u2 - 1) / se; dse/dk = s w / se
+                row[kAt] += c.a * g * (u2 - 1) / c.se * c.dsdk;
+            } else {
+                const double u = (x - c.mu) / c.root2s;
+                const double g = 0.5 * std::erfc(u);
+                m += c.a * g;
+                const double dens = std::exp(-u * u) / std::sqrt(M_PI); // -dg/du
+                row[std::size_t(n)] = c.a * dens / c.root2s;
+                index[std::size_t(n++)] = L_.pos(i);
+                row[std::size_t(n)] = g;
+                index[std::size_t(n++)] = L_.area(i);
+                row[kAt] += c.a * dens * u / k_;
+            }
+        }
+        active = n;
+        return m;
+    }
+
+private:
+    Layout L_;
+    Shape shape_;
+    const std::vector<double>& w_;
+    std::vector<Term> terms_;
+    double k_ = 1;
+
+public:
+    std::vector<double> row;
+    std::vector<int> index;
+};
+
+// FixedP: the number of parameters when the compiler should know it (the
+// fits of one or two components: dense rows, the normal equations summed
+// in registers), else 0 and at most MaxP of them.
+template <int MaxP, int FixedP = 0>
+FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vector<FitComponent>& start, const Layout& L)
 {
+    constexpr int Size = FixedP > 0 ? FixedP : Eigen::Dynamic;
+    constexpr int MaxSize = FixedP > 0 ? FixedP : MaxP;
+    using Mat = Eigen::Matrix<double, Size, Size, 0, MaxSize, MaxSize>;
+    using Vec = Eigen::Matrix<double, Size, 1, 0, MaxSize, 1>;
     FitResult r;
     const int n = spec.to - spec.from + 1;
-    const Layout L{std::clamp(spec.backgroundTerms, 2, 3), int(start.size())};
     const int P = L.size();
-    if (n < P + 1)
-        return r;
     r.centre = 0.5 * (spec.from + spec.to);
     r.halfWidth = std::max(0.5 * (spec.to - spec.from), 1.0);
     std::vector<double> w_(start.size());
@@ -96,59 +162,96 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
         ts[std::size_t(j)] = (xs[std::size_t(j)] - r.centre) / r.halfWidth;
         ys[std::size_t(j)] = std::max(0, spectrum[spec.from + j]);
     }
+    ChannelModel model(L, spec.shape, w_);
 
-    Eigen::VectorXd p = Eigen::VectorXd::Zero(P);
+    Vec p = Vec::Zero(P);
     p(L.k()) = std::clamp(spec.kStart, spec.kMin, spec.kMax);
     for (int i = 0; i < L.comps; ++i)
         p(L.pos(i)) = std::clamp(start[std::size_t(i)].position, double(spec.from), double(spec.to));
 
     // The linear parameters (background, areas) from a weighted linear solve.
     {
-        std::vector<int> lin;
-        for (int q = 0; q < L.bg; ++q)
-            lin.push_back(q);
-        for (int i = 0; i < L.comps; ++i)
-            lin.push_back(L.area(i));
-        Eigen::MatrixXd a(n, int(lin.size()));
+        const int lin = L.bg + L.comps;
+        Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, lin);
         Eigen::VectorXd b(n);
-        std::vector<double> row(static_cast<std::size_t>(P));
+        model.prepare(p);
         for (int j = 0; j < n; ++j) {
-            evaluate(p, L, w_, spec.shape, xs[std::size_t(j)], ts[std::size_t(j)], row.data());
+            int active = 0;
+            model.at(xs[std::size_t(j)], ts[std::size_t(j)], p.data(), active);
             const double sw = 1.0 / std::sqrt(std::max(ys[std::size_t(j)], 1.0));
-            for (std::size_t c = 0; c < lin.size(); ++c)
-                a(j, int(c)) = sw * row[std::size_t(lin[c])];
+            for (int e = 0; e < active; ++e) {
+                const int q = model.index[std::size_t(e)];
+                if (q < L.bg)
+                    a(j, q) = sw * model.row[std::size_t(e)];
+                else if (q != L.k() && (q - L.bg) % 2 == 0)
+                    a(j, L.bg + (q - L.bg - 2) / 2) = sw * model.row[std::size_t(e)];
+            }
             b(j) = sw * ys[std::size_t(j)];
         }
         const Eigen::VectorXd sol = a.colPivHouseholderQr().solve(b);
-        for (std::size_t c = 0; c < lin.size(); ++c)
-            if (std::isfinite(sol(int(c))))
-                p(lin[c]) = sol(int(c));
+        for (int c = 0; c < lin; ++c)
+            if (std::isfinite(sol(c)))
+                p(c < L.bg ? c : L.area(c - L.bg)) = sol(c);
     }
 
-    Eigen::MatrixXd J(n, P), Jt(n, P);
-    Eigen::VectorXd m(n), mt(n);
-    // The model (and its derivatives) at q into mm (and JJ); returns the
-    // weighted squares sum_j w_j (y_j - m_j)^2 for the weights w, or the
-    // deviance without them.
-    auto compute = [&](const Eigen::VectorXd& q, Eigen::VectorXd& mm, Eigen::MatrixXd* JJ, const Eigen::VectorXd* w) {
-        double sum = 0;
-        std::vector<double> row(static_cast<std::size_t>(P));
+    // One pass at q: the model into mm, its weighted squares under the
+    // weights wOld (when given) returned; the weights 1 / m into wNew, the
+    // normal equations under them into H and g, their squares into squares.
+    // The rows of a pass and their weighted residuals, when there are too
+    // many parameters to sum the normal equations channel by channel.
+    Eigen::MatrixXd jt(FixedP > 0 ? 0 : P, FixedP > 0 ? 0 : n);
+    Eigen::VectorXd wd_(FixedP > 0 ? 0 : n);
+    auto pass = [&](const Vec& q, const std::vector<double>* wOld, std::vector<double>& mm, std::vector<double>& wNew,
+                    Mat& H, Vec& g, double& squares) {
+        model.prepare(q);
+        H.setZero(P, P);
+        g.setZero(P);
+        double old = 0;
+        squares = 0;
         for (int j = 0; j < n; ++j) {
-            const double v = evaluate(q, L, w_, spec.shape, xs[std::size_t(j)], ts[std::size_t(j)], JJ ? row.data() : nullptr);
-            mm(j) = v;
-            if (JJ)
-                for (int c = 0; c < P; ++c)
-                    (*JJ)(j, c) = row[std::size_t(c)];
-            if (w) {
-                const double d = ys[std::size_t(j)] - v;
-                sum += (*w)(j) * d * d;
-            } else {
-                sum += devianceTerm(ys[std::size_t(j)], v);
+            int active = 0;
+            const double v = model.at(xs[std::size_t(j)], ts[std::size_t(j)], q.data(), active);
+            mm[std::size_t(j)] = v;
+            const double d = ys[std::size_t(j)] - v;
+            if (wOld)
+                old += (*wOld)[std::size_t(j)] * d * d;
+            const double wj = 1.0 / std::max(v, 0.5);
+            wNew[std::size_t(j)] = wj;
+            squares += wj * d * d;
+            const double wd = wj * d;
+            const double* row = model.row.data();
+            const int* index = model.index.data();
+            if constexpr (FixedP > 0) {
+                // The row made dense: the sums over the entries without a
+                // derivative add zeros, which leaves them as they are.
+                double dense[FixedP] = {};
+                for (int e = 0; e < active; ++e)
+                    dense[index[e]] = row[e];
+                for (int a = 0; a < FixedP; ++a) {
+                    const double wa = dense[a] * wj;
+                    g(a) += dense[a] * wd;
+                    for (int b = a; b < FixedP; ++b)
+                        H(a, b) += wa * dense[b];
+                }
+                continue;
             }
+            // Many parameters: the rows are kept and multiplied out at the end.
+            auto column = jt.col(j);
+            column.setZero();
+            for (int e = 0; e < active; ++e)
+                column(index[e]) = row[e];
+            wd_(j) = wd;
         }
-        return sum;
+        if constexpr (FixedP > 0) {
+            H.template triangularView<Eigen::StrictlyLower>() = H.transpose();
+        } else {
+            const Eigen::Map<const Eigen::VectorXd> wn(wNew.data(), n);
+            H.noalias() = (jt * wn.asDiagonal()) * jt.transpose();
+            g.noalias() = jt * wd_;
+        }
+        return old;
     };
-    auto project = [&](Eigen::VectorXd& q) {
+    auto project = [&](Vec& q) {
         q(L.k()) = std::clamp(q(L.k()), spec.kMin, spec.kMax);
         for (int i = 0; i < L.comps; ++i)
             q(L.pos(i)) = std::clamp(q(L.pos(i)), double(spec.from), double(spec.to));
@@ -156,20 +259,15 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
 
     // Iteratively reweighted: each step's weights 1 / m come from the model
     // before it, which makes the fixed point the Poisson likelihood's.
+    std::vector<double> m(static_cast<std::size_t>(n)), mt(static_cast<std::size_t>(n));
+    std::vector<double> wv(static_cast<std::size_t>(n)), wt(static_cast<std::size_t>(n));
+    Mat H(P, P), Ht(P, P), A(P, P);
+    Vec g(P), gt(P), step(P), q(P);
+    double cur = 0, curT = 0;
+    pass(p, nullptr, m, wv, H, g, cur);
     double lambda = 1e-3;
-    compute(p, m, &J, nullptr);
     const bool kFixed = spec.kMin >= spec.kMax;
-    Eigen::VectorXd wv(n);
     for (int it = 0; it < kMaxIterations; ++it) {
-        for (int j = 0; j < n; ++j)
-            wv(j) = 1.0 / std::max(m(j), 0.5);
-        double cur = 0;
-        for (int j = 0; j < n; ++j) {
-            const double d = ys[std::size_t(j)] - m(j);
-            cur += wv(j) * d * d;
-        }
-        Eigen::MatrixXd H = J.transpose() * wv.asDiagonal() * J;
-        Eigen::VectorXd g = J.transpose() * (wv.asDiagonal() * (Eigen::Map<const Eigen::VectorXd>(ys.data(), n) - m));
         if (kFixed) {
             H.row(L.k()).setZero();
             H.col(L.k()).setZero();
@@ -178,26 +276,29 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
         }
         bool improved = false;
         for (int tries = 0; tries < 4 && !improved; ++tries) {
-            Eigen::MatrixXd A = H;
+            A = H;
             for (int c = 0; c < P; ++c)
                 A(c, c) += lambda * std::max(H(c, c), 1e-9);
-            const Eigen::VectorXd step = A.ldlt().solve(g);
+            step = Eigen::LDLT<Mat>(A).solve(g);
             if (!step.allFinite()) {
                 lambda *= 10;
                 continue;
             }
-            Eigen::VectorXd q = p + step;
+            q = p + step;
             project(q);
-            const double next = compute(q, mt, &Jt, &wv);
+            const double next = pass(q, &wv, mt, wt, Ht, gt, curT);
             if (next <= cur) {
                 const double gain = cur - next;
                 p = q;
                 m.swap(mt);
-                J.swap(Jt);
-                lambda = std::max(lambda / 4, 1e-7);
+                wv.swap(wt);
+                H.swap(Ht);
+                g.swap(gt);
+                lambda = std::max(lambda / 4, kLeastDamping);
                 improved = true;
                 if (gain < 1e-2 + 1e-6 * cur)
                     it = kMaxIterations;
+                cur = curT;
             } else {
                 lambda *= 6;
             }
@@ -205,12 +306,12 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
         if (!improved)
             break;
     }
-    const double dev = compute(p, m, &J, nullptr);
-
-    // Covariance from the Fisher information at the optimum.
+    double dev = 0;
     for (int j = 0; j < n; ++j)
-        wv(j) = 1.0 / std::max(m(j), 0.5);
-    Eigen::MatrixXd H = J.transpose() * wv.asDiagonal() * J;
+        dev += devianceTerm(ys[std::size_t(j)], m[std::size_t(j)]);
+
+    // Covariance from the Fisher information at the optimum (H is J^T W J
+    // there, its weights from the model there).
     // The width scale is not a free parameter when it sits on a bound.
     const bool kFree = !kFixed && p(L.k()) > spec.kMin + 1e-6 && p(L.k()) < spec.kMax - 1e-6;
     if (!kFree) {
@@ -218,14 +319,14 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
         H.col(L.k()).setZero();
         H(L.k(), L.k()) = 1;
     }
-    const Eigen::MatrixXd cov = H.ldlt().solve(Eigen::MatrixXd::Identity(P, P));
+    const Mat cov = Eigen::LDLT<Mat>(H).solve(Mat::Identity(P, P));
 
     r.ok = p.allFinite() && std::isfinite(dev);
     r.k = p(L.k());
     r.deviance = dev;
     r.freeParameters = P - (kFree ? 0 : 1);
-    for (int q = 0; q < L.bg; ++q)
-        r.b[q] = p(q);
+    for (int c = 0; c < L.bg; ++c)
+        r.b[c] = p(c);
     for (int i = 0; i < L.comps; ++i) {
         FitComponent c;
         c.position = p(L.pos(i));
@@ -237,6 +338,30 @@ FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vect
         r.positionSigma.push_back(vp > 0 && std::isfinite(vp) ? std::sqrt(vp) : 0.0);
     }
     return r;
+}
+
+} // namespace
+
+FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vector<FitComponent>& start)
+{
+    const Layout L{std::clamp(spec.backgroundTerms, 2, 3), int(start.size())};
+    if (spec.to - spec.from + 1 < L.size() + 1)
+        return FitResult{};
+    switch (L.size()) {
+    case 5:
+        return fitWith<kFixedParameters, 5>(spectrum, spec, start, L);
+    case 6:
+        return fitWith<kFixedParameters, 6>(spectrum, spec, start, L);
+    case 7:
+        return fitWith<kFixedParameters, 7>(spectrum, spec, start, L);
+    case 8:
+        return fitWith<kFixedParameters, 8>(spectrum, spec, start, L);
+    default:
+        break;
+    }
+    if (L.size() <= kFixedParameters)
+        return fitWith<kFixedParameters>(spectrum, spec, start, L);
+    return fitWith<Eigen::Dynamic>(spectrum, spec, start, L);
 }
 
 } // namespace marnok::detail

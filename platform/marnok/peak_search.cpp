@@ -24,6 +24,7 @@ constexpr double kRegionSigmas = 3.5;
 
 struct Kernel {
     std::vector<double> c, c2; // coefficients and their squares, centred
+    int box = 1, boxes = 0;    // the box's width and how often it smooths
     int half() const { return int(c.size() / 2); }
 };
 
@@ -36,6 +37,8 @@ Kernel makeKernel(double sigma, int passes)
         w += 2;
     Kernel k;
     k.c = {1, -2, 1};
+    k.box = w;
+    k.boxes = w > 1 ? passes : 0;
     for (int p = 0; p < passes && w > 1; ++p) {
         std::vector<double> next(k.c.size() + std::size_t(w) - 1, 0.0);
         for (std::size_t i = 0; i < k.c.size(); ++i)
@@ -47,6 +50,40 @@ Kernel makeKernel(double sigma, int passes)
     for (std::size_t j = 0; j < k.c.size(); ++j)
         k.c2[j] = k.c[j] * k.c[j];
     return k;
+}
+
+// S at the channels i0..i1 (indices into the window) of one kernel whose
+// reach stays inside the window, from the window's counts extended by half
+// channels on either side: the second difference, then the kernel's box
+// sums one after another, each a running sum. Every term is a whole number
+// there, so each sum is exact and equals the kernel's own sum of products
+// at a cost that does not grow with the kernel's width.
+void filterInside(const std::vector<double>& value, int half, const Kernel& k, int i0, int i1, std::vector<double>& s,
+                  std::vector<double>& work)
+{
+    if (i1 < i0)
+        return;
+    const int e0 = i0 + half - k.half();
+    const int outputs = i1 - i0 + 1;
+    int n = outputs + int(k.c.size()) - 3; // second differences needed
+    work.resize(std::size_t(n));
+    for (int e = 0; e < n; ++e)
+        work[std::size_t(e)] = value[std::size_t(e0 + e)] - 2 * value[std::size_t(e0 + e + 1)] + value[std::size_t(e0 + e + 2)];
+    for (int b = 0; b < k.boxes; ++b) {
+        const int m = n - (k.box - 1);
+        double sum = 0;
+        for (int t = 0; t < k.box; ++t)
+            sum += work[std::size_t(t)];
+        for (int e = 0; e < m; ++e) {
+            const double first = work[std::size_t(e)];
+            work[std::size_t(e)] = sum;
+            if (e + 1 < m)
+                sum += work[std::size_t(e + k.box)] - first;
+        }
+        n = m;
+    }
+    for (int i = 0; i < outputs; ++i)
+        s[std::size_t(i0 + i)] = work[std::size_t(i)];
 }
 
 struct Candidate {
@@ -113,18 +150,44 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
         var[std::size_t(e)] = std::fabs(double(spectrum[m]));
     }
 
-    std::vector<double> s(static_cast<std::size_t>(len)), z(static_cast<std::size_t>(len));
+    // S by running sums where the kernel reaches only the window's own
+    // counts (channels of one kernel are one stretch, the width following
+    // the channel), by its products near the edges.
+    std::vector<double> s(static_cast<std::size_t>(len)), z(static_cast<std::size_t>(len)), work;
+    std::vector<char> done(static_cast<std::size_t>(len), 0);
+    for (int i = 0; i < len;) {
+        const int c = cls[std::size_t(i)];
+        int j = i;
+        while (j + 1 < len && cls[std::size_t(j + 1)] == c)
+            ++j;
+        const Kernel& k = kernels.at(c);
+        const int from = std::max(i, k.half()), to = std::min(j, len - 1 - (int(k.c.size()) - 1 - k.half()));
+        filterInside(value, half, k, from, to, s, work);
+        for (int t = from; t <= to; ++t)
+            done[std::size_t(t)] = 1;
+        i = j + 1;
+    }
     for (int i = 0; i < len; ++i) {
         const Kernel& k = kernels.at(cls[std::size_t(i)]);
         const int kh = k.half();
         const double* v = value.data() + (i + half - kh);
         const double* q = var.data() + (i + half - kh);
-        double sum = 0, f = 0;
-        for (std::size_t j = 0; j < k.c.size(); ++j) {
-            sum += k.c[j] * v[j];
-            f += k.c2[j] * q[j];
+        if (!done[std::size_t(i)]) {
+            double sum = 0;
+            for (std::size_t j = 0; j < k.c.size(); ++j)
+                sum += k.c[j] * v[j];
+            s[std::size_t(i)] = sum;
         }
-        s[std::size_t(i)] = sum;
+        const double sum = s[std::size_t(i)];
+        // Only a negative S can stand out (the threshold is positive): the
+        // variance is summed there alone.
+        if (!(sum < 0)) {
+            z[std::size_t(i)] = 0;
+            continue;
+        }
+        double f = 0;
+        for (std::size_t j = 0; j < k.c.size(); ++j)
+            f += k.c2[j] * q[j];
         z[std::size_t(i)] = -sum / std::sqrt(std::max(f, 1.0));
     }
 
