@@ -98,14 +98,20 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
 {
     const int len = hi - lo + 1;
     std::vector<int> cls(static_cast<std::size_t>(len));
+    std::vector<double> sigmas(static_cast<std::size_t>(len));
     double sMin = 1e30;
-    for (int i = 0; i < len; ++i)
-        sMin = std::min(sMin, std::max(sigmaAt(lo + i), 0.3));
+    for (int i = 0; i < len; ++i) {
+        sigmas[std::size_t(i)] = std::max(sigmaAt(lo + i), 0.3);
+        sMin = std::min(sMin, sigmas[std::size_t(i)]);
+    }
     std::map<int, Kernel> kernels;
     int half = 1;
     for (int i = 0; i < len; ++i) {
-        const double s = std::max(sigmaAt(lo + i), 0.3);
-        const int c = int(std::lround(std::log(s / sMin) / std::log(kKernelStep)));
+        const double s = sigmas[std::size_t(i)];
+        // The same width as the channel before gets the same kernel.
+        const int c = i > 0 && s == sigmas[std::size_t(i - 1)]
+                          ? cls[std::size_t(i - 1)]
+                          : int(std::lround(std::log(s / sMin) / std::log(kKernelStep)));
         cls[std::size_t(i)] = c;
         auto it = kernels.find(c);
         if (it == kernels.end())
@@ -185,9 +191,20 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
             z[std::size_t(i)] = 0;
             continue;
         }
-        double f = 0;
-        for (std::size_t j = 0; j < k.c.size(); ++j)
-            f += k.c2[j] * q[j];
+        // Whole numbers throughout (squared whole coefficients, counts), so
+        // the sum is exact in any order: four at a time.
+        const std::size_t taps = k.c.size();
+        double f0 = 0, f1 = 0, f2 = 0, f3 = 0;
+        std::size_t j = 0;
+        for (; j + 4 <= taps; j += 4) {
+            f0 += k.c2[j] * q[j];
+            f1 += k.c2[j + 1] * q[j + 1];
+            f2 += k.c2[j + 2] * q[j + 2];
+            f3 += k.c2[j + 3] * q[j + 3];
+        }
+        for (; j < taps; ++j)
+            f0 += k.c2[j] * q[j];
+        const double f = (f0 + f1) + (f2 + f3);
         z[std::size_t(i)] = -sum / std::sqrt(std::max(f, 1.0));
     }
 
