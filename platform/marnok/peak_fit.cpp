@@ -23,6 +23,7 @@ constexpr double kModelFloor = 1e-3;
 constexpr int kMaxIterations = 40;
 constexpr double kLeastDamping = 1e-7;
 constexpr double kInvSqrt2Pi = 0.3989422804014327;
+constexpr double kInvSqrtPi = 0.5641895835477563;
 // Twelve components on a parabola with the width scale are 28 parameters.
 constexpr int kFixedParameters = 32;
 
@@ -39,9 +40,18 @@ struct Layout {
 // pass rather than once a channel.
 struct Term {
     double mu, a, s;
-    double se2, se, norm, dsdk; // Gaussian: se^2, se, 1 / (sqrt(2 pi) se), s w / se
-    double root2s;              // step: sqrt(2) s
+    double inv2, invSe, norm, dsdk; // Gaussian: 1 / se^2, 1 / se, 1 / (sqrt(2 pi) se), s w / se
+    double invRoot2s;               // step: 1 / (sqrt(2) s)
+    // The Gaussian's exp(-(x - mu)^2 / (2 se^2)) from one channel to the
+    // next: e at the last channel, r the ratio to the next, q = exp(-1 / se^2)
+    // the ratio of ratios; run counts the channels since e was exact.
+    double e, r, q;
+    int run;
 };
+
+// A run of the recurrence is this long before e is worked out afresh (its
+// rounding grows with the square of the run: a few units of the last place).
+constexpr int kExpRun = 8;
 
 double devianceTerm(double y, double m)
 {
@@ -61,24 +71,29 @@ public:
     template <class V> void prepare(const V& q)
     {
         k_ = q(L_.k());
+        invK_ = 1.0 / k_;
         for (int i = 0; i < L_.comps; ++i) {
             Term& c = terms_[std::size_t(i)];
             const double w = w_[std::size_t(i)];
             c.mu = q(L_.pos(i));
             c.a = q(L_.area(i));
             c.s = k_ * w;
-            c.se2 = c.s * c.s + 1.0 / 12.0;
-            c.se = std::sqrt(c.se2);
-            c.norm = kInvSqrt2Pi / c.se;
-            c.dsdk = c.s * w / c.se;
-            c.root2s = std::sqrt(2.0) * c.s;
+            const double se2 = c.s * c.s + 1.0 / 12.0, se = std::sqrt(se2);
+            c.inv2 = 1.0 / se2;
+            c.invSe = 1.0 / se;
+            c.norm = kInvSqrt2Pi * c.invSe;
+            c.dsdk = c.s * w * c.invSe;
+            c.invRoot2s = 1.0 / (std::sqrt(2.0) * c.s);
+            c.q = std::exp(-c.inv2);
+            c.run = 0;
         }
     }
 
     // The model at channel x (t its place in the region) under the
     // parameters last prepared; b the background terms. The non-zero
     // derivatives go to row[0..active), their parameters to index.
-    double at(double x, double t, const double* b, int& active)
+    // Channels must come in ascending order, one apart, after prepare.
+    [[gnu::always_inline]] inline double at(double x, double t, const double* b, int& active)
     {
         double m = b[0] + b[1] * t + (L_.bg == 3 ? b[2] * t * t : 0.0);
         row[0] = 1;
@@ -96,30 +111,42 @@ public:
         index[kAt] = L_.k();
         ++n;
         for (int i = 0; i < L_.comps; ++i) {
-            const Term& c = terms_[std::size_t(i)];
+            Term& c = terms_[std::size_t(i)];
             if (shape_ == Shape::Gaussian) {
                 const double d = x - c.mu;
-                const double u2 = d * d / c.se2;
-                if (!(u2 < 64))
-                    continue; // beyond eight widths: neither model nor derivatives
-                const double g = c.norm * std::exp(-0.5 * u2);
+                const double u2 = d * d * c.inv2;
+                if (!(u2 < 64)) { // beyond eight widths: neither model nor derivatives
+                    c.run = 0;
+                    continue;
+                }
+                // Channels come one after another within a pass.
+                if (c.run > 0 && c.run < kExpRun) {
+                    c.e *= c.r;
+                    c.r *= c.q;
+                    ++c.run;
+                } else {
+                    c.e = std::exp(-0.5 * u2);
+                    c.r = std::exp(-(d + 0.5) * c.inv2);
+                    c.run = 1;
+                }
+                const double g = c.norm * c.e;
                 m += c.a * g;
-                row[std::size_t(n)] = c.a * g * d / c.se2;
+                row[std::size_t(n)] = c.a * g * d * c.inv2;
                 index[std::size_t(n++)] = L_.pos(i);
                 row[std::size_t(n)] = g;
                 index[std::size_t(n++)] = L_.area(i);
                 // dg/dse = g (u2 - 1) / se; dse/dk = s w / se
-                row[kAt] += c.a * g * (u2 - 1) / c.se * c.dsdk;
+                row[kAt] += c.a * g * (u2 - 1) * c.invSe * c.dsdk;
             } else {
-                const double u = (x - c.mu) / c.root2s;
+                const double u = (x - c.mu) * c.invRoot2s;
                 const double g = 0.5 * std::erfc(u);
                 m += c.a * g;
-                const double dens = std::exp(-u * u) / std::sqrt(M_PI); // -dg/du
-                row[std::size_t(n)] = c.a * dens / c.root2s;
+                const double dens = std::exp(-u * u) * kInvSqrtPi; // -dg/du
+                row[std::size_t(n)] = c.a * dens * c.invRoot2s;
                 index[std::size_t(n++)] = L_.pos(i);
                 row[std::size_t(n)] = g;
                 index[std::size_t(n++)] = L_.area(i);
-                row[kAt] += c.a * dens * u / k_;
+                row[kAt] += c.a * dens * u * invK_;
             }
         }
         active = n;
@@ -131,7 +158,7 @@ private:
     Shape shape_;
     const std::vector<double>& w_;
     std::vector<Term> terms_;
-    double k_ = 1;
+    double k_ = 1, invK_ = 1;
 
 public:
     std::vector<double> row;
