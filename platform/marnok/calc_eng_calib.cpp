@@ -245,8 +245,13 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
             const Peak& pk = x.peaks[std::size_t(m.peak)];
             // Energy error: the position's, and a floor of 0.2 % of the energy
             // (a scintillator's light output is not quite linear, most of all
-            // at low energy, where the relative error matters most).
-            const double se = std::hypot(gain * pk.sigma, 0.002 * x.table[std::size_t(m.entry)]);
+            // at low energy, where the relative error matters most) or of a
+            // share of the peak's FWHM, whichever is larger: what lies
+            // unresolved under a peak (a neighbour, the step, the continuum)
+            // moves its position by a share of its width, so a broad peak
+            // low in a scintillator's spectrum is held less tightly.
+            const double se = std::hypot(gain * pk.sigma, std::max(0.002 * x.table[std::size_t(m.entry)],
+                                                                   kCalibWidthError * pk.fwhm * std::fabs(gain)));
             cx.push_back(pk.channel);
             cy.push_back(x.table[std::size_t(m.entry)]);
             cw.push_back(1.0 / (se * se));

@@ -161,8 +161,10 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //  5. The final fit is quadratic least squares (a straight line with fewer
 //     than three points, or when the quadratic does not rise over channels
 //     0..count-1) of the matched lines weighted by the inverse variance of
-//     their energies (the position error through the gain, with 0.2 % of
-//     the energy as a floor); the known peak of type 2 is a point of a
+//     their energies (the position error through the gain, with a floor of
+//     0.2 % of the energy or kCalibWidthError x the peak's FWHM in keV,
+//     whichever is larger: unresolved neighbours, the step and the continuum
+//     under a peak move it by a share of its width); the known peak of type 2 is a point of a
 //     weight 10^4 times the largest, so the curve passes through it. The
 //     lines are matched again under the fitted curve and fitted again, three
 //     rounds.
@@ -183,6 +185,7 @@ constexpr double kCalibOffsetShare = 0.04;
 constexpr double kCalibWindowShare = 0.3;
 constexpr double kCalibMargin = 1.1;
 constexpr double kCalibPeakSignificance = 6.0;
+constexpr double kCalibWidthError = 0.05;
 constexpr double kBestFwhmKeV = 0.3, kBestFwhmShare = 0.0005;
 constexpr double kWorstFwhmKeV = 10.0, kWorstFwhmShare = 0.2;
 int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* params, const char* engPath, float* coeffs);
