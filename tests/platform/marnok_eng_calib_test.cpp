@@ -1,6 +1,6 @@
 // CalcEngCalib's refusals: the table's errors, too few matches, two
-// calibrations the peaks support alike, bad parameters; the outputs stay as
-// they were.
+// calibrations the peaks support alike, one that wins only by putting more
+// lines on weaker peaks, bad parameters; the outputs stay as they were.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -16,14 +16,28 @@
 
 namespace {
 
+struct Peak {
+    double channel, area;
+};
+
+// Peaks at the given channels on a flat background.
+std::vector<int32_t> peaksOf(const std::vector<Peak>& peaks)
+{
+    std::vector<double> m(8192, 50.0);
+    for (const Peak& p : peaks)
+        for (int ch = int(p.channel) - 30; ch <= int(p.channel) + 30; ++ch)
+            m[std::size_t(ch)] += p.area * (synth::normalCdf((ch + 0.5 - p.channel) / 2.5) -
+                                            synth::normalCdf((ch - 0.5 - p.channel) / 2.5));
+    return synth::counted(m, 77);
+}
+
 // Strong peaks at the given channels on a flat background.
 std::vector<int32_t> peaksAt(const std::vector<double>& channels)
 {
-    std::vector<double> m(8192, 50.0);
+    std::vector<Peak> peaks;
     for (double c : channels)
-        for (int ch = int(c) - 30; ch <= int(c) + 30; ++ch)
-            m[std::size_t(ch)] += 20000 * (synth::normalCdf((ch + 0.5 - c) / 2.5) - synth::normalCdf((ch - 0.5 - c) / 2.5));
-    return synth::counted(m, 77);
+        peaks.push_back({c, 20000});
+    return peaksOf(peaks);
 }
 
 marnok::PeakFindParamBytes block(float difference, int type = 1)
@@ -68,6 +82,13 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
     ASSERT_TRUE(testsupport::writeFileBytes(QString::fromLocal8Bit(notTable), "no table\n"));
     const QByteArray missing = QFile::encodeName(dir.filePath("missing.eng"));
     const auto flat = synth::counted(std::vector<double>(8192, 50.0), 3);
+    // 250, 750 and 2000 keV at 0.25 keV per channel, the 2000 keV peak
+    // missing: a line 0.6 keV per channel + 150 keV puts all three lines on
+    // peaks (the strongest at 750 keV, two weak ones at 250 and 2000 keV),
+    // weaker together than the two the right line matches.
+    const QByteArray three = table("three.eng", {250, 750, 2000});
+    const std::vector<Peak> missed = {{1000.3, 70000}, {3000.6, 16000}, {166.7, 1600}, {3083.3, 1600}};
+    const auto lineMissed = peaksOf(missed);
     struct Case {
         const char* what;
         const std::vector<int32_t>* spectrum;
@@ -81,6 +102,7 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
         {"one peak only", &single, good, 2.0f, -21},
         {"no peaks", &flat, good, 2.0f, -21},
         {"two calibrations alike", &twoPairs, pair, 2.0f, -21},
+        {"more lines only on weaker peaks", &lineMissed, three, 2.0f, -21},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -90,6 +112,12 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
         EXPECT_EQ(out[1], 2.0f);
         EXPECT_EQ(out[2], 3.0f);
     }
+    // With its 2000 keV peak the right calibration stands out.
+    std::vector<Peak> found = missed;
+    found.push_back({8000.2, 4000});
+    ASSERT_EQ(CalcEngCalib(peaksOf(found).data(), block(2.0f).data(), three.constData(), c), 0);
+    EXPECT_NEAR(c[1], 0.25, 1e-3);
+    EXPECT_NEAR(c[2], 0.0, 0.5);
 }
 
 TEST_F(EngCalibRefusals, BadParametersAreRefused)
