@@ -164,10 +164,10 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     their energies (the position error through the gain, with a floor of
 //     0.2 % of the energy or kCalibWidthError x the peak's FWHM in keV,
 //     whichever is larger: unresolved neighbours, the step and the continuum
-//     under a peak move it by a share of its width); the known peak of type 2 is a point of a
-//     weight 10^4 times the largest, so the curve passes through it. The
-//     lines are matched again under the fitted curve and fitted again, three
-//     rounds.
+//     under a peak move it by a share of its width); the known peak of type
+//     2 is a point of a weight 10^4 times the largest, so the curve passes
+//     through it. The lines are matched again under the fitted curve and
+//     fitted again, three rounds.
 //  6. A table line that no peak matched and that lies beyond the matched
 //     lines is placed by extrapolation, where a quadratic's bend is unknown:
 //     at that line the quadratic must stay within the line's window (its
