@@ -21,10 +21,13 @@ constexpr int kMaxBox = 511;
 constexpr int kMaxKept = kPeakEntries - 1; // entry 0 is no ROI
 constexpr double kKernelStep = 1.12;
 constexpr double kRegionSigmas = 3.5;
+// The variance's largest terms summed first: they bound it from below.
+constexpr std::size_t kBoundTaps = 8;
 
 struct Kernel {
     std::vector<double> c, c2; // coefficients and their squares, centred
     int box = 1, boxes = 0;    // the box's width and how often it smooths
+    std::vector<int> largest;  // the taps of the largest squares, at most kBoundTaps
     int half() const { return int(c.size() / 2); }
 };
 
@@ -49,6 +52,11 @@ Kernel makeKernel(double sigma, int passes)
     k.c2.resize(k.c.size());
     for (std::size_t j = 0; j < k.c.size(); ++j)
         k.c2[j] = k.c[j] * k.c[j];
+    k.largest.resize(k.c.size());
+    for (std::size_t j = 0; j < k.c.size(); ++j)
+        k.largest[j] = int(j);
+    std::stable_sort(k.largest.begin(), k.largest.end(), [&k](int a, int b) { return k.c2[std::size_t(a)] > k.c2[std::size_t(b)]; });
+    k.largest.resize(std::min<std::size_t>(k.largest.size(), kBoundTaps));
     return k;
 }
 
@@ -113,6 +121,8 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
                           ? cls[std::size_t(i - 1)]
                           : int(std::lround(std::log(s / sMin) / std::log(kKernelStep)));
         cls[std::size_t(i)] = c;
+        if (i > 0 && c == cls[std::size_t(i - 1)])
+            continue;
         auto it = kernels.find(c);
         if (it == kernels.end())
             it = kernels.emplace(c, makeKernel(sMin * std::pow(kKernelStep, c), passes)).first;
@@ -190,6 +200,18 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
         if (!(sum < 0)) {
             z[std::size_t(i)] = 0;
             continue;
+        }
+        // The counts are never negative, so the largest terms alone are at
+        // most the whole variance: when S does not stand out against them
+        // it does not against the whole (z only falls as F grows).
+        {
+            double bound = 0;
+            for (int j : k.largest)
+                bound += k.c2[std::size_t(j)] * q[j];
+            if (!(-sum / std::sqrt(std::max(bound, 1.0)) > threshold)) {
+                z[std::size_t(i)] = 0;
+                continue;
+            }
         }
         // Whole numbers throughout (squared whole coefficients, counts), so
         // the sum is exact in any order: four at a time.
