@@ -235,6 +235,9 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
         g.setZero(P);
         double old = 0;
         squares = 0;
+        // The sums in locals the compiler may keep in registers.
+        double hSum[FixedP > 0 ? FixedP : 1][FixedP > 0 ? FixedP : 1] = {};
+        double gSum[FixedP > 0 ? FixedP : 1] = {};
         for (int j = 0; j < n; ++j) {
             int active = 0;
             const double v = model.at(xs[std::size_t(j)], ts[std::size_t(j)], q.data(), active);
@@ -254,11 +257,13 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
                 double dense[FixedP] = {};
                 for (int e = 0; e < active; ++e)
                     dense[index[e]] = row[e];
+#pragma GCC unroll 8
                 for (int a = 0; a < FixedP; ++a) {
                     const double wa = dense[a] * wj;
-                    g(a) += dense[a] * wd;
+                    gSum[a] += dense[a] * wd;
+#pragma GCC unroll 8
                     for (int b = a; b < FixedP; ++b)
-                        H(a, b) += wa * dense[b];
+                        hSum[a][b] += wa * dense[b];
                 }
                 continue;
             }
@@ -270,7 +275,11 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
             wd_(j) = wd;
         }
         if constexpr (FixedP > 0) {
-            H.template triangularView<Eigen::StrictlyLower>() = H.transpose();
+            for (int a = 0; a < FixedP; ++a) {
+                g(a) = gSum[a];
+                for (int b = a; b < FixedP; ++b)
+                    H(a, b) = H(b, a) = hSum[a][b];
+            }
         } else {
             const Eigen::Map<const Eigen::VectorXd> wn(wNew.data(), n);
             H.noalias() = (jt * wn.asDiagonal()) * jt.transpose();
