@@ -22,6 +22,7 @@ namespace {
 constexpr double kModelFloor = 1e-3;
 constexpr int kMaxIterations = 40;
 constexpr double kLeastDamping = 1e-7;
+constexpr double kAlternation = 0.1;
 constexpr double kInvSqrt2Pi = 0.3989422804014327;
 constexpr double kInvSqrtPi = 0.5641895835477563;
 // Twelve components on a parabola with the width scale are 28 parameters.
@@ -165,6 +166,16 @@ public:
     std::vector<int> index;
 };
 
+// Whether p came back to where the step two before started, within
+// kAlternation of the swing between the two points in every parameter.
+template <class V> bool alternates(const V& p, const V& before, const V& twoBefore)
+{
+    for (Eigen::Index c = 0; c < p.size(); ++c)
+        if (std::fabs(p(c) - twoBefore(c)) > kAlternation * std::fabs(p(c) - before(c)) + 1e-12 * std::fabs(p(c)))
+            return false;
+    return true;
+}
+
 // FixedP: the number of parameters when the compiler should know it (the
 // fits of one or two components: dense rows, the normal equations summed
 // in registers), else 0 and at most MaxP of them.
@@ -303,6 +314,11 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
     pass(p, nullptr, m, wv, H, g, cur);
     double lambda = 1e-3;
     const bool kFixed = spec.kMin >= spec.kMax;
+    // The last two points stepped from, and how many steps in a row were
+    // taken at the least damping (the map from point to point is then the
+    // same each time).
+    Vec before = p, twoBefore = p;
+    int settled = 0;
     for (int it = 0; it < kMaxIterations; ++it) {
         if (kFixed) {
             H.row(L.k()).setZero();
@@ -325,6 +341,9 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
             const double next = pass(q, &wv, mt, wt, Ht, gt, curT);
             if (next <= cur) {
                 const double gain = cur - next;
+                settled = lambda <= kLeastDamping ? settled + 1 : 0;
+                twoBefore = before;
+                before = p;
                 p = q;
                 m.swap(mt);
                 wv.swap(wt);
@@ -332,8 +351,24 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
                 g.swap(gt);
                 lambda = std::max(lambda / 4, kLeastDamping);
                 improved = true;
-                if (gain < 1e-2 + 1e-6 * cur)
+                if (gain < 1e-2 + 1e-6 * cur) {
                     it = kMaxIterations;
+                } else if (spec.shape == Shape::Step && settled >= 3 && alternates(p, before, twoBefore)) {
+                    // A step on what is no step: each reweighted step lands
+                    // back where the one two before started, and so on to
+                    // the last iteration. It ends on the point of the last
+                    // iteration's parity (a step fit only judges a shape by
+                    // its deviance, which the rest of the alternation does
+                    // not change by more than its own wobble).
+                    if ((kMaxIterations - 1 - it) % 2 == 1) {
+                        p = before;
+                        m.swap(mt);
+                        wv.swap(wt);
+                        H.swap(Ht);
+                        g.swap(gt);
+                    }
+                    it = kMaxIterations;
+                }
                 cur = curT;
             } else {
                 lambda *= 6;
