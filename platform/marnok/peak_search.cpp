@@ -713,48 +713,23 @@ std::vector<FitComponent> othersOf(const std::vector<Region>& regions, std::size
     return others;
 }
 
-// A peak the counts do not hold (peak_counts.h) is dropped and its region
-// refitted without it; a member that then no longer stands out goes too.
-void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions,
-                const std::function<double(double)>& sigmaAt, double required)
+// A peak the counts do not hold (peak_counts.h) is dropped; the other
+// members of its region keep their fit (a refit without it would leave what
+// it took up, often a neighbour's flank at the window's edge, to them).
+void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions)
 {
     for (std::size_t r = 0; r < regions.size(); ++r) {
         FitResult& f = regions[r].fit;
-        for (int round = 0; round <= kMaxComponents && f.ok; ++round) {
-            std::vector<FitComponent> keep;
-            for (std::size_t i = 0; i < f.components.size(); ++i)
-                if (countsHold(spectrum, lo, hi, f.components[i], othersOf(regions, r, i)))
-                    keep.push_back(f.components[i]);
-            if (keep.size() == f.components.size())
-                break;
-            for (;;) {
-                if (keep.empty()) {
-                    f = FitResult{};
-                    break;
-                }
-                for (FitComponent& c : keep)
-                    c.width = sigmaAt(c.position);
-                const FitResult g = fitPeaks(spectrum, regions[r].spec, keep);
-                if (!g.ok) {
-                    f = FitResult{};
-                    break;
-                }
-                int weakest = -1;
-                double low = required;
-                for (std::size_t i = 0; i < g.components.size(); ++i) {
-                    const double z = g.components[i].area > 0 ? g.significance(i) : -1.0;
-                    if (z < low) {
-                        low = z;
-                        weakest = int(i);
-                    }
-                }
-                if (weakest < 0) {
-                    f = g;
-                    break;
-                }
-                keep = g.components;
-                keep.erase(keep.begin() + weakest);
+        for (std::size_t i = 0; f.ok && i < f.components.size();) {
+            if (countsHold(spectrum, lo, hi, f.components[i], othersOf(regions, r, i))) {
+                ++i;
+                continue;
             }
+            f.components.erase(f.components.begin() + long(i));
+            f.areaSigma.erase(f.areaSigma.begin() + long(i));
+            f.positionSigma.erase(f.positionSigma.begin() + long(i));
+            if (f.components.empty())
+                f = FitResult{};
         }
     }
 }
@@ -974,7 +949,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     for (std::size_t r = 0; r < regions.size(); ++r)
         if (edge[r])
             regions[r].fit = FitResult{};
-    dropUnheld(spectrum, lo, hi, regions, sigmaAt, required);
+    dropUnheld(spectrum, lo, hi, regions);
 
     struct Kept {
         FoundPeak peak;

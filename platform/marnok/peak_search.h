@@ -73,8 +73,9 @@
 //     sidebands beside its ROI give the background, the other fitted peaks
 //     taken away; peak_counts.h) must reach half its fitted net or fall
 //     short of it by no more than three of its errors. A peak the counts do
-//     not hold is dropped and its region refitted without it; members that
-//     then fall below the sensitivity go too.
+//     not hold is dropped; the other members of its region keep their fit
+//     (a refit without it would leave them what it took up, often the flank
+//     of a neighbour at the window's edge).
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed
 //     over it), FWHM = 2.3548 k s; the ROI is the position +- 1.5 FWHM

@@ -185,9 +185,9 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0},
     {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0},
-    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 35, 6},
+    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 35, 10},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 56, 3},
-    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 4, 7},
+    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 4, 8},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 36, 3},
 };
 
