@@ -48,7 +48,7 @@ Band band(const int32_t* spectrum, int from, int to, const std::vector<FitCompon
 } // namespace
 
 CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
-                    const std::vector<FitComponent>& others)
+                    const std::vector<FitComponent>& allOthers)
 {
     CountsNet out;
     const double fwhm = kFwhmPerSigma * peak.width;
@@ -57,6 +57,13 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
     if (last < first)
         return out;
     const int side = std::max(3, int(std::lround(1.5 * fwhm)));
+    // Only the others that reach the channels looked at (8 of their widths).
+    std::vector<FitComponent> others;
+    for (const FitComponent& o : allOthers) {
+        const double reach = 8 * std::sqrt(o.width * o.width + 1.0 / 12.0);
+        if (o.position + reach > first - side && o.position - reach < last + side)
+            others.push_back(o);
+    }
     const Band left = band(spectrum, std::max(lo, first - side), first - 1, others);
     const Band right = band(spectrum, last + 1, std::min(hi, last + side), others);
     const bool useLeft = left.n >= 2, useRight = right.n >= 2;
