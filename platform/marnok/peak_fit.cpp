@@ -291,12 +291,17 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
                 for (int b = a; b < FixedP; ++b)
                     H(a, b) = H(b, a) = hSum[a][b];
             }
-        } else {
+        }
+        return old;
+    };
+    // Many parameters: the normal equations of the last pass, multiplied
+    // out only for a step that is taken.
+    auto multiplyOut = [&](const std::vector<double>& wNew, Mat& H, Vec& g) {
+        if constexpr (FixedP == 0) {
             const Eigen::Map<const Eigen::VectorXd> wn(wNew.data(), n);
             H.noalias() = (jt * wn.asDiagonal()) * jt.transpose();
             g.noalias() = jt * wd_;
         }
-        return old;
     };
     auto project = [&](Vec& q) {
         q(L.k()) = std::clamp(q(L.k()), spec.kMin, spec.kMax);
@@ -312,6 +317,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
     Vec g(P), gt(P), step(P), q(P);
     double cur = 0, curT = 0;
     pass(p, nullptr, m, wv, H, g, cur);
+    multiplyOut(wv, H, g);
     double lambda = 1e-3;
     const bool kFixed = spec.kMin >= spec.kMax;
     // The last two points stepped from, and how many steps in a row were
@@ -340,6 +346,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
             project(q);
             const double next = pass(q, &wv, mt, wt, Ht, gt, curT);
             if (next <= cur) {
+                multiplyOut(wt, Ht, gt);
                 const double gain = cur - next;
                 settled = lambda <= kLeastDamping ? settled + 1 : 0;
                 twoBefore = before;
