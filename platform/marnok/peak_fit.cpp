@@ -1,12 +1,14 @@
 // Levenberg-Marquardt Poisson fit of peaks on a polynomial background.
 //
 // Cost: one pass over the region's channels per trial step evaluates the
-// model, its weighted squares under the weights of the step's start and,
-// for the next step, the normal equations J^T W J and J^T W (y - m) under
-// the new weights, accumulated from each channel's row of derivatives. Only
-// the components within eight widths of a channel have entries in its row.
-// The Jacobian is never stored, and regions of up to kFixedParameters
-// parameters keep their matrices on the stack.
+// model, its weighted squares under the weights of the step's start and the
+// rows of derivatives (only the components within eight widths of a channel
+// have entries in its row); the normal equations J^T W J and J^T W (y - m)
+// under the new weights are multiplied out of those rows only when the step
+// is taken. Fits of up to kFixedParameters parameters keep their matrices on
+// the stack; those of one or two components sum them in registers. The
+// Gaussian goes from channel to channel by its ratio (an exponential afresh
+// every kExpRun channels).
 
 #include "platform/marnok/peak_fit.h"
 
@@ -233,22 +235,16 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
     }
 
     // One pass at q: the model into mm, its weighted squares under the
-    // weights wOld (when given) returned; the weights 1 / m into wNew, the
-    // normal equations under them into H and g, their squares into squares.
-    // The rows of a pass and their weighted residuals, when there are too
-    // many parameters to sum the normal equations channel by channel.
-    Eigen::MatrixXd jt(FixedP > 0 ? 0 : P, FixedP > 0 ? 0 : n);
-    Eigen::VectorXd wd_(FixedP > 0 ? 0 : n);
+    // weights wOld (when given) returned; the weights 1 / m into wNew, their
+    // squares into squares, the rows and weighted residuals kept, from which
+    // multiplyOut gives the normal equations, only for a step that is taken.
+    Eigen::MatrixXd jt(P, n);
+    Eigen::VectorXd wd_(n);
     auto pass = [&](const Vec& q, const std::vector<double>* wOld, std::vector<double>& mm, std::vector<double>& wNew,
-                    Mat& H, Vec& g, double& squares) {
+                    double& squares) {
         model.prepare(q);
-        H.setZero(P, P);
-        g.setZero(P);
         double old = 0;
         squares = 0;
-        // The sums in locals the compiler may keep in registers.
-        double hSum[FixedP > 0 ? FixedP : 1][FixedP > 0 ? FixedP : 1] = {};
-        double gSum[FixedP > 0 ? FixedP : 1] = {};
         for (int j = 0; j < n; ++j) {
             int active = 0;
             const double v = model.at(xs[std::size_t(j)], ts[std::size_t(j)], q.data(), active);
@@ -259,15 +255,23 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
             const double wj = 1.0 / std::max(v, 0.5);
             wNew[std::size_t(j)] = wj;
             squares += wj * d * d;
-            const double wd = wj * d;
-            const double* row = model.row.data();
-            const int* index = model.index.data();
-            if constexpr (FixedP > 0) {
-                // The row made dense: the sums over the entries without a
-                // derivative add zeros, which leaves them as they are.
-                double dense[FixedP] = {};
-                for (int e = 0; e < active; ++e)
-                    dense[index[e]] = row[e];
+            wd_(j) = wj * d;
+            auto column = jt.col(j);
+            column.setZero();
+            for (int e = 0; e < active; ++e)
+                column(model.index[std::size_t(e)]) = model.row[std::size_t(e)];
+        }
+        return old;
+    };
+    auto multiplyOut = [&](const std::vector<double>& wNew, Mat& H, Vec& g) {
+        if constexpr (FixedP > 0) {
+            // Channel by channel, the sums in locals the compiler may keep
+            // in registers.
+            double hSum[FixedP][FixedP] = {};
+            double gSum[FixedP] = {};
+            for (int j = 0; j < n; ++j) {
+                const double* dense = jt.col(j).data();
+                const double wj = wNew[std::size_t(j)], wd = wd_(j);
 #pragma GCC unroll 8
                 for (int a = 0; a < FixedP; ++a) {
                     const double wa = dense[a] * wj;
@@ -276,28 +280,13 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
                     for (int b = a; b < FixedP; ++b)
                         hSum[a][b] += wa * dense[b];
                 }
-                continue;
             }
-            // Many parameters: the rows are kept and multiplied out at the end.
-            auto column = jt.col(j);
-            column.setZero();
-            for (int e = 0; e < active; ++e)
-                column(index[e]) = row[e];
-            wd_(j) = wd;
-        }
-        if constexpr (FixedP > 0) {
             for (int a = 0; a < FixedP; ++a) {
                 g(a) = gSum[a];
                 for (int b = a; b < FixedP; ++b)
                     H(a, b) = H(b, a) = hSum[a][b];
             }
-        }
-        return old;
-    };
-    // Many parameters: the normal equations of the last pass, multiplied
-    // out only for a step that is taken.
-    auto multiplyOut = [&](const std::vector<double>& wNew, Mat& H, Vec& g) {
-        if constexpr (FixedP == 0) {
+        } else {
             const Eigen::Map<const Eigen::VectorXd> wn(wNew.data(), n);
             H.noalias() = (jt * wn.asDiagonal()) * jt.transpose();
             g.noalias() = jt * wd_;
@@ -316,7 +305,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
     Mat H(P, P), Ht(P, P), A(P, P);
     Vec g(P), gt(P), step(P), q(P);
     double cur = 0, curT = 0;
-    pass(p, nullptr, m, wv, H, g, cur);
+    pass(p, nullptr, m, wv, cur);
     multiplyOut(wv, H, g);
     double lambda = 1e-3;
     const bool kFixed = spec.kMin >= spec.kMax;
@@ -344,7 +333,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
             }
             q = p + step;
             project(q);
-            const double next = pass(q, &wv, mt, wt, Ht, gt, curT);
+            const double next = pass(q, &wv, mt, wt, curT);
             if (next <= cur) {
                 multiplyOut(wt, Ht, gt);
                 const double gain = cur - next;
