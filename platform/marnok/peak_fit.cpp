@@ -178,6 +178,43 @@ template <class V> bool alternates(const V& p, const V& before, const V& twoBefo
     return true;
 }
 
+// Solves A x = b by Cholesky's factors, A overwritten by them: for the
+// damped steps, whose A (J^T W J plus a positive diagonal) is positive
+// definite. False when rounding left it not so.
+template <class M, class V> bool solvePositive(M& A, const V& b, V& x)
+{
+    const Eigen::Index P = A.rows();
+    for (Eigen::Index j = 0; j < P; ++j) {
+        double d = A(j, j);
+        for (Eigen::Index k = 0; k < j; ++k)
+            d -= A(j, k) * A(j, k);
+        if (!(d > 0) || !std::isfinite(d))
+            return false;
+        const double l = std::sqrt(d);
+        A(j, j) = l;
+        for (Eigen::Index i = j + 1; i < P; ++i) {
+            double v = A(i, j);
+            for (Eigen::Index k = 0; k < j; ++k)
+                v -= A(i, k) * A(j, k);
+            A(i, j) = v / l;
+        }
+    }
+    x = b;
+    for (Eigen::Index i = 0; i < P; ++i) {
+        double v = x(i);
+        for (Eigen::Index k = 0; k < i; ++k)
+            v -= A(i, k) * x(k);
+        x(i) = v / A(i, i);
+    }
+    for (Eigen::Index i = P - 1; i >= 0; --i) {
+        double v = x(i);
+        for (Eigen::Index k = i + 1; k < P; ++k)
+            v -= A(k, i) * x(k);
+        x(i) = v / A(i, i);
+    }
+    return true;
+}
+
 // FixedP: the number of parameters when the compiler should know it (the
 // fits of one or two components: dense rows, the normal equations summed
 // in registers), else 0 and at most MaxP of them.
@@ -326,8 +363,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
             A = H;
             for (int c = 0; c < P; ++c)
                 A(c, c) += lambda * std::max(H(c, c), 1e-9);
-            step = Eigen::LDLT<Mat>(A).solve(g);
-            if (!step.allFinite()) {
+            if (!solvePositive(A, g, step) || !step.allFinite()) {
                 lambda *= 10;
                 continue;
             }
