@@ -1,4 +1,5 @@
-// Levenberg-Marquardt Poisson fit of peaks on a polynomial background.
+// Levenberg-Marquardt Poisson fit of peaks on a polynomial background (with
+// breaks).
 //
 // Cost: one pass over the region's channels per trial step evaluates the
 // model, its weighted squares under the weights of the step's start and the
@@ -31,7 +32,8 @@ constexpr double kInvSqrtPi = 0.5641895835477563;
 constexpr int kFixedParameters = 32;
 
 struct Layout {
-    int bg;      // background terms
+    int poly;    // polynomial terms of the background
+    int bg;      // background terms: the polynomial's, then two per break
     int comps;   // components
     int size() const { return bg + 1 + 2 * comps; }
     int k() const { return bg; }
@@ -65,8 +67,8 @@ double devianceTerm(double y, double m)
 // One channel's model value and derivatives.
 class ChannelModel {
 public:
-    ChannelModel(const Layout& L, Shape shape, const std::vector<double>& w)
-        : L_(L), shape_(shape), w_(w), terms_(std::size_t(L.comps)), row(std::size_t(L.size())),
+    ChannelModel(const Layout& L, Shape shape, const std::vector<double>& w, const std::vector<BackgroundStep>& steps)
+        : L_(L), shape_(shape), w_(w), steps_(steps), terms_(std::size_t(L.comps)), row(std::size_t(L.size())),
           index(std::size_t(L.size()))
     {
     }
@@ -98,16 +100,25 @@ public:
     // Channels must come in ascending order, one apart, after prepare.
     [[gnu::always_inline]] inline double at(double x, double t, const double* b, int& active)
     {
-        double m = b[0] + b[1] * t + (L_.bg == 3 ? b[2] * t * t : 0.0);
+        double m = b[0] + b[1] * t + (L_.poly == 3 ? b[2] * t * t : 0.0);
         row[0] = 1;
         index[0] = 0;
         row[1] = t;
         index[1] = 1;
         int n = 2;
-        if (L_.bg == 3) {
+        if (L_.poly == 3) {
             row[2] = t * t;
             index[2] = 2;
             n = 3;
+        }
+        for (std::size_t e = 0; e < steps_.size(); ++e) {
+            const double g = FitResult::stepShape(x, steps_[e]), r = FitResult::rampShape(x, steps_[e]);
+            const int h = L_.poly + 2 * int(e);
+            m += b[h] * g + b[h + 1] * r;
+            row[std::size_t(n)] = g;
+            index[std::size_t(n++)] = h;
+            row[std::size_t(n)] = r;
+            index[std::size_t(n++)] = h + 1;
         }
         const std::size_t kAt = std::size_t(n);
         row[kAt] = 0;
@@ -160,6 +171,7 @@ private:
     Layout L_;
     Shape shape_;
     const std::vector<double>& w_;
+    const std::vector<BackgroundStep>& steps_;
     std::vector<Term> terms_;
     double k_ = 1, invK_ = 1;
 
@@ -239,7 +251,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
         ts[std::size_t(j)] = (xs[std::size_t(j)] - r.centre) / r.halfWidth;
         ys[std::size_t(j)] = std::max(0, spectrum[spec.from + j]);
     }
-    ChannelModel model(L, spec.shape, w_);
+    ChannelModel model(L, spec.shape, w_, spec.steps);
 
     Vec p = Vec::Zero(P);
     p(L.k()) = std::clamp(spec.kStart, spec.kMin, spec.kMax);
@@ -428,8 +440,13 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
     r.k = p(L.k());
     r.deviance = dev;
     r.freeParameters = P - (kFree ? 0 : 1);
-    for (int c = 0; c < L.bg; ++c)
+    for (int c = 0; c < L.poly; ++c)
         r.b[c] = p(c);
+    r.steps = spec.steps;
+    for (std::size_t e = 0; e < r.steps.size(); ++e) {
+        r.steps[e].height = p(L.poly + 2 * int(e));
+        r.steps[e].slope = p(L.poly + 2 * int(e) + 1);
+    }
     for (int i = 0; i < L.comps; ++i) {
         FitComponent c;
         c.position = p(L.pos(i));
@@ -445,9 +462,21 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
 
 } // namespace
 
+double FitResult::stepShape(double x, const BackgroundStep& e)
+{
+    return 0.5 * std::erfc((x - e.position) / (std::sqrt(2.0) * std::max(e.width, 0.3)));
+}
+
+double FitResult::rampShape(double x, const BackgroundStep& e)
+{
+    const double u = (e.position - x) / std::max(e.width, 0.3);
+    return u * 0.5 * std::erfc(-u / std::sqrt(2.0)) + kInvSqrt2Pi * std::exp(-0.5 * u * u);
+}
+
 FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vector<FitComponent>& start)
 {
-    const Layout L{std::clamp(spec.backgroundTerms, 2, 3), int(start.size())};
+    const int poly = std::clamp(spec.backgroundTerms, 2, 3);
+    const Layout L{poly, poly + 2 * int(spec.steps.size()), int(start.size())};
     if (spec.to - spec.from + 1 < L.size() + 1)
         return FitResult{};
     switch (L.size()) {

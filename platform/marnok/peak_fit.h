@@ -3,7 +3,8 @@
 // region of channels, for the peak search.
 //
 // Model of channel x (its centre), t = (x - centre of the region) / half width:
-//   m(x) = b0 + b1 t [+ b2 t^2] + sum_i A_i g(x; mu_i, s_i)
+//   m(x) = b0 + b1 t [+ b2 t^2] + sum_e [h_e P(u_e) + r_e (u_e P(u_e) + p(u_e))]
+//          + sum_i A_i g(x; mu_i, s_i),   u_e = (x_e - x) / s_e
 //   Gaussian component  g = exp(-(x - mu)^2 / (2 se^2)) / (sqrt(2 pi) se),
 //                       se^2 = s^2 + 1/12 (a channel's own width), so A is
 //                       the component's net area in counts;
@@ -11,7 +12,13 @@
 //                       counts per channel (negative: a step up);
 //   widths              s_i = k w_i: w_i is the width the caller gives each
 //                       component (the detector's curve at its place), k one
-//                       scale shared by the region, held within kMin..kMax.
+//                       scale shared by the region, held within kMin..kMax;
+//   edges               breaks of the background at places x_e, smeared by
+//                       widths s_e the caller fixes (P, p the normal
+//                       distribution and density): below x_e the background
+//                       is higher by h_e and rises towards x_e by r_e per
+//                       width, both free. A Compton edge is such a break: the
+//                       continuum rises to the edge and drops there.
 // Fit: the Poisson likelihood is maximised by Levenberg-Marquardt on the
 // deviance D = 2 sum [m - y + y ln(y / m)] (model held at 1e-3 or more),
 // whose Gauss-Newton system weights each channel by 1 / m: the
@@ -35,9 +42,19 @@ struct FitComponent {
     double width = 1;    // w, standard deviation in channels before the scale k
 };
 
+// A break of the background: below its position the background is higher by
+// `height` and rises towards it by `slope` per width.
+struct BackgroundStep {
+    double position = 0; // channel
+    double width = 1;    // standard deviation of its smoothing, channels
+    double height = 0;   // counts per channel (fitted)
+    double slope = 0;    // counts per channel and width (fitted)
+};
+
 struct FitSpec {
     int from = 0, to = 0;           // channels fitted, both included
     int backgroundTerms = 2;        // 2 straight line, 3 parabola
+    std::vector<BackgroundStep> steps; // edges in the background, heights fitted
     Shape shape = Shape::Gaussian;
     double kMin = 0.8, kMax = 1.25; // the shared width scale's range
     double kStart = 1.0;
@@ -52,11 +69,17 @@ struct FitResult {
     int freeParameters = 0;
     double centre = 0, halfWidth = 1;
     double b[3] = {0, 0, 0};
+    std::vector<BackgroundStep> steps; // as given, with their fitted heights
     double background(double x) const
     {
         const double t = (x - centre) / halfWidth;
-        return b[0] + b[1] * t + b[2] * t * t;
+        double v = b[0] + b[1] * t + b[2] * t * t;
+        for (const BackgroundStep& e : steps)
+            v += e.height * stepShape(x, e) + e.slope * rampShape(x, e);
+        return v;
     }
+    static double stepShape(double x, const BackgroundStep& e);
+    static double rampShape(double x, const BackgroundStep& e);
     // Net area / its error of component i (0 without an error).
     double significance(std::size_t i) const
     {

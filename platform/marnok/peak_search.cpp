@@ -344,6 +344,7 @@ bool isEdge(const int32_t* spectrum, const FitSpec& region, const FitComponent& 
 struct Region {
     FitResult fit;
     FitSpec spec;
+    FitResult unbroken; // before a member was told to be an edge
 };
 
 // Whether the counts beside component i, the fitted background and the
@@ -397,6 +398,107 @@ FitSpec windowAround(const FitSpec& window, const std::vector<FitComponent>& com
     f.kMin = window.kMin;
     f.kMax = window.kMax;
     return f;
+}
+
+// Step 5's breaks: a Compton edge is a break of the continuum (peak_fit.h),
+// which a region's Gaussians of the curve's width take for a peak or two
+// where the continuum rises to the edge and drops (the Compton maximum). The
+// break is tried smoothed by the curve's width, from kStepBelow to
+// kStepAbove widths above the member it would replace (a Compton maximum
+// lies below its edge), dropping towards high channels.
+
+// The counts at the two ends of a region's window (a width each, the fit's
+// peaks taken away) must drop across it by kBreakShown of the break's height
+// at least: a break that only imitates a peak beside another leaves the same
+// level on both sides.
+bool dropShown(const int32_t* spectrum, const FitSpec& spec, const FitResult& g, double s)
+{
+    const int n = std::max(2, int(std::lround(s)));
+    if (spec.to - spec.from + 1 < 3 * n)
+        return false;
+    auto mean = [&](int from, int to, double& var) {
+        double sum = 0;
+        var = 0;
+        for (int ch = from; ch <= to; ++ch) {
+            double v = spectrum[ch];
+            for (const FitComponent& c : g.components) {
+                const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
+                v -= c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
+            }
+            sum += v;
+            var += std::max(double(spectrum[ch]), 1.0);
+        }
+        var /= double(to - from + 1) * (to - from + 1);
+        return sum / (to - from + 1);
+    };
+    double vl, vr;
+    const double l = mean(spec.from, spec.from + n - 1, vl), r = mean(spec.to - n + 1, spec.to, vr);
+    return l - r >= kBreakShown * g.steps.back().height && l - r > 3 * std::sqrt(vl + vr);
+}
+
+// Whether one break of the background, no peak on it, describes a whole
+// multiplet within kStepDeviance: the rise and fall of a Compton maximum
+// fitted as two Gaussians or more.
+bool wholeAsBreak(const int32_t* spectrum, const FitSpec& region, const FitResult& f,
+                  const std::function<double(double)>& sigmaAt)
+{
+    for (const FitComponent& c : f.components) {
+        const double s = sigmaAt(c.position);
+        for (double at = kStepBelow; at <= kStepAbove + 1e-9; at += 0.5) {
+            FitSpec spec = region;
+            spec.steps.push_back({c.position + at * s, s, 0, 0});
+            spec.kMin = spec.kMax = 1;
+            const FitResult g = fitPeaks(spectrum, spec, {});
+            if (g.ok && g.steps.back().height > 0 && g.deviance - f.deviance < kStepDeviance)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Member i of a multiplet replaced by a break, the others refitted on it;
+// margin is how much better the member fits than the best such break
+// (deviance). A break beneath another member would take part of that peak:
+// it keeps kStepClear widths from the others.
+struct StepTrial {
+    double margin = 1e300;
+    FitSpec spec;  // the region's with the break added
+    FitResult fit; // the others on that background
+};
+
+StepTrial asBreak(const int32_t* spectrum, const FitSpec& region, const FitResult& f, std::size_t i,
+                  const std::function<double(double)>& sigmaAt)
+{
+    StepTrial best;
+    const double x = f.components[i].position, s = sigmaAt(x);
+    std::vector<FitComponent> others;
+    for (std::size_t j = 0; j < f.components.size(); ++j)
+        if (j != i)
+            others.push_back({f.components[j].position, f.components[j].area, sigmaAt(f.components[j].position)});
+    for (double at = kStepBelow; at <= kStepAbove + 1e-9; at += 0.5) {
+        bool clear = true;
+        for (const FitComponent& o : others)
+            clear = clear && std::fabs(x + at * s - o.position) >= kStepClear * std::max(s, o.width);
+        if (!clear)
+            continue;
+        FitSpec spec = region;
+        spec.steps.push_back({x + at * s, s, 0, 0});
+        FitResult g;
+        if (others.empty()) {
+            spec.kMin = spec.kMax = 1; // the background alone
+            g = fitPeaks(spectrum, spec, {});
+        } else {
+            g = fitPeaks(spectrum, spec, others);
+        }
+        if (!g.ok || !(g.steps.back().height > 0) || !dropShown(spectrum, spec, g, s))
+            continue;
+        if (g.deviance - f.deviance < best.margin) {
+            best.margin = g.deviance - f.deviance;
+            best.spec = spec;
+            best.fit = g;
+        }
+    }
+    return best;
 }
 
 // Step 4 and 5 over one group of candidates; the components kept.
@@ -653,6 +755,36 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
             }
         }
     }
+    out.unbroken = fit;
+    // A multiplet that one break describes as well is an edge; a member that
+    // a break describes nearly as well is one, the break staying in the
+    // region's background beneath the others (one break beneath peaks; a
+    // second only when it leaves no peak).
+    if (fit.components.size() > 1) {
+        if (wholeAsBreak(spectrum, spec, fit, sigmaAt))
+            return out;
+        while (!fit.components.empty()) {
+            StepTrial worst;
+            for (std::size_t i = 0; i < fit.components.size(); ++i) {
+                StepTrial t = asBreak(spectrum, spec, fit, i, sigmaAt);
+                if (t.margin < worst.margin)
+                    worst = std::move(t);
+            }
+            if (!(worst.margin < kStepDeviance))
+                break;
+            if (worst.fit.components.empty())
+                return out;
+            if (!spec.steps.empty())
+                break;
+            spec = worst.spec;
+            fit = worst.fit;
+            sortComps(fit);
+            prune(fit);
+            if (!fit.ok)
+                return out;
+            sortComps(fit);
+        }
+    }
     out.fit = fit;
     out.spec = spec;
     return out;
@@ -662,7 +794,8 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
 // edge leaves much more on one side than on the other.
 bool stepsAcross(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all)
 {
-    const FitResult& f = r.fit;
+    // As fitted before any member was told to be an edge.
+    const FitResult& f = r.unbroken;
     const FitComponent &first = f.components.front(), &last = f.components.back();
     double height = 0;
     for (const FitComponent& c : f.components)
@@ -674,9 +807,9 @@ bool stepsAcross(const int32_t* spectrum, int lo, int hi, const Region& r, const
         for (int ch = from; ch <= to; ++ch) {
             double v = spectrum[ch];
             for (const Region& o : all) {
-                if (&o == &r || !o.fit.ok)
+                if (&o == &r || !o.unbroken.ok)
                     continue;
-                for (const FitComponent& c : o.fit.components) {
+                for (const FitComponent& c : o.unbroken.components) {
                     const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
                     if (d * d < 64 * se2)
                         v -= c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
@@ -945,7 +1078,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
 
     std::vector<char> edge(regions.size(), 0);
     for (std::size_t r = 0; r < regions.size(); ++r)
-        edge[r] = regions[r].fit.ok && stepsAcross(spectrum, lo, hi, regions[r], regions);
+        edge[r] = regions[r].fit.ok && regions[r].unbroken.ok && stepsAcross(spectrum, lo, hi, regions[r], regions);
     for (std::size_t r = 0; r < regions.size(); ++r)
         if (edge[r])
             regions[r].fit = FitResult{};

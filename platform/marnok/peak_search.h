@@ -127,6 +127,9 @@ constexpr double kCompanionSignificance = 8.0;
 constexpr double kAddApart = 0.7;
 constexpr double kSidebandNear = 4.5, kSidebandFar = 7.0;
 constexpr double kEdgeDrop = 0.6;
+constexpr double kStepDeviance = 16.0;
+constexpr double kStepBelow = 0.5, kStepAbove = 2.5, kStepClear = 1.5;
+constexpr double kBreakShown = 0.5;
 
 struct FoundPeak {
     double position = 0;         // channel, a fraction of a channel
