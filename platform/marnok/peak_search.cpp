@@ -759,13 +759,16 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
     // A multiplet that one break describes as well is an edge; a member that
     // a break describes nearly as well is one, the break staying in the
     // region's background beneath the others (one break beneath peaks; a
-    // second only when it leaves no peak).
+    // second only when it leaves no peak). A weak member is left alone: its
+    // counts cannot tell its sides from a break's.
     if (fit.components.size() > 1) {
         if (wholeAsBreak(spectrum, spec, fit, sigmaAt))
             return out;
         while (!fit.components.empty()) {
             StepTrial worst;
             for (std::size_t i = 0; i < fit.components.size(); ++i) {
+                if (fit.significance(i) < kStepSignificance)
+                    continue;
                 StepTrial t = asBreak(spectrum, spec, fit, i, sigmaAt);
                 if (t.margin < worst.margin)
                     worst = std::move(t);

@@ -68,7 +68,31 @@
 //     region's outer members (the other regions' peaks taken away) are
 //     compared: when they differ by more than kEdgeDrop times the highest
 //     member's height (and by three of their errors), the region sits on a
-//     step, an edge, and is dropped.
+//     step, an edge, and is dropped (judged on the region as it was fitted
+//     before the test below).
+//     A Compton edge is a break of the continuum: below it the continuum
+//     rises towards the edge, at it the continuum drops, smeared by the
+//     resolution (peak_fit.h: a step of height h and a ramp r, both free,
+//     at a place and width fixed). In a scintillator its maximum lies less
+//     than a FWHM below the edge and a region's Gaussians take it for a
+//     peak, or two, beside the photopeaks. So in a region of two members or
+//     more, a break smoothed by the curve's width is tried from kStepBelow
+//     to kStepAbove widths above each member (a Compton maximum lies below
+//     its edge), dropping towards high channels (h > 0): when a break with
+//     no peak on it fits the region within kStepDeviance of its members'
+//     deviance, the region is an edge, dropped; else when a member of net /
+//     error kStepSignificance or more (a weaker one cannot be told from a
+//     break by its counts, and stays), replaced by such a break, the others
+//     refitted on it, fits within kStepDeviance, the member is an edge:
+//     dropped, and the break stays in the region's
+//     background beneath the other members. That break keeps kStepClear
+//     widths from every other member (beneath a peak it would take part of
+//     it), and the counts at the two ends of the region (a width each, the
+//     peaks taken away) must drop across it by kBreakShown of its height at
+//     least: a break that imitates a peak beside another leaves the same
+//     level on both sides. One break lies beneath peaks; a second one only
+//     when it leaves no peak (the region is then an edge). Singlets keep the
+//     tests above: a short window cannot tell a lone peak from a break.
 //  6. The counts must hold every peak: its net from the counts alone (the
 //     sidebands beside its ROI give the background, the other fitted peaks
 //     taken away; peak_counts.h) must reach half its fitted net or fall
@@ -127,9 +151,12 @@ constexpr double kCompanionSignificance = 8.0;
 constexpr double kAddApart = 0.7;
 constexpr double kSidebandNear = 4.5, kSidebandFar = 7.0;
 constexpr double kEdgeDrop = 0.6;
-constexpr double kStepDeviance = 16.0;
+// A break of the continuum against a peak (step 5): the same margin as a
+// further component's.
+constexpr double kStepDeviance = kAddDeviance;
 constexpr double kStepBelow = 0.5, kStepAbove = 2.5, kStepClear = 1.5;
 constexpr double kBreakShown = 0.5;
+constexpr double kStepSignificance = 15.0;
 
 struct FoundPeak {
     double position = 0;         // channel, a fraction of a channel
