@@ -760,11 +760,12 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
     // a break describes nearly as well is one, the break staying in the
     // region's background beneath the others (one break beneath peaks; a
     // second only when it leaves no peak). A weak member is left alone: its
-    // counts cannot tell its sides from a break's.
+    // counts cannot tell its sides from a break's. The calibration's search
+    // takes no member away (the peaks beside it would move).
     if (fit.components.size() > 1) {
         if (wholeAsBreak(spectrum, spec, fit, sigmaAt))
             return out;
-        while (!fit.components.empty()) {
+        while (companions && !fit.components.empty()) {
             StepTrial worst;
             for (std::size_t i = 0; i < fit.components.size(); ++i) {
                 if (fit.significance(i) < kStepSignificance)
