@@ -89,6 +89,8 @@ public:
             c.norm = kInvSqrt2Pi * c.invSe;
             c.dsdk = c.s * w * c.invSe;
             c.invRoot2s = 1.0 / (std::sqrt(2.0) * c.s);
+            if (shape_ == Shape::Step)
+                c.inv2 = 2 * c.invRoot2s * c.invRoot2s;
             c.q = std::exp(-c.inv2);
             c.run = 0;
         }
@@ -152,10 +154,28 @@ public:
                 // dg/dse = g (u2 - 1) / se; dse/dk = s w / se
                 row[kAt] += c.a * g * (u2 - 1) * c.invSe * c.dsdk;
             } else {
-                const double u = (x - c.mu) * c.invRoot2s;
+                const double d = x - c.mu;
+                const double u = d * c.invRoot2s;
                 const double g = 0.5 * std::erfc(u);
                 m += c.a * g;
-                const double dens = std::exp(-u * u) * kInvSqrtPi; // -dg/du
+                // exp(-u^2) is a Gaussian in d too (1 / s^2 in inv2): the
+                // same recurrence within eight of its widths.
+                const double u2 = d * d * c.inv2;
+                double e;
+                if (!(u2 < 64)) {
+                    c.run = 0;
+                    e = std::exp(-u * u);
+                } else if (c.run > 0 && c.run < kExpRun) {
+                    c.e *= c.r;
+                    c.r *= c.q;
+                    ++c.run;
+                    e = c.e;
+                } else {
+                    e = c.e = std::exp(-0.5 * u2);
+                    c.r = std::exp(-(d + 0.5) * c.inv2);
+                    c.run = 1;
+                }
+                const double dens = e * kInvSqrtPi; // -dg/du
                 row[std::size_t(n)] = c.a * dens * c.invRoot2s;
                 index[std::size_t(n++)] = L_.pos(i);
                 row[std::size_t(n)] = g;
