@@ -113,15 +113,8 @@ public:
             index[2] = 2;
             n = 3;
         }
-        for (std::size_t e = 0; e < steps_.size(); ++e) {
-            const double g = FitResult::stepShape(x, steps_[e]), r = FitResult::rampShape(x, steps_[e]);
-            const int h = L_.poly + 2 * int(e);
-            m += b[h] * g + b[h + 1] * r;
-            row[std::size_t(n)] = g;
-            index[std::size_t(n++)] = h;
-            row[std::size_t(n)] = r;
-            index[std::size_t(n++)] = h + 1;
-        }
+        if (L_.bg > L_.poly) [[unlikely]]
+            n = breaksAt(x, b, m, n);
         const std::size_t kAt = std::size_t(n);
         row[kAt] = 0;
         index[kAt] = L_.k();
@@ -188,6 +181,22 @@ public:
     }
 
 private:
+    // The breaks' terms at channel x into m and the row from entry n on;
+    // returns the next entry.
+    [[gnu::noinline]] int breaksAt(double x, const double* b, double& m, int n)
+    {
+        for (std::size_t e = 0; e < steps_.size(); ++e) {
+            const double g = FitResult::stepShape(x, steps_[e]), r = FitResult::rampShape(x, steps_[e]);
+            const int h = L_.poly + 2 * int(e);
+            m += b[h] * g + b[h + 1] * r;
+            row[std::size_t(n)] = g;
+            index[std::size_t(n++)] = h;
+            row[std::size_t(n)] = r;
+            index[std::size_t(n++)] = h + 1;
+        }
+        return n;
+    }
+
     Layout L_;
     Shape shape_;
     const std::vector<double>& w_;

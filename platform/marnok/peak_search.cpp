@@ -761,11 +761,11 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
     // region's background beneath the others (one break beneath peaks; a
     // second only when it leaves no peak). A weak member is left alone: its
     // counts cannot tell its sides from a break's. The calibration's search
-    // takes no member away (the peaks beside it would move).
-    if (fit.components.size() > 1) {
+    // does without (a member taken away moves the peaks beside it).
+    if (companions && fit.components.size() > 1) {
         if (wholeAsBreak(spectrum, spec, fit, sigmaAt))
             return out;
-        while (companions && !fit.components.empty()) {
+        while (!fit.components.empty()) {
             StepTrial worst;
             for (std::size_t i = 0; i < fit.components.size(); ++i) {
                 if (fit.significance(i) < kStepSignificance)

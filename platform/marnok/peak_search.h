@@ -183,8 +183,8 @@ struct SearchResult {
     FwhmCurve curve;
 };
 // The parameters must have passed checkSearchParams. companions: whether
-// regions are widened for hidden companions (step 4) and a member may be
-// told to be an edge and taken away (step 5); the calibration does without
+// regions are widened for hidden companions (step 4) and multiplets are
+// tried as breaks of the continuum (step 5); the calibration does without
 // both, since a companion put on a Compton edge beside a photopeak pulls the
 // photopeak's position, and a member taken away moves the peaks beside it.
 SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool companions = true);
