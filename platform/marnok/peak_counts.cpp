@@ -67,7 +67,10 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
     const Band left = band(spectrum, std::max(lo, first - side), first - 1, others);
     const Band right = band(spectrum, last + 1, std::min(hi, last + side), others);
     const bool useLeft = left.n >= 2, useRight = right.n >= 2;
-    if (!useLeft && !useRight)
+    // Without the sideband above, the one below alone stands above the
+    // continuum under the peak (a spectrum falls with energy) and would take
+    // a true peak's net away: the counts cannot judge.
+    if (!useRight)
         return out;
 
     const int n = last - first + 1;

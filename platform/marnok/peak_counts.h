@@ -6,7 +6,11 @@
 //               neighbours share edges), N channels;
 //   sidebands   L and R, the next max(3, 1.5 FWHM) channels beyond P on
 //               either side; a side with fewer than two channels inside the
-//               search window is left out;
+//               search window is left out; without R the peak is not judged
+//               (held): L alone stands above the continuum under the peak,
+//               since a spectrum falls with energy, and would take a true
+//               peak's net away (a broad scintillator line at the top of
+//               the window);
 //   counts      each channel less the fitted peaks of every other component
 //               (neighbours, other regions), so a sideband on a neighbour
 //               keeps only its background;

@@ -871,92 +871,6 @@ void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& re
     }
 }
 
-FwhmCurve learnCurve(const std::vector<std::pair<double, double>>& pts, const std::vector<double>& weight,
-                     double estimated, double lowest)
-{
-    FwhmCurve c;
-    c.a = 0;
-    c.b = estimated;
-    if (pts.empty())
-        return c;
-    std::size_t anchor = 0;
-    for (std::size_t q = 1; q < pts.size(); ++q)
-        if (weight[q] > weight[anchor])
-            anchor = q;
-    const double xa = std::sqrt(std::max(pts[anchor].first, 1.0)), fa = pts[anchor].second;
-    // A curve must be at least a channel wide from the window's start on.
-    auto usable = [&](const FwhmCurve& k) { return k.a >= 0 && k.a * std::sqrt(std::max(lowest, 0.0)) + k.b >= 1.0; };
-    auto agrees = [](const FwhmCurve& k, const std::pair<double, double>& p) {
-        return std::fabs(p.second / k.at(p.first) - 1) < kCurveAgreement;
-    };
-    // Candidates, all through the most significant singlet: FWHM as sqrt(x),
-    // flat, and through each other singlet.
-    std::vector<FwhmCurve> tries{{fa / xa, 0.0}, {0.0, fa}};
-    for (std::size_t q = 0; q < pts.size(); ++q) {
-        const double xq = std::sqrt(std::max(pts[q].first, 0.0));
-        if (q == anchor || std::fabs(xq - xa) < 1e-9)
-            continue;
-        FwhmCurve k;
-        k.a = (pts[q].second - fa) / (xq - xa);
-        k.b = fa - k.a * xa;
-        if (usable(k))
-            tries.push_back(k);
-    }
-    FwhmCurve best = tries.front();
-    int bestCount = -1;
-    for (const FwhmCurve& k : tries) {
-        int n = 0;
-        for (const auto& q : pts)
-            n += agrees(k, q) ? 1 : 0;
-        if (n > bestCount) {
-            bestCount = n;
-            best = k;
-        }
-    }
-    // Least squares over those that agree, weighted by significance (held
-    // at 100).
-    std::vector<char> member(pts.size());
-    for (std::size_t q = 0; q < pts.size(); ++q)
-        member[q] = agrees(best, pts[q]) || q == anchor;
-    {
-        double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-        int used = 0;
-        for (std::size_t q = 0; q < pts.size(); ++q) {
-            if (!member[q])
-                continue;
-            const double w = std::min(weight[q], 100.0);
-            const double x = std::sqrt(std::max(pts[q].first, 0.0)), y = pts[q].second;
-            sw += w;
-            sx += w * x;
-            sy += w * y;
-            sxx += w * x * x;
-            sxy += w * x * y;
-            ++used;
-        }
-        if (used < 2 || sw <= 0)
-            return best;
-        const double den = sw * sxx - sx * sx;
-        FwhmCurve k;
-        if (den > 1e-9 * sw * sxx) {
-            k.a = (sw * sxy - sx * sy) / den;
-            k.b = (sy - k.a * sx) / sw;
-        }
-        if (!(k.a >= 0)) { // narrowing with energy: no detector does that
-            k.a = 0;
-            k.b = sy / sw;
-        } else if (!usable(k) && sxx > 0) { // through the origin: FWHM as sqrt(x)
-            k.a = sxy / sxx;
-            k.b = 0;
-        }
-        if (!usable(k)) {
-            k.a = 0;
-            k.b = sy / sw;
-        }
-        best = k;
-    }
-    return best;
-}
-
 } // namespace
 
 int32_t checkSearchParams(const PeakFindParams& p)
@@ -1026,8 +940,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         if (!same)
             singlets.push_back({x, s, z, f});
     }
-    std::vector<std::pair<double, double>> pts;
-    std::vector<double> weights;
+    std::vector<CurvePoint> pts;
     for (const Singlet& a : singlets) {
         bool clear = true;
         for (const Singlet& b : singlets)
@@ -1039,10 +952,9 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         const FitSpec region = regionAround(a.x - half, a.x + half, lo, hi, a.sigma);
         if (isEdge(spectrum, region, a.fit.components[0], a.sigma, a.fit))
             continue;
-        pts.push_back({a.x, kFwhmPerSigma * a.sigma});
-        weights.push_back(a.z);
+        pts.push_back({a.x, kFwhmPerSigma * a.sigma, a.z});
     }
-    out.curve = learnCurve(pts, weights, p.estimatedFwhm, lo);
+    out.curve = learnFwhmCurve(pts, p.estimatedFwhm, lo);
     const FwhmCurve curve = out.curve;
     auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
 

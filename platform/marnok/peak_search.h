@@ -19,14 +19,28 @@
 //     a single-Gaussian fit of free width (peak_fit.h) over +-3 of its
 //     widths (twice, the window following the width). The clear singlets
 //     (no narrower one within 4 widths, net / error at least
-//     kCurveSignificance) give the FWHM curve FWHM(x) = a sqrt(x) + b in
-//     channels (x the channel): all candidate curves pass through the most
-//     significant singlet (a photopeak: edges and bumps are weaker) - as
-//     sqrt(x), flat, or through another singlet - and the one that most
-//     singlets agree with (within kCurveAgreement) is refined by least
-//     squares over them (weights net / error, held at 100); a >= 0 and the
-//     curve at least a channel wide from the window's start. One singlet:
-//     FWHM as sqrt(x) through it; none: the estimated FWHM.
+//     kCurveSignificance) give the FWHM curve in channels (x the channel;
+//     fwhm_curve.h): FWHM(x)^2 = p + q x + r x^2 with q, r >= 0 (noise,
+//     counting statistics and a scintillator's term in the energy squared:
+//     germanium follows sqrt(x) with an offset, a scintillator grows nearly
+//     as x at the top of its spectrum), at least a channel wide from the
+//     window's start. Candidate curves all pass through the most
+//     significant singlet (a photopeak: edges and bumps are weaker, and as
+//     broad as the photopeak beside them, so a curve free of it would
+//     gather them): as sqrt(x), flat, through one more singlet (p and q, or
+//     q and r) or through two more (all terms); the square term only with a
+//     singlet above it (it shows at the top of a spectrum; below, a line
+//     the discriminator cuts narrow would fake it). The one that most
+//     singlets agree with (within kCurveAgreement) wins, the simplest
+//     first. It is refined by least squares of FWHM^2
+//     over the singlets that agree (and the anchor), each weighted by its
+//     relative error sqrt(1/z^2 + kCurveWidthFloor^2) (z its net / error),
+//     under q, r >= 0: of the curves with fewer terms the one whose sum of
+//     squares plus kCurveTermGain per term is least; then again over the
+//     singlets the refined curve agrees with, until they stay the same. One
+//     singlet: FWHM as sqrt(x) through it; none: the estimated FWHM. (The FWHM
+//     coefficients of the Peak Find record are fitted to the peaks found,
+//     as a sqrt(E) + b.)
 //  3. Second pass: candidates again with s = FWHM(x) / 2.3548 at each
 //     channel (kernels in steps of 12 % of width).
 //  4. Regions: candidates closer than kGroupSigmas widths form one region,
@@ -117,6 +131,7 @@
 // fluctuation of `sensitivity` standard deviations at one place: about 4.6
 // for sensitivity 3 over 700 FWHM.
 
+#include "platform/marnok/fwhm_curve.h"
 #include "platform/marnok/peak_find_record.h"
 
 #include <cmath>
@@ -128,7 +143,6 @@ namespace marnok::detail {
 
 constexpr double kCandidateShare = 0.45;
 constexpr double kCurveSignificance = 8.0;
-constexpr double kCurveAgreement = 0.15;
 constexpr double kFirstPassThreshold = 4.0;
 constexpr std::size_t kFirstPassPerWidth = 6;
 // The second pass fits the regions of at most this many of its strongest
@@ -167,12 +181,6 @@ struct FoundPeak {
     double background = 0;       // under the ROI, counts
     int32_t left = 0, right = 0;
     int multiplet = 0;           // other members of its region (0: a singlet)
-};
-
-// The FWHM curve in channels, FWHM = a sqrt(ch) + b.
-struct FwhmCurve {
-    double a = 0, b = 1;
-    double at(double ch) const { return std::max(a * std::sqrt(std::max(ch, 0.0)) + b, 0.5); }
 };
 
 // 0 when the parameters can be searched with, else the negative result.

@@ -99,4 +99,22 @@ TEST(MarnokPeakCounts, NetOfATruePeakComesFromItsSidebands)
     EXPECT_TRUE(countsHold(low.data(), 26, 54, {40, 200000, 4}, {}));
 }
 
+TEST(MarnokPeakCounts, PeakWithoutItsUpperSidebandIsNotJudged)
+{
+    // A broad scintillator peak near the top of the window on a continuum
+    // falling by a third over its width: its range reaches the window's
+    // end, and the flat left sideband alone would leave it a negative net.
+    const FitComponent top{1858, 900, 50};
+    std::vector<int32_t> s = spectrumOf(0, {top});
+    for (int ch = 0; ch < 8192; ++ch)
+        s[std::size_t(ch)] += int32_t(std::lround(std::max(0.0, 60 - 0.03 * (ch - 1500))));
+    const auto cut = countsNet(s.data(), 25, 2020, top, {});
+    EXPECT_FALSE(cut.judged);
+    EXPECT_TRUE(countsHold(s.data(), 25, 2020, top, {}));
+    // With the window reaching past it the same peak is judged, and held.
+    const auto whole = countsNet(s.data(), 25, 8185, top, {});
+    ASSERT_TRUE(whole.judged);
+    EXPECT_NEAR(whole.net, 900, 90);
+}
+
 } // namespace

@@ -1,0 +1,207 @@
+// Learning the FWHM curve from the clear singlets (rule in peak_search.h,
+// step 2).
+
+#include "platform/marnok/fwhm_curve.h"
+
+#include <array>
+#include <cstddef>
+
+namespace marnok::detail {
+
+namespace {
+
+// Which of p, q, r a curve has.
+constexpr unsigned kP = 1, kQ = 2, kR = 4;
+
+int termCount(unsigned terms)
+{
+    return int((terms & kP) != 0) + int((terms & kQ) != 0) + int((terms & kR) != 0);
+}
+
+// The relative error of a singlet's FWHM of significance z.
+double relativeError(double z)
+{
+    const double s = std::max(z, 1.0);
+    return std::sqrt(1.0 / (s * s) + kCurveWidthFloor * kCurveWidthFloor);
+}
+
+bool agrees(const FwhmCurve& c, const CurvePoint& pt)
+{
+    return std::fabs(pt.fwhm / c.at(pt.x) - 1) < kCurveAgreement;
+}
+
+// Never narrowing with energy, and at least a channel wide from the
+// window's start on.
+bool usable(const FwhmCurve& c, double lowest)
+{
+    const double x = std::max(lowest, 0.0);
+    return std::isfinite(c.p) && std::isfinite(c.q) && std::isfinite(c.r) && c.q >= 0 && c.r >= 0 &&
+           c.p + (c.q + c.r * x) * x >= 1.0;
+}
+
+// Weighted least squares of FWHM^2 over the chosen points with the given
+// terms (through them, when there are as many points as terms): each point
+// weighs by its relative error, doubled for the square. False when the
+// points do not fix the terms.
+bool fitTerms(const std::vector<CurvePoint>& pts, const std::vector<std::size_t>& use, unsigned terms,
+              FwhmCurve& out, double& chi2)
+{
+    const int n = termCount(terms);
+    if (n == 0 || int(use.size()) < n)
+        return false;
+    double scale = 1;
+    for (std::size_t i : use)
+        scale = std::max(scale, pts[i].x);
+    auto basis = [&](double x, std::array<double, 3>& b) {
+        const double u = std::max(x, 0.0) / scale;
+        int k = 0;
+        if (terms & kP)
+            b[std::size_t(k++)] = 1;
+        if (terms & kQ)
+            b[std::size_t(k++)] = u;
+        if (terms & kR)
+            b[std::size_t(k++)] = u * u;
+    };
+    double m[3][4] = {};
+    for (std::size_t i : use) {
+        const double y = pts[i].fwhm * pts[i].fwhm;
+        const double e = 2 * relativeError(pts[i].significance) * y;
+        const double w = 1 / (e * e);
+        std::array<double, 3> b{};
+        basis(pts[i].x, b);
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c)
+                m[r][c] += w * b[std::size_t(r)] * b[std::size_t(c)];
+            m[r][n] += w * b[std::size_t(r)] * y;
+        }
+    }
+    // Gaussian elimination with partial pivoting.
+    double largest = 0;
+    for (int r = 0; r < n; ++r)
+        largest = std::max(largest, std::fabs(m[r][r]));
+    for (int c = 0; c < n; ++c) {
+        int piv = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs(m[r][c]) > std::fabs(m[piv][c]))
+                piv = r;
+        if (!(std::fabs(m[piv][c]) > 1e-12 * largest))
+            return false;
+        for (int k = 0; k <= n; ++k)
+            std::swap(m[c][k], m[piv][k]);
+        for (int r = 0; r < n; ++r) {
+            if (r == c)
+                continue;
+            const double f = m[r][c] / m[c][c];
+            for (int k = c; k <= n; ++k)
+                m[r][k] -= f * m[c][k];
+        }
+    }
+    std::array<double, 3> coef{};
+    for (int r = 0; r < n; ++r)
+        coef[std::size_t(r)] = m[r][n] / m[r][r];
+    FwhmCurve c{0, 0, 0};
+    int k = 0;
+    if (terms & kP)
+        c.p = coef[std::size_t(k++)];
+    if (terms & kQ)
+        c.q = coef[std::size_t(k++)] / scale;
+    if (terms & kR)
+        c.r = coef[std::size_t(k++)] / (scale * scale);
+    chi2 = 0;
+    for (std::size_t i : use) {
+        const double y = pts[i].fwhm * pts[i].fwhm;
+        const double e = 2 * relativeError(pts[i].significance) * y;
+        const double d = (y - (c.p + (c.q + c.r * pts[i].x) * pts[i].x)) / e;
+        chi2 += d * d;
+    }
+    out = c;
+    return std::isfinite(chi2);
+}
+
+} // namespace
+
+FwhmCurve learnFwhmCurve(const std::vector<CurvePoint>& pts, double estimated, double lowest)
+{
+    FwhmCurve flat{estimated * estimated, 0, 0};
+    if (pts.empty())
+        return flat;
+    // Candidates, all through the most significant singlet (a photopeak:
+    // edges and bumps are weaker, and about as broad as the photopeak beside
+    // them, so a curve free of it would gather them): as sqrt(x) or flat;
+    // through one more singlet with an offset (germanium) or with the square
+    // term (a scintillator); through two more with all three terms.
+    std::size_t anchor = 0;
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        if (pts[i].significance > pts[anchor].significance)
+            anchor = i;
+    const double fa2 = pts[anchor].fwhm * pts[anchor].fwhm;
+    std::vector<FwhmCurve> tries{{0, fa2 / std::max(pts[anchor].x, 1.0), 0}, {fa2, 0, 0}};
+    FwhmCurve k;
+    double chi2 = 0;
+    // The square term shows at the top of a spectrum: it is taken only
+    // from a singlet above the most significant one (below it, a line that
+    // the discriminator cuts narrow would fake it).
+    const double xa = pts[anchor].x;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (i == anchor)
+            continue;
+        for (unsigned terms : {kP | kQ, kQ | kR})
+            if ((!(terms & kR) || pts[i].x > xa) && fitTerms(pts, {anchor, i}, terms, k, chi2) && usable(k, lowest))
+                tries.push_back(k);
+        for (std::size_t j = i + 1; j < pts.size(); ++j)
+            if (j != anchor && std::max(pts[i].x, pts[j].x) > xa && fitTerms(pts, {anchor, i, j}, kP | kQ | kR, k, chi2) &&
+                usable(k, lowest))
+                tries.push_back(k);
+    }
+    // The one that most singlets agree with, the simplest first. (Ranking
+    // ties by the agreeing singlets' significance lets a strong backscatter
+    // bump, as broad as the photopeaks beside it, win a flat curve.)
+    FwhmCurve best = tries.front();
+    int bestCount = -1;
+    for (const FwhmCurve& t : tries) {
+        int n = 0;
+        for (const CurvePoint& pt : pts)
+            n += agrees(t, pt) ? 1 : 0;
+        if (n > bestCount) {
+            bestCount = n;
+            best = t;
+        }
+    }
+
+    // Refined by weighted least squares of FWHM^2 over the singlets that
+    // agree (and the anchor), under q >= 0 and r >= 0: of the curves with
+    // fewer terms the best, each further term kept only when it lowers the
+    // sum by kCurveTermGain (the square term only with a singlet above the
+    // anchor); then again over the singlets the refined curve agrees with,
+    // until they stay the same.
+    std::vector<std::size_t> members;
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::size_t> now;
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            if (i == anchor || agrees(best, pts[i]))
+                now.push_back(i);
+        if (now == members || now.size() < 2)
+            break;
+        members = now;
+        bool above = false;
+        for (std::size_t i : members)
+            above = above || pts[i].x > xa;
+        double bestScore = 1e300;
+        FwhmCurve refined = best;
+        for (unsigned terms : {kP, kQ, kP | kQ, kQ | kR, kP | kQ | kR}) {
+            if (((terms & kR) && !above) || !fitTerms(pts, members, terms, k, chi2) || !usable(k, lowest))
+                continue;
+            const double score = chi2 + kCurveTermGain * termCount(terms);
+            if (score < bestScore) {
+                bestScore = score;
+                refined = k;
+            }
+        }
+        if (bestScore == 1e300)
+            break;
+        best = refined;
+    }
+    return best;
+}
+
+} // namespace marnok::detail

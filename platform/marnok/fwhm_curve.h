@@ -1,0 +1,50 @@
+#pragma once
+// The peak search's FWHM curve in channels and how it is learnt from the
+// widths of clear singlets (the rule is step 2 of peak_search.h).
+//
+// A detector's resolution adds in quadrature: electronic noise (constant),
+// counting statistics (grows with the energy) and, in a scintillator, a
+// term that grows with the energy squared (non-uniform light collection).
+// With the channel x an affine function of the energy the curve is
+//     FWHM(x)^2 = p + q x + r x^2,   q >= 0, r >= 0,
+// so a germanium detector's width follows sqrt(x) with an offset and a
+// scintillator's grows nearly in proportion to x at the top of its
+// spectrum.
+
+#include <cmath>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace marnok::detail {
+
+// Relative agreement of a singlet's width with a curve.
+constexpr double kCurveAgreement = 0.15;
+// The relative error of a fitted width that no significance removes (line
+// shapes, unresolved neighbours, the background's shape).
+constexpr double kCurveWidthFloor = 0.03;
+// A further term of the curve is kept when it lowers the weighted sum of
+// squares by at least this much.
+constexpr double kCurveTermGain = 9.0;
+
+struct FwhmCurve {
+    double p = 1, q = 0, r = 0; // FWHM^2 = p + q x + r x^2, channels
+    double at(double ch) const
+    {
+        const double x = std::max(ch, 0.0);
+        return std::max(std::sqrt(std::max(p + (q + r * x) * x, 0.0)), 0.5);
+    }
+};
+
+struct CurvePoint {
+    double x;            // channel of the singlet
+    double fwhm;         // its fitted FWHM, channels
+    double significance; // its net / error
+};
+
+// The curve through the points (step 2 of peak_search.h): none gives the
+// estimated FWHM everywhere; the curve is at least a channel wide from
+// `lowest` (the window's start) on.
+FwhmCurve learnFwhmCurve(const std::vector<CurvePoint>& pts, double estimated, double lowest);
+
+} // namespace marnok::detail
