@@ -10,6 +10,13 @@ namespace marnok::detail {
 
 namespace {
 
+// a sqrt(x) + b, at least half a channel.
+struct SqrtCurve {
+    double a = 0, b = 1;
+    double at(double ch) const { return std::max(a * std::sqrt(std::max(ch, 0.0)) + b, 0.5); }
+};
+
+
 // Which of p, q, r a curve has.
 constexpr unsigned kP = 1, kQ = 2, kR = 4;
 
@@ -118,9 +125,7 @@ bool fitTerms(const std::vector<CurvePoint>& pts, const std::vector<std::size_t>
     return std::isfinite(chi2);
 }
 
-} // namespace
-
-FwhmCurve learnFwhmCurve(const std::vector<CurvePoint>& pts, double estimated, double lowest)
+FwhmCurve learnSquareCurve(const std::vector<CurvePoint>& pts, double estimated, double lowest)
 {
     FwhmCurve flat{estimated * estimated, 0, 0};
     if (pts.empty())
@@ -202,6 +207,118 @@ FwhmCurve learnFwhmCurve(const std::vector<CurvePoint>& pts, double estimated, d
         best = refined;
     }
     return best;
+}
+
+// The curve as a sqrt(x) + b (in channels), through the most significant
+// singlet, the one most singlets agree with, refined over them.
+SqrtCurve learnSqrtCurve(const std::vector<CurvePoint>& points, double estimated, double lowest)
+{
+    std::vector<std::pair<double, double>> pts;
+    std::vector<double> weight;
+    for (const CurvePoint& p : points) {
+        pts.push_back({p.x, p.fwhm});
+        weight.push_back(p.significance);
+    }
+    SqrtCurve c;
+    c.a = 0;
+    c.b = estimated;
+    if (pts.empty())
+        return c;
+    std::size_t anchor = 0;
+    for (std::size_t q = 1; q < pts.size(); ++q)
+        if (weight[q] > weight[anchor])
+            anchor = q;
+    const double xa = std::sqrt(std::max(pts[anchor].first, 1.0)), fa = pts[anchor].second;
+    // A curve must be at least a channel wide from the window's start on.
+    auto usable = [&](const SqrtCurve& k) { return k.a >= 0 && k.a * std::sqrt(std::max(lowest, 0.0)) + k.b >= 1.0; };
+    auto agrees = [](const SqrtCurve& k, const std::pair<double, double>& p) {
+        return std::fabs(p.second / k.at(p.first) - 1) < kCurveAgreement;
+    };
+    // Candidates, all through the most significant singlet: FWHM as sqrt(x),
+    // flat, and through each other singlet.
+    std::vector<SqrtCurve> tries{{fa / xa, 0.0}, {0.0, fa}};
+    for (std::size_t q = 0; q < pts.size(); ++q) {
+        const double xq = std::sqrt(std::max(pts[q].first, 0.0));
+        if (q == anchor || std::fabs(xq - xa) < 1e-9)
+            continue;
+        SqrtCurve k;
+        k.a = (pts[q].second - fa) / (xq - xa);
+        k.b = fa - k.a * xa;
+        if (usable(k))
+            tries.push_back(k);
+    }
+    SqrtCurve best = tries.front();
+    int bestCount = -1;
+    for (const SqrtCurve& k : tries) {
+        int n = 0;
+        for (const auto& q : pts)
+            n += agrees(k, q) ? 1 : 0;
+        if (n > bestCount) {
+            bestCount = n;
+            best = k;
+        }
+    }
+    // Least squares over those that agree, weighted by significance (held
+    // at 100).
+    std::vector<char> member(pts.size());
+    for (std::size_t q = 0; q < pts.size(); ++q)
+        member[q] = agrees(best, pts[q]) || q == anchor;
+    {
+        double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        int used = 0;
+        for (std::size_t q = 0; q < pts.size(); ++q) {
+            if (!member[q])
+                continue;
+            const double w = std::min(weight[q], 100.0);
+            const double x = std::sqrt(std::max(pts[q].first, 0.0)), y = pts[q].second;
+            sw += w;
+            sx += w * x;
+            sy += w * y;
+            sxx += w * x * x;
+            sxy += w * x * y;
+            ++used;
+        }
+        if (used < 2 || sw <= 0)
+            return best;
+        const double den = sw * sxx - sx * sx;
+        SqrtCurve k;
+        if (den > 1e-9 * sw * sxx) {
+            k.a = (sw * sxy - sx * sy) / den;
+            k.b = (sy - k.a * sx) / sw;
+        }
+        if (!(k.a >= 0)) { // narrowing with energy: no detector does that
+            k.a = 0;
+            k.b = sy / sw;
+        } else if (!usable(k) && sxx > 0) { // through the origin: FWHM as sqrt(x)
+            k.a = sxy / sxx;
+            k.b = 0;
+        }
+        if (!usable(k)) {
+            k.a = 0;
+            k.b = sy / sw;
+        }
+        best = k;
+    }
+    return best;
+}
+
+} // namespace
+
+FwhmCurve learnFwhmCurve(const std::vector<CurvePoint>& pts, double estimated, double lowest)
+{
+    const SqrtCurve root = learnSqrtCurve(pts, estimated, lowest);
+    bool holds = true;
+    for (const CurvePoint& pt : pts)
+        if (pt.significance >= kCurveStrongSignificance && std::fabs(pt.fwhm / root.at(pt.x) - 1) >= kCurveAgreement)
+            holds = false;
+    if (holds) {
+        FwhmCurve c;
+        c.rootForm = true;
+        c.a = root.a;
+        c.b = root.b;
+        return c;
+    }
+    return learnSquareCurve(pts, estimated, lowest);
 }
 
 } // namespace marnok::detail

@@ -9,7 +9,8 @@
 //     FWHM(x)^2 = p + q x + r x^2,   q >= 0, r >= 0,
 // so a germanium detector's width follows sqrt(x) with an offset and a
 // scintillator's grows nearly in proportion to x at the top of its
-// spectrum.
+// spectrum. The search keeps the simpler a sqrt(x) + b wherever it holds
+// every strong singlet, and takes this form where it does not.
 
 #include <cmath>
 #include <algorithm>
@@ -27,11 +28,18 @@ constexpr double kCurveWidthFloor = 0.03;
 // squares by at least this much.
 constexpr double kCurveTermGain = 9.0;
 
+// Strong singlets that the a sqrt(x) + b curve must agree with to be kept.
+constexpr double kCurveStrongSignificance = 50.0;
+
 struct FwhmCurve {
     double p = 1, q = 0, r = 0; // FWHM^2 = p + q x + r x^2, channels
+    bool rootForm = false;      // FWHM = a sqrt(x) + b instead
+    double a = 0, b = 1;
     double at(double ch) const
     {
         const double x = std::max(ch, 0.0);
+        if (rootForm)
+            return std::max(a * std::sqrt(x) + b, 0.5);
         return std::max(std::sqrt(std::max(p + (q + r * x) * x, 0.0)), 0.5);
     }
 };

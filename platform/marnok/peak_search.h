@@ -20,27 +20,30 @@
 //     widths (twice, the window following the width). The clear singlets
 //     (no narrower one within 4 widths, net / error at least
 //     kCurveSignificance) give the FWHM curve in channels (x the channel;
-//     fwhm_curve.h): FWHM(x)^2 = p + q x + r x^2 with q, r >= 0 (noise,
-//     counting statistics and a scintillator's term in the energy squared:
-//     germanium follows sqrt(x) with an offset, a scintillator grows nearly
-//     as x at the top of its spectrum), at least a channel wide from the
-//     window's start. Candidate curves all pass through the most
-//     significant singlet (a photopeak: edges and bumps are weaker, and as
-//     broad as the photopeak beside them, so a curve free of it would
-//     gather them): as sqrt(x), flat, through one more singlet (p and q, or
-//     q and r) or through two more (all terms); the square term only with a
-//     singlet above it (it shows at the top of a spectrum; below, a line
-//     the discriminator cuts narrow would fake it). The one that most
-//     singlets agree with (within kCurveAgreement) wins, the simplest
-//     first. It is refined by least squares of FWHM^2
-//     over the singlets that agree (and the anchor), each weighted by its
-//     relative error sqrt(1/z^2 + kCurveWidthFloor^2) (z its net / error),
-//     under q, r >= 0: of the curves with fewer terms the one whose sum of
-//     squares plus kCurveTermGain per term is least; then again over the
-//     singlets the refined curve agrees with, until they stay the same. One
-//     singlet: FWHM as sqrt(x) through it; none: the estimated FWHM. (The FWHM
-//     coefficients of the Peak Find record are fitted to the peaks found,
-//     as a sqrt(E) + b.)
+//     fwhm_curve.h). First as FWHM(x) = a sqrt(x) + b: all candidate curves
+//     pass through the most significant singlet (a photopeak: edges and
+//     bumps are weaker) - as sqrt(x), flat, or through another singlet -
+//     and the one that most singlets agree with (within kCurveAgreement) is
+//     refined by least squares over them (weights net / error, held at
+//     100); a >= 0 and the curve at least a channel wide from the window's
+//     start. It is kept when every singlet of net / error at least
+//     kCurveStrongSignificance agrees with it. Otherwise (a scintillator's
+//     strong line at the top of its spectrum, whose width grows nearly as
+//     x there) the curve is FWHM(x)^2 = p + q x + r x^2 with q, r >= 0
+//     (noise, counting statistics and the term in the energy squared): the
+//     candidates pass through the most significant singlet as sqrt(x), flat,
+//     through one more singlet (p and q, or q and r) or through two more
+//     (all terms), the square term only with a singlet above it (below, a
+//     line the discriminator cuts narrow would fake it); the one most
+//     singlets agree with wins, the simplest first, and is refined by least
+//     squares of FWHM^2 over the singlets that agree (and the anchor), each
+//     weighted by its relative error sqrt(1/z^2 + kCurveWidthFloor^2) (z its
+//     net / error), under q, r >= 0: of the curves with fewer terms the one
+//     whose sum of squares plus kCurveTermGain per term is least; then again
+//     over the singlets the refined curve agrees with, until they stay the
+//     same. One singlet: FWHM as sqrt(x) through it; none: the estimated
+//     FWHM. (The FWHM coefficients of the Peak Find record are fitted to the
+//     peaks found, as a sqrt(E) + b.)
 //  3. Second pass: candidates again with s = FWHM(x) / 2.3548 at each
 //     channel (kernels in steps of 12 % of width).
 //  4. Regions: candidates closer than kGroupSigmas widths form one region,

@@ -78,7 +78,7 @@ const CurveCase kCurveCases[] = {
      20.25, 0.0091, 0,
      {{300, 40}, {600, 200}, {1800, 60}, {3300, 25}, {5900, 150}, {6600, 130}},
      {{1200, 1.5}},
-     30, 8190},
+     300, 8190},
     // Same-width peaks (a synthetic spectrum or a narrow window): flat.
     {"flat", 36, 0, 0, {{200, 30}, {500, 50}, {900, 20}}, {}, 20, 1000},
 };
@@ -108,6 +108,7 @@ struct Th232Case {
     const char* name;
     int channels;
     double minFound; // share of the seeds whose 2614 keV peak is found
+    double minHeld;  // share whose curve is within 15 % of its width there
 };
 
 class ScintillatorTopLine : public ::testing::TestWithParam<Th232Case> {};
@@ -152,12 +153,12 @@ TEST_P(ScintillatorTopLine, CurveFollowsTheWidthAndThePeakIsFound)
                 eligible, found, widthHeld);
     ASSERT_GT(eligible, 50);
     EXPECT_GE(found, c.minFound * eligible);
-    EXPECT_GE(widthHeld, c.minFound * eligible);
+    EXPECT_GE(widthHeld, c.minHeld * eligible);
 }
 
 const Th232Case kTh232Cases[] = {
-    {"nai2048", 2048, 0.95},
-    {"nai1024", 1024, 0.95},
+    {"nai2048", 2048, 0.99, 0.96},
+    {"nai1024", 1024, 0.99, 0.96},
 };
 
 INSTANTIATE_TEST_SUITE_P(Th232, ScintillatorTopLine, ::testing::ValuesIn(kTh232Cases),
