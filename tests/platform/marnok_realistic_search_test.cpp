@@ -189,7 +189,7 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 3, 8},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 4, 1},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 5},
-    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 3, 1},
+    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 3, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
