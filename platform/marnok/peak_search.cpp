@@ -208,7 +208,9 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
             double bound = 0;
             for (int j : k.largest)
                 bound += k.c2[std::size_t(j)] * q[j];
-            if (!(-sum / std::sqrt(std::max(bound, 1.0)) > threshold)) {
+            // -S / sqrt(bound) below the threshold, squared, with a margin
+            // far beyond the rounding of either form.
+            if (sum * sum < threshold * threshold * std::max(bound, 1.0) * (1 - 1e-9)) {
                 z[std::size_t(i)] = 0;
                 continue;
             }
