@@ -73,6 +73,18 @@ public:
     {
     }
 
+    // The breaks' step and ramp at each of the channels xs.
+    void breakShapes(const std::vector<double>& xs)
+    {
+        breakShapes_.resize(2 * steps_.size() * xs.size());
+        std::size_t at = 0;
+        for (double x : xs)
+            for (const BackgroundStep& e : steps_) {
+                breakShapes_[at++] = FitResult::stepShape(x, e);
+                breakShapes_[at++] = FitResult::rampShape(x, e);
+            }
+    }
+
     template <class V> void prepare(const V& q)
     {
         k_ = q(L_.k());
@@ -100,7 +112,7 @@ public:
     // parameters last prepared; b the background terms. The non-zero
     // derivatives go to row[0..active), their parameters to index.
     // Channels must come in ascending order, one apart, after prepare.
-    [[gnu::always_inline]] inline double at(double x, double t, const double* b, int& active)
+    [[gnu::always_inline]] inline double at(int j, double x, double t, const double* b, int& active)
     {
         double m = b[0] + b[1] * t + (L_.poly == 3 ? b[2] * t * t : 0.0);
         row[0] = 1;
@@ -114,7 +126,7 @@ public:
             n = 3;
         }
         if (L_.bg > L_.poly) [[unlikely]]
-            n = breaksAt(x, b, m, n);
+            n = breaksAt(j, b, m, n);
         const std::size_t kAt = std::size_t(n);
         row[kAt] = 0;
         index[kAt] = L_.k();
@@ -183,10 +195,13 @@ public:
 private:
     // The breaks' terms at channel x into m and the row from entry n on;
     // returns the next entry.
-    [[gnu::noinline]] int breaksAt(double x, const double* b, double& m, int n)
+    // The breaks' shapes do not move during a fit: worked out once a channel
+    // (breakShapes), read here.
+    [[gnu::noinline]] int breaksAt(int j, const double* b, double& m, int n)
     {
+        const double* shapes = breakShapes_.data() + 2 * steps_.size() * std::size_t(j);
         for (std::size_t e = 0; e < steps_.size(); ++e) {
-            const double g = FitResult::stepShape(x, steps_[e]), r = FitResult::rampShape(x, steps_[e]);
+            const double g = shapes[2 * e], r = shapes[2 * e + 1];
             const int h = L_.poly + 2 * int(e);
             m += b[h] * g + b[h + 1] * r;
             row[std::size_t(n)] = g;
@@ -201,6 +216,7 @@ private:
     Shape shape_;
     const std::vector<double>& w_;
     const std::vector<BackgroundStep>& steps_;
+    std::vector<double> breakShapes_; // per channel: step and ramp of each break
     std::vector<Term> terms_;
     double k_ = 1, invK_ = 1;
 
@@ -281,6 +297,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
         ys[std::size_t(j)] = std::max(0, spectrum[spec.from + j]);
     }
     ChannelModel model(L, spec.shape, w_, spec.steps);
+    model.breakShapes(xs);
 
     Vec p = Vec::Zero(P);
     p(L.k()) = std::clamp(spec.kStart, spec.kMin, spec.kMax);
@@ -295,7 +312,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
         model.prepare(p);
         for (int j = 0; j < n; ++j) {
             int active = 0;
-            model.at(xs[std::size_t(j)], ts[std::size_t(j)], p.data(), active);
+            model.at(j, xs[std::size_t(j)], ts[std::size_t(j)], p.data(), active);
             const double sw = 1.0 / std::sqrt(std::max(ys[std::size_t(j)], 1.0));
             for (int e = 0; e < active; ++e) {
                 const int q = model.index[std::size_t(e)];
@@ -325,7 +342,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
         squares = 0;
         for (int j = 0; j < n; ++j) {
             int active = 0;
-            const double v = model.at(xs[std::size_t(j)], ts[std::size_t(j)], q.data(), active);
+            const double v = model.at(j, xs[std::size_t(j)], ts[std::size_t(j)], q.data(), active);
             mm[std::size_t(j)] = v;
             const double d = ys[std::size_t(j)] - v;
             if (wOld)
