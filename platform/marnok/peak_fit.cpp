@@ -108,7 +108,7 @@ public:
         }
     }
 
-    // The model at channel x (t its place in the region) under the
+    // The model at the region's channel j (at x, t its place in the region) under the
     // parameters last prepared; b the background terms. The non-zero
     // derivatives go to row[0..active), their parameters to index.
     // Channels must come in ascending order, one apart, after prepare.
