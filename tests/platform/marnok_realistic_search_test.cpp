@@ -123,16 +123,21 @@ struct EdgeCase {
     int channels;
     Source (*source)();
     int maxEdges, maxDiscriminator; // over the runs; the goal is 0 for both
+    int maxOther;                   // any other false peak; the goal is 0
 };
 
 class NoEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 // No reported peak sits on a Compton edge, a backscatter bump or the
-// discriminator's edge, unless a line of the source lies within a FWHM.
+// discriminator's edge, unless a line of the source lies within a FWHM; nor
+// anywhere else without a line. Those others are counted by where they sit:
+// beside a photopeak (within 3 FWHM: its low-side shoulder), a few FWHM above
+// the discriminator, or elsewhere.
 TEST_P(NoEdges, AreReportedAsPeaks)
 {
     const EdgeCase& c = GetParam();
     int edges = 0, bumps = 0, discriminator = 0, runs = 0;
+    int beside = 0, aboveDiscriminator = 0, elsewhere = 0;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         const Source src = c.source();
         std::mt19937 g(seed * 31u + 17u);
@@ -157,6 +162,7 @@ TEST_P(NoEdges, AreReportedAsPeaks)
                 ++discriminator;
                 continue;
             }
+            bool counted = false;
             for (const Line& l : src.lines) {
                 if (l.xray)
                     continue;
@@ -164,32 +170,53 @@ TEST_P(NoEdges, AreReportedAsPeaks)
                 const double eb = l.energy / (1 + 2 * l.energy / kElectronKeV);
                 if (std::fabs(e - ec) < 2 * d.fwhmKeV(ec)) {
                     ++edges;
+                    counted = true;
                     break;
                 }
                 if (std::fabs(e - eb) < 3 * d.fwhmKeV(eb)) {
                     ++bumps;
+                    counted = true;
                     break;
                 }
             }
+            if (counted)
+                continue;
+            bool nearLine = false;
+            for (const Line& l : src.lines)
+                nearLine = nearLine || (!l.xray && std::fabs(l.energy - e) < 3 * d.fwhmKeV(l.energy));
+            if (nearLine)
+                ++beside;
+            else if (p < d.discriminator + 5 * d.fwhmChannels(e))
+                ++aboveDiscriminator;
+            else
+                ++elsewhere;
         }
     }
+    const int other = beside + aboveDiscriminator + elsewhere;
     std::printf("[ edges    ] %s: %d runs, %d Compton edges, %d backscatter bumps, %d discriminator edges reported\n",
                 c.name, runs, edges, bumps, discriminator);
+    std::printf("[ other    ] %s: %d other false peaks: %d beside a photopeak, %d above the discriminator, %d elsewhere\n",
+                c.name, other, beside, aboveDiscriminator, elsewhere);
     EXPECT_LE(edges, c.maxEdges);
     EXPECT_LE(discriminator, c.maxDiscriminator);
+    EXPECT_LE(other, c.maxOther);
 }
 
 // Germanium: none. Scintillators: a Compton edge in a few of 100 runs (now
 // 3, 4, 0 and 3: a Compton maximum fitted alone, or the 1173 keV line's on
 // the continuum rising to the 1332 keV line's edge), and the discriminator's
-// edge in 1 to 8. The ceilings are what is measured now; the goal is none.
+// edge in 1 to 8. Other false peaks: a few strays in
+// germanium Co-60; in scintillators mostly a multiplet a few FWHM above the
+// discriminator (10 to 35 per 100 runs) and, in 3 or 4 runs, a companion on
+// the low side of the 662 keV peak (its step). The ceilings are what is
+// measured now; the goal is none.
 const EdgeCase kEdgeCases[] = {
-    {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0},
-    {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0},
-    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 3, 8},
-    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 4, 1},
-    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 5},
-    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 3, 2},
+    {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0},
+    {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0, 4},
+    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 3, 8, 37},
+    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 4, 1, 37},
+    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 5, 19},
+    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 3, 2, 10},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
