@@ -888,10 +888,34 @@ int32_t checkSearchParams(const PeakFindParams& p)
     return 0;
 }
 
+// Where the counts start: a window that begins in the empty channels below
+// a discriminator starts past them and past the channels of the counts'
+// rise at it (those below half the mean of the kRiseChannels after them,
+// at most kRiseChannels). Fitted across that edge, a peak's Gaussian takes
+// the corner for a peak.
+static int countsStart(const int32_t* spectrum, int start, int stop)
+{
+    int c = start;
+    if (spectrum[c] > 0)
+        return start;
+    while (c < stop && spectrum[c] <= 0)
+        ++c;
+    for (int rise = 0; rise < kRiseChannels && c + kRiseChannels <= stop; ++rise, ++c) {
+        double next = 0;
+        for (int j = 1; j <= kRiseChannels; ++j)
+            next += spectrum[c + j];
+        if (spectrum[c] >= 0.5 * next / kRiseChannels)
+            break;
+    }
+    // Enough channels stay for the search's widths.
+    return stop - c >= 16 ? c : start;
+}
+
 SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool companions)
 {
     SearchResult out;
-    const int lo = p.startChannel, hi = p.stopChannel;
+    const int hi = p.stopChannel;
+    const int lo = countsStart(spectrum, p.startChannel, hi);
     const int passes = std::clamp(p.filterWidth, 1, kMaxPasses);
     const int recognized = std::max(p.recognizedChannels, 1);
     const double sensitivity = p.sensitivity;

@@ -3,6 +3,11 @@
 // the detector: the width of its filter and of its fitted peaks comes from a
 // FWHM curve learnt from the spectrum itself.
 //
+//  0. Window. A window that begins in the empty channels below the
+//     discriminator starts where the counts have risen (countsStart in
+//     peak_search.cpp: past the empty channels and those of the rise, below
+//     half the level after them, at most kRiseChannels): a fit across that
+//     edge takes its corner for a peak, or two.
 //  1. Candidates. The second difference (1 -2 1) smoothed z times (filter
 //     width, 0..20) by a box of w channels, w odd and chosen so that the
 //     kernel's smoothing variance 1/6 + z (w^2 - 1) / 12 comes nearest the
@@ -145,6 +150,7 @@
 namespace marnok::detail {
 
 constexpr double kCandidateShare = 0.45;
+constexpr int kRiseChannels = 3;
 constexpr double kCurveSignificance = 8.0;
 constexpr double kFirstPassThreshold = 4.0;
 constexpr std::size_t kFirstPassPerWidth = 6;

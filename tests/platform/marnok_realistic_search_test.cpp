@@ -117,6 +117,39 @@ TEST(RealisticSearch, WeakHighLineOnANearlyEmptyBackgroundIsFound)
     EXPECT_GE(found, 90);
 }
 
+// A window that starts below the discriminator: the counts' sharp rise is no
+// peak, while a line a few FWHM above it is one.
+TEST(RealisticSearch, LineJustAboveTheDiscriminatorIsFoundItsEdgeIsNot)
+{
+    constexpr int kRuns = 40;
+    int found = 0, corner = 0;
+    for (uint32_t seed = 1; seed <= kRuns; ++seed) {
+        std::mt19937 g(seed * 13u + 5u);
+        Detector d = randomDetector(Kind::Scintillation, 1024, 1400, g);
+        Builder b(d);
+        b.source(co60(), 1e5);
+        b.background(80 * d.gain, 0.5 * d.gain);
+        const double e = d.energyAt(d.discriminator + 2.5 * d.fwhmChannels(d.energyAt(d.discriminator)));
+        b.gaussian(e, d.sigmaKeV(e), 20000);
+        const Spectrum s = b.count(seed);
+        const marnok::PeakFindRecord r = searchOf(d, s, 5);
+        const double at = d.channelOf(e), w = d.fwhmChannels(e);
+        if (foundAt(r, at, w))
+            ++found;
+        for (double p : peaktest::positions(r)) {
+            bool xray = false; // the shielding's lead X-rays may lie below the line
+            for (double x : {74.97, 84.9})
+                xray = xray || std::fabs(d.energyAt(p) - x) < d.fwhmKeV(x);
+            if (p < at - w && !xray)
+                ++corner;
+        }
+    }
+    std::printf("[ disc     ] line 2.5 FWHM above the discriminator found in %d of %d; %d peaks below it\n", found,
+                kRuns, corner);
+    EXPECT_GE(found, kRuns * 9 / 10);
+    EXPECT_EQ(corner, 0);
+}
+
 struct EdgeCase {
     const char* name;
     Kind kind;
@@ -203,20 +236,20 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 }
 
 // Germanium: none. Scintillators: a Compton edge in a few of 100 runs (now
-// 3, 4, 0 and 3: a Compton maximum fitted alone, or the 1173 keV line's on
-// the continuum rising to the 1332 keV line's edge), and the discriminator's
-// edge in 1 to 8. Other false peaks: a few strays in
-// germanium Co-60; in scintillators mostly a multiplet a few FWHM above the
-// discriminator (10 to 35 per 100 runs) and, in 3 or 4 runs, a companion on
-// the low side of the 662 keV peak (its step). The ceilings are what is
-// measured now; the goal is none.
+// 3, 1, 0 and 2: a Compton maximum fitted alone, or the 1173 keV line's on
+// the continuum rising to the 1332 keV line's edge), the discriminator's
+// edge in none since the search starts where the counts have risen. Other
+// false peaks: a few strays in germanium Co-60; in scintillators a companion
+// on the low side of the 662 keV peak (its step) in 3 to 5 runs, and a weak
+// member a few channels above the discriminator in up to 8 (1024-channel
+// Co-60). The ceilings are what is measured now; the goal is none.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0},
-    {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0, 4},
-    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 3, 8, 37},
-    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 4, 1, 37},
-    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 5, 19},
-    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 3, 2, 10},
+    {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0, 2},
+    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 3, 0, 4},
+    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1, 0, 1},
+    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 0, 5},
+    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 2, 0, 8},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
