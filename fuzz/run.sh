@@ -29,9 +29,10 @@ run_one() {
     KESPA_FUZZ_SEEDS="$corpus" "$bin/${name}_fuzz" >"$log" 2>&1
     # A run that takes more than ten seconds is a hang: it fails at once.
     # The peak search fits its regions with Eigen, which the sanitizers slow
-    # about sixty times (an input of 110 ms takes 7 s): it gets thirty.
+    # about sixty times (a spectrum of noise that takes 0.4 s takes 25 s
+    # there): it gets ninety, which still catches a search that never ends.
     local limit=10
-    [ "$name" = peak_search ] && limit=30
+    [ "$name" = peak_search ] && limit=90
     if "$bin/${name}_fuzz" -max_total_time="$seconds" -timeout="$limit" -print_final_stats=1 "${dict[@]}" \
            -artifact_prefix="$bin/findings/$name-" "$corpus" >>"$log" 2>&1; then
         echo "$name: no finding ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs)"

@@ -159,9 +159,11 @@ constexpr std::size_t kFirstPassPerWidth = 6;
 // offers thousands of candidates is searched in bounded time.
 constexpr std::size_t kMaxSecondPassCandidates = 150;
 // A region starts with one component per candidate and drops them one refit
-// at a time; a run of close candidates longer than this (far more than a
-// real multiplet) is fitted as consecutive regions of at most this many.
-constexpr std::size_t kMaxRegionCandidates = 12;
+// at a time, each refit costing as the square of its components; a run of
+// close candidates longer than this (a region keeps at most kMaxComponents,
+// and a real multiplet has fewer) is fitted as consecutive regions of at
+// most this many. A spectrum of noise is then searched in about half the time.
+constexpr std::size_t kMaxRegionCandidates = 6;
 constexpr double kGroupSigmas = 6.0;
 constexpr double kMultipletSigmas = 5.5;
 constexpr double kAddDeviance = 16.0;
