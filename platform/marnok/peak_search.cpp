@@ -796,31 +796,38 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
     return out;
 }
 
-// The counts beside a region, its fitted peaks' neighbours taken away: an
-// edge leaves much more on one side than on the other.
-bool stepsAcross(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all)
+double heightOf(const FitComponent& c)
 {
-    // As fitted before any member was told to be an edge.
-    const FitResult& f = r.unbroken;
-    const FitComponent &first = f.components.front(), &last = f.components.back();
-    double height = 0;
-    for (const FitComponent& c : f.components)
-        height = std::max(height, c.area / std::sqrt(2 * M_PI * (c.width * c.width + 1.0 / 12.0)));
+    return c.area / std::sqrt(2 * M_PI * (c.width * c.width + 1.0 / 12.0));
+}
+
+// The mean counts kSidebandNear..kSidebandFar widths below `first` and above
+// `last`, the other regions' peaks taken away, and also the other members of
+// region r when `member` names one: whether they differ by more than
+// kEdgeDrop of `height` (and three of their errors), a step.
+bool sidebandsStep(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all,
+                   const FitComponent& first, const FitComponent& last, double height, const FitComponent* member)
+{
     auto side = [&](double a, double b, double& mean, int& n) {
         const int from = std::max(lo, int(std::ceil(std::min(a, b)))), to = std::min(hi, int(std::floor(std::max(a, b))));
         double sum = 0;
         n = 0;
+        auto takeAway = [&](const FitComponent& c, int ch) {
+            const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
+            return d * d < 64 * se2 ? c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2) : 0.0;
+        };
         for (int ch = from; ch <= to; ++ch) {
             double v = spectrum[ch];
             for (const Region& o : all) {
                 if (&o == &r || !o.unbroken.ok)
                     continue;
-                for (const FitComponent& c : o.unbroken.components) {
-                    const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
-                    if (d * d < 64 * se2)
-                        v -= c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
-                }
+                for (const FitComponent& c : o.unbroken.components)
+                    v -= takeAway(c, ch);
             }
+            if (member)
+                for (const FitComponent& c : r.unbroken.components)
+                    if (&c != member)
+                        v -= takeAway(c, ch);
             sum += v;
             ++n;
         }
@@ -835,6 +842,71 @@ bool stepsAcross(const int32_t* spectrum, int lo, int hi, const Region& r, const
     const double drop = std::fabs(l - rr);
     const double sd = std::sqrt(std::max(l, 1.0) / nl + std::max(rr, 1.0) / nr);
     return drop > kEdgeDrop * height && drop > 3 * sd;
+}
+
+// The counts beside a region, its fitted peaks' neighbours taken away: an
+// edge leaves much more on one side than on the other.
+bool stepsAcross(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all)
+{
+    // As fitted before any member was told to be an edge.
+    const FitResult& f = r.unbroken;
+    double height = 0;
+    for (const FitComponent& c : f.components)
+        height = std::max(height, heightOf(c));
+    return sidebandsStep(spectrum, lo, hi, r, all, f.components.front(), f.components.back(), height, nullptr);
+}
+
+// What of region r sits on a step (its members as fitted before any was
+// told to be an edge): nothing when its sidebands do not step; all of it
+// when they do and the step explains its strongest member too (a single
+// member; one not kStandsOut times higher than every other; or one whose
+// own sidebands, the other members taken away, step by kEdgeDrop of its
+// height); else the outer members whose own sidebands step. A sideband
+// that lies on counts no fit took up (X-rays beside the region, the
+// discriminator's rise) steps beside the weak member on that side, not
+// beside a photopeak grouped with it.
+std::vector<FitComponent> stepOffenders(const int32_t* spectrum, int lo, int hi, const Region& r,
+                                        const std::vector<Region>& all)
+{
+    const std::vector<FitComponent>& cs = r.unbroken.components;
+    if (!stepsAcross(spectrum, lo, hi, r, all))
+        return {};
+    if (cs.size() < 2)
+        return cs;
+    std::size_t strongest = 0;
+    for (std::size_t i = 1; i < cs.size(); ++i)
+        if (heightOf(cs[i]) > heightOf(cs[strongest]))
+            strongest = i;
+    auto steps = [&](std::size_t i) {
+        return sidebandsStep(spectrum, lo, hi, r, all, cs[i], cs[i], heightOf(cs[i]), &cs[i]);
+    };
+    for (std::size_t i = 0; i < cs.size(); ++i)
+        if (i != strongest && heightOf(cs[strongest]) < kStandsOut * heightOf(cs[i]))
+            return cs;
+    if (steps(strongest))
+        return cs;
+    std::vector<FitComponent> out;
+    for (std::size_t i : {std::size_t(0), cs.size() - 1})
+        if (i != strongest && steps(i))
+            out.push_back(cs[i]);
+    return out;
+}
+
+// Takes the component at the place of `c` (within half its width) out of
+// the fit, if it is there; the others keep their fit.
+void removeComponentAt(FitResult& f, const FitComponent& c)
+{
+    if (!f.ok)
+        return;
+    for (std::size_t i = 0; i < f.components.size(); ++i)
+        if (std::fabs(f.components[i].position - c.position) < 0.5 * c.width) {
+            f.components.erase(f.components.begin() + long(i));
+            f.areaSigma.erase(f.areaSigma.begin() + long(i));
+            f.positionSigma.erase(f.positionSigma.begin() + long(i));
+            break;
+        }
+    if (f.components.empty())
+        f = FitResult{};
 }
 
 // Every fitted component but component i of region r.
@@ -1018,12 +1090,17 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         i = j;
     }
 
-    std::vector<char> edge(regions.size(), 0);
+    // Judged on every region as fitted before any is changed.
+    std::vector<std::vector<FitComponent>> onEdge(regions.size());
     for (std::size_t r = 0; r < regions.size(); ++r)
-        edge[r] = regions[r].fit.ok && regions[r].unbroken.ok && stepsAcross(spectrum, lo, hi, regions[r], regions);
-    for (std::size_t r = 0; r < regions.size(); ++r)
-        if (edge[r])
+        if (regions[r].fit.ok && regions[r].unbroken.ok)
+            onEdge[r] = stepOffenders(spectrum, lo, hi, regions[r], regions);
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        if (!onEdge[r].empty() && onEdge[r].size() == regions[r].unbroken.components.size())
             regions[r].fit = FitResult{};
+        for (const FitComponent& e : onEdge[r])
+            removeComponentAt(regions[r].fit, e);
+    }
     dropUnheld(spectrum, lo, hi, regions);
 
     struct Kept {

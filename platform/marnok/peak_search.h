@@ -90,8 +90,17 @@
 //     region's outer members (the other regions' peaks taken away) are
 //     compared: when they differ by more than kEdgeDrop times the highest
 //     member's height (and by three of their errors), the region sits on a
-//     step, an edge, and is dropped (judged on the region as it was fitted
-//     before the test below).
+//     step, an edge (judged on the region as it was fitted before the test
+//     below). The step must explain its strongest member too: the region is
+//     dropped when it has one member, when its strongest member is not
+//     kStandsOut times higher than every other (a Compton edge's rise fitted
+//     as a row of peaks of like heights), or when the same comparison made
+//     beside the strongest member alone (its own widths, the region's other
+//     members taken away too) shows a step. Otherwise the sideband that
+//     steps lies on counts no fit took up (X-rays beside a photopeak, the
+//     discriminator's rise) and the photopeak stays: only the outer members
+//     beside which that comparison steps are dropped, the rest keep their
+//     fit.
 //     A Compton edge is a break of the continuum: below it the continuum
 //     rises towards the edge, at it the continuum drops, smeared by the
 //     resolution (peak_fit.h: a step of height h and a ramp r, both free,
@@ -176,6 +185,9 @@ constexpr double kCompanionSignificance = 8.0;
 constexpr double kAddApart = 0.7;
 constexpr double kSidebandNear = 4.5, kSidebandFar = 7.0;
 constexpr double kEdgeDrop = 0.6;
+// A member this many times higher than every other of its region is not
+// explained by a step across the region's sidebands (step 5).
+constexpr double kStandsOut = 3.0;
 // A break of the continuum against a peak (step 5): the same margin as a
 // further component's.
 constexpr double kStepDeviance = kAddDeviance;

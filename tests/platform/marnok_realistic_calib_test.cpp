@@ -169,10 +169,9 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // below it: Ba-133's 81 keV peak is one with 79.6 keV and the shield's lead
 // K X-rays (placed 0.5 % low) and 356 keV is pulled by 384 keV; the
 // background's low lines (238/295/352 keV) are fitted as one region, 238 keV
-// pulled; Eu-152's 121.78 keV peak is dropped as a step when its region
-// takes in the lead X-rays beside it and its far sideband lies on the
-// europium X-rays (more often where the width curve follows the detector at
-// low energy, 92 -> 90 % at 2048 channels).
+// pulled. (Eu-152's 121.78 keV peak, fitted with the X-rays beside it whose
+// far sideband lies on the europium X-rays, is no longer dropped with them
+// as a step: 90 -> 98 % at 2048 channels, 97 -> 100 % at 1024.)
 // Scintillator Th-232, 2048 channels, seed 37: the search misses the
 // 2614 keV peak and a calibration 2.7 times too steep puts all three table
 // lines on weaker peaks; it must be refused, not taken for the right one.
@@ -187,14 +186,14 @@ const Case kCases[] = {
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.76, 0},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.90, 0},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.98, 0},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.96, 0},
     {"nai2048_std_mix", Kind::Scintillation, 2048, &stdMix, 0.99, 0},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0.99, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0.99, 0},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.67, 0},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.99, 0},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.97, 0},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.99, 0},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.86, 0},
     {"nai1024_std_mix", Kind::Scintillation, 1024, &stdMix, 0.99, 0},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0.99, 0},
