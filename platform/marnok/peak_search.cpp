@@ -599,6 +599,33 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
         isEdge(spectrum, spec, fit.components[0], sigmaAt(fit.components[0].position), fit, false, false))
         return out;
 
+    // A weak component (net / error below kStepSignificance) on the low side
+    // of a member kShoulderShare times its net or more, within kShoulderApart
+    // of its FWHM, that a step of the background beneath that member (a
+    // break at its place and width, dropping towards high channels)
+    // describes within kAddDeviance, is the member's step, not a peak.
+    auto shoulderOf = [&](const FitResult& tried, std::size_t added) {
+        if (!companions || tried.significance(added) >= kStepSignificance)
+            return false;
+        const FitComponent& a = tried.components[added];
+        for (std::size_t i = 0; i < tried.components.size(); ++i) {
+            const FitComponent& m = tried.components[i];
+            if (i == added || m.area < kShoulderShare * a.area || m.position <= a.position ||
+                m.position - a.position > kShoulderApart * kFwhmPerSigma * m.width)
+                continue;
+            std::vector<FitComponent> rest = tried.components;
+            rest.erase(rest.begin() + std::ptrdiff_t(added));
+            FitSpec stepped = *current;
+            stepped.steps.push_back({m.position, m.width, 0, 0});
+            const FitSpec* keep = current;
+            current = &stepped;
+            const FitResult s = refit(rest);
+            current = keep;
+            if (s.ok && s.steps.back().height > 0 && s.deviance <= tried.deviance + kAddDeviance)
+                return true;
+        }
+        return false;
+    };
     // Further components where the residual stands out; returns how many
     // were kept.
     auto grow = [&](FitResult& fit, const FitSpec& spec, int most, double addZ) {
@@ -660,6 +687,8 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
             if (std::fabs(tried.components[i].position - bestX) < std::fabs(tried.components[added_at].position - bestX))
                 added_at = i;
         if (lopsided(spectrum, lo, hi, tried, added_at))
+            break;
+        if (shoulderOf(tried, added_at))
             break;
         fit = tried;
         ++added;

@@ -67,7 +67,14 @@
 //     reaches the sensitivity, the members stay kAddApart FWHM apart, and it
 //     does not sit on an edge (the counts 2.5..4.5 of its widths to either
 //     side, the rest of the fit taken away, differ by no more than kEdgeDrop
-//     of its height or three of their errors); at most kMaxComponents. Then the region is widened to
+//     of its height or three of their errors), nor on the low side of a member's
+//     step: a scintillator (and a germanium detector) shows a smoothed step
+//     under each peak, higher below it (small-angle scattering before the
+//     crystal), and a weak further component (net / error below
+//     kStepSignificance) within kShoulderApart FWHM below a member of at least
+//     kShoulderShare times its net, that a break at that member's place and
+//     width dropping towards high channels (peak_fit.h) describes within
+//     kAddDeviance instead, is that step, refused; at most kMaxComponents. Then the region is widened to
 //     kMultipletSigmas widths beyond its outer members (on a parabola),
 //     room for a hidden companion up to two FWHM away, and kept so when one more component
 //     passes the same test there with net / error of at least
@@ -194,6 +201,7 @@ constexpr double kStepDeviance = kAddDeviance;
 constexpr double kStepBelow = 0.5, kStepAbove = 2.5, kStepClear = 1.5;
 constexpr double kBreakShown = 0.5;
 constexpr double kStepSignificance = 15.0;
+constexpr double kShoulderApart = 2.5, kShoulderShare = 20.0;
 
 struct FoundPeak {
     double position = 0;         // channel, a fraction of a channel

@@ -236,19 +236,20 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 }
 
 // Germanium: none. Scintillators: a Compton edge in a few of 100 runs (now
-// 3, 1, 0 and 2: a Compton maximum fitted alone, or the 1173 keV line's on
+// 4, 1, 0 and 2: a Compton maximum fitted alone, or the 1173 keV line's on
 // the continuum rising to the 1332 keV line's edge), the discriminator's
 // edge in none since the search starts where the counts have risen. Other
-// false peaks: a few strays in germanium Co-60; in scintillators a companion
-// on the low side of the 662 keV peak (its step) in 3 to 5 runs, and a weak
-// member a few channels above the discriminator in up to 8 (1024-channel
-// Co-60). The ceilings are what is measured now; the goal is none.
+// false peaks: a stray or two in germanium Co-60, and in scintillators a
+// weak member a few channels above the discriminator in up to 8 runs
+// (1024-channel Co-60); none on the low side of the 662 keV peak since a
+// weak companion there is judged against the peak's step. The ceilings are
+// what is measured now; the goal is none.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0},
     {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0, 2},
-    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 3, 0, 4},
+    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 4, 0, 1},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1, 0, 1},
-    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 0, 5},
+    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 0, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 2, 0, 8},
 };
 
