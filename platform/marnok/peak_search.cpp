@@ -569,13 +569,20 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
         }
         f = g;
     };
-    if (!fit.ok)
+    // Components in order of position, the weak ones pruned; false when the
+    // fit failed.
+    auto settle = [&](FitResult& f) {
+        if (!f.ok)
+            return false;
+        sortComps(f);
+        prune(f);
+        if (!f.ok)
+            return false;
+        sortComps(f);
+        return true;
+    };
+    if (!settle(fit))
         return out;
-    sortComps(fit);
-    prune(fit);
-    if (!fit.ok)
-        return out;
-    sortComps(fit);
     // A component that moved towards the window's edge (or a neighbour
     // dropped there) would leave its background to be settled by the
     // channels on one side only: the window grows to keep kRegionSigmas
@@ -586,13 +593,8 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
             break;
         spec = around;
         fit = refit(fit.components);
-        if (!fit.ok)
+        if (!settle(fit))
             return out;
-        sortComps(fit);
-        prune(fit);
-        if (!fit.ok)
-            return out;
-        sortComps(fit);
     }
     // One component: edges and bumps are told before it may be split.
     if (fit.components.size() == 1 &&

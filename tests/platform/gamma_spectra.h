@@ -306,4 +306,22 @@ inline Detector randomDetector(Kind kind, int channels, double topEnergy, std::m
     return d;
 }
 
+// The spectrum of one seed as the calibration tests draw it: a random
+// detector for the source's top table line, the source at a random strength
+// (germanium 1e4..4e4, scintillation 5e4..2e5 decays), the room's background.
+inline Spectrum calibrationSpectrum(const Source& src, Kind kind, int channels, uint32_t seed, Detector& d)
+{
+    double top = 0;
+    for (double e : src.table)
+        top = std::max(top, e);
+    std::mt19937 g(seed * 7919u + uint32_t(channels));
+    d = randomDetector(kind, channels, top, g);
+    std::uniform_real_distribution<double> u(0, 1);
+    Builder b(d);
+    const bool ge = kind == Kind::Germanium;
+    b.source(src, (ge ? 1e4 : 5e4) * (1 + 3 * u(g)));
+    b.background((ge ? 30 : 80) * d.gain, 0.5 * d.gain);
+    return b.count(seed);
+}
+
 } // namespace gammasim

@@ -119,13 +119,8 @@ TEST_P(ScintillatorTopLine, CurveFollowsTheWidthAndThePeakIsFound)
     constexpr int kSeeds = 100;
     int found = 0, widthHeld = 0, eligible = 0;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        std::mt19937 g(seed * 7919u + uint32_t(c.channels));
-        const Detector d = randomDetector(Kind::Scintillation, c.channels, 2614.51, g);
-        std::uniform_real_distribution<double> u(0, 1);
-        Builder b(d);
-        b.source(th232(), 5e4 * (1 + 3 * u(g)));
-        b.background(80 * d.gain, 0.5 * d.gain);
-        const Spectrum s = b.count(seed);
+        Detector d;
+        const Spectrum s = calibrationSpectrum(th232(), Kind::Scintillation, c.channels, seed, d);
         const double ch = d.channelOf(2614.51), truth = d.fwhmChannels(2614.51);
         if (ch + 3 * truth > c.channels - 6)
             continue;

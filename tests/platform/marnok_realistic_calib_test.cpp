@@ -47,31 +47,13 @@ std::string writeTable(const QTemporaryDir& dir, const std::vector<double>& line
     return path;
 }
 
-// The spectrum of one seed: a random detector, the source at a random
-// strength, the room's background.
-Spectrum spectrumOf(const Case& c, uint32_t seed, Detector& d)
-{
-    const Source src = c.source();
-    double top = 0;
-    for (double e : src.table)
-        top = std::max(top, e);
-    std::mt19937 g(seed * 7919u + uint32_t(c.channels));
-    d = randomDetector(c.kind, c.channels, top, g);
-    std::uniform_real_distribution<double> u(0, 1);
-    Builder b(d);
-    const bool ge = c.kind == Kind::Germanium;
-    b.source(src, (ge ? 1e4 : 5e4) * (1 + 3 * u(g)));
-    b.background((ge ? 30 : 80) * d.gain, 0.5 * d.gain);
-    return b.count(seed);
-}
-
 Tally run(const Case& c)
 {
     QTemporaryDir dir;
     Tally t;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         Detector d;
-        const Spectrum s = spectrumOf(c, seed, d);
+        const Spectrum s = calibrationSpectrum(c.source(), c.kind, c.channels, seed, d);
         marnok::PeakFindRecord r;
         r.params.channelCount = c.channels;
         r.params.startChannel = 20;

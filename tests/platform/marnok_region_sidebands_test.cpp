@@ -38,13 +38,8 @@ TEST_P(PhotopeakBesideXrays, IsNotDroppedAsAStep)
     int eligible = 0, foundPeakFind = 0, foundCalib = 0;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         // The calibration test's spectra of this source.
-        std::mt19937 g(seed * 7919u + uint32_t(c.channels));
-        const Detector d = randomDetector(Kind::Scintillation, c.channels, 1408.01, g);
-        std::uniform_real_distribution<double> u(0, 1);
-        Builder b(d);
-        b.source(eu152(), 5e4 * (1 + 3 * u(g)));
-        b.background(80 * d.gain, 0.5 * d.gain);
-        const Spectrum s = b.count(seed);
+        Detector d;
+        const Spectrum s = calibrationSpectrum(eu152(), Kind::Scintillation, c.channels, seed, d);
         const double ch = d.channelOf(121.78), fwhm = d.fwhmChannels(121.78);
         if (ch < std::max(20.0, d.discriminator + 2 * fwhm))
             continue;
