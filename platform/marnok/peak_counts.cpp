@@ -14,11 +14,8 @@ namespace {
 double othersAt(const std::vector<FitComponent>& others, int ch)
 {
     double v = 0;
-    for (const FitComponent& o : others) {
-        const double se2 = o.width * o.width + 1.0 / 12.0, d = ch - o.position;
-        if (d * d < 64 * se2)
-            v += o.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
-    }
+    for (const FitComponent& o : others)
+        v += nearCountsAt(o, ch);
     return v;
 }
 

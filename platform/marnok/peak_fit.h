@@ -29,6 +29,7 @@
 // D also judges one model against another on the same channels: under the
 // simpler model a further parameter lowers D by chi^2(1) on average.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,25 @@ struct FitComponent {
     double area = 0;     // counts (Gaussian) or counts per channel (step)
     double width = 1;    // w, standard deviation in channels before the scale k
 };
+
+// What a fitted Gaussian component puts into channel x (the model above,
+// se^2 = width^2 + 1/12), and its height at its position.
+inline double countsAt(const FitComponent& c, double x)
+{
+    const double se2 = c.width * c.width + 1.0 / 12.0, d = x - c.position;
+    return c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
+}
+inline double heightOf(const FitComponent& c)
+{
+    return c.area / std::sqrt(2 * M_PI * (c.width * c.width + 1.0 / 12.0));
+}
+// The same, nothing beyond eight of its widths, where its share is below
+// any count.
+inline double nearCountsAt(const FitComponent& c, double x)
+{
+    const double se2 = c.width * c.width + 1.0 / 12.0, d = x - c.position;
+    return d * d < 64 * se2 ? c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2) : 0.0;
+}
 
 // A break of the background: below its position the background is higher by
 // `height` and rises towards it by `slope` per width.

@@ -360,9 +360,7 @@ bool lopsided(const int32_t* spectrum, int lo, int hi, const FitResult& f, std::
         for (std::size_t j = 0; j < f.components.size(); ++j) {
             if (j == i)
                 continue;
-            const FitComponent& o = f.components[j];
-            const double se2 = o.width * o.width + 1.0 / 12.0, d = ch - o.position;
-            v -= o.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
+            v -= countsAt(f.components[j], ch);
         }
         return v;
     };
@@ -384,7 +382,7 @@ bool lopsided(const int32_t* spectrum, int lo, int hi, const FitResult& f, std::
     if (side(c.position - 4.5 * c.width, c.position - 2.5 * c.width, l, vl) < 2 ||
         side(c.position + 2.5 * c.width, c.position + 4.5 * c.width, r, vr) < 2)
         return false;
-    const double height = c.area / std::sqrt(2 * M_PI * (c.width * c.width + 1.0 / 12.0));
+    const double height = heightOf(c);
     return std::fabs(l - r) > kEdgeDrop * height && std::fabs(l - r) > 3 * std::sqrt(vl + vr);
 }
 
@@ -423,10 +421,8 @@ bool dropShown(const int32_t* spectrum, const FitSpec& spec, const FitResult& g,
         var = 0;
         for (int ch = from; ch <= to; ++ch) {
             double v = spectrum[ch];
-            for (const FitComponent& c : g.components) {
-                const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
-                v -= c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
-            }
+            for (const FitComponent& c : g.components)
+                v -= countsAt(c, ch);
             sum += v;
             var += std::max(double(spectrum[ch]), 1.0);
         }
@@ -638,11 +634,8 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
         for (int j = 0; j < n; ++j) {
             const double x = spec.from + j;
             double m = fit.background(x);
-            for (const FitComponent& c : fit.components) {
-                const double se2 = c.width * c.width + 1.0 / 12.0;
-                const double d = x - c.position;
-                m += c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
-            }
+            for (const FitComponent& c : fit.components)
+                m += countsAt(c, x);
             model[std::size_t(j)] = m;
             resid[std::size_t(j)] = spectrum[spec.from + j] - m;
         }
@@ -758,9 +751,7 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
                 for (std::size_t j = 0; j < fit.components.size(); ++j) {
                     if (j == i)
                         continue;
-                    const FitComponent& c = fit.components[j];
-                    const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
-                    others += c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
+                    others += countsAt(fit.components[j], ch);
                 }
                 rest[std::size_t(ch)] = int32_t(std::max(0.0, std::round(spectrum[ch] - others)));
             }
@@ -827,11 +818,6 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
     return out;
 }
 
-double heightOf(const FitComponent& c)
-{
-    return c.area / std::sqrt(2 * M_PI * (c.width * c.width + 1.0 / 12.0));
-}
-
 // The mean counts kSidebandNear..kSidebandFar widths below `first` and above
 // `last`, the other regions' peaks taken away, and also the other members of
 // region r when `member` names one: whether they differ by more than
@@ -843,22 +829,18 @@ bool sidebandsStep(const int32_t* spectrum, int lo, int hi, const Region& r, con
         const int from = std::max(lo, int(std::ceil(std::min(a, b)))), to = std::min(hi, int(std::floor(std::max(a, b))));
         double sum = 0;
         n = 0;
-        auto takeAway = [&](const FitComponent& c, int ch) {
-            const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
-            return d * d < 64 * se2 ? c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2) : 0.0;
-        };
         for (int ch = from; ch <= to; ++ch) {
             double v = spectrum[ch];
             for (const Region& o : all) {
                 if (&o == &r || !o.unbroken.ok)
                     continue;
                 for (const FitComponent& c : o.unbroken.components)
-                    v -= takeAway(c, ch);
+                    v -= nearCountsAt(c, ch);
             }
             if (member)
                 for (const FitComponent& c : r.unbroken.components)
                     if (&c != member)
-                        v -= takeAway(c, ch);
+                        v -= nearCountsAt(c, ch);
             sum += v;
             ++n;
         }
@@ -1207,10 +1189,8 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
             double least = 1e300;
             for (int ch = from; ch <= to; ++ch) {
                 double m = f.background(ch);
-                for (const FitComponent& c : f.components) {
-                    const double se2 = c.width * c.width + 1.0 / 12.0, d = ch - c.position;
-                    m += c.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
-                }
+                for (const FitComponent& c : f.components)
+                    m += countsAt(c, ch);
                 if (m < least) {
                     least = m;
                     valley = ch;
