@@ -821,9 +821,11 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
 // The mean counts kSidebandNear..kSidebandFar widths below `first` and above
 // `last`, the other regions' peaks taken away, and also the other members of
 // region r when `member` names one: whether they differ by more than
-// kEdgeDrop of `height` (and three of their errors), a step.
+// kEdgeDrop of `height` (and three of their errors), a step; with `falling`,
+// only one that drops towards high channels, as at a Compton edge.
 bool sidebandsStep(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all,
-                   const FitComponent& first, const FitComponent& last, double height, const FitComponent* member)
+                   const FitComponent& first, const FitComponent& last, double height, const FitComponent* member,
+                   bool falling = false)
 {
     auto side = [&](double a, double b, double& mean, int& n) {
         const int from = std::max(lo, int(std::ceil(std::min(a, b)))), to = std::min(hi, int(std::floor(std::max(a, b))));
@@ -852,7 +854,7 @@ bool sidebandsStep(const int32_t* spectrum, int lo, int hi, const Region& r, con
     side(last.position + kSidebandNear * last.width, last.position + kSidebandFar * last.width, rr, nr);
     if (nl < 2 || nr < 2)
         return false;
-    const double drop = std::fabs(l - rr);
+    const double drop = falling ? l - rr : std::fabs(l - rr);
     const double sd = std::sqrt(std::max(l, 1.0) / nl + std::max(rr, 1.0) / nr);
     return drop > kEdgeDrop * height && drop > 3 * sd;
 }
@@ -903,6 +905,22 @@ std::vector<FitComponent> stepOffenders(const int32_t* spectrum, int lo, int hi,
         if (i != strongest && steps(i))
             out.push_back(cs[i]);
     return out;
+}
+
+// Whether region r is a break of the continuum with a single weak member
+// (net / error below kStepSignificance) left standing where the continuum
+// falls: a Compton maximum's rise taken by the break and its top by a
+// Gaussian. The member is judged as it was fitted on the break, by its
+// sidebands (the other regions' peaks taken away): they must not drop
+// towards high channels by kEdgeDrop of its height.
+bool restOfEdge(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all)
+{
+    if (r.spec.steps.empty() || !r.fit.ok || r.fit.components.size() != 1 || r.fit.significance(0) >= kStepSignificance)
+        return false;
+    Region onBreak = r;
+    onBreak.unbroken = r.fit;
+    const FitComponent& c = onBreak.unbroken.components[0];
+    return sidebandsStep(spectrum, lo, hi, onBreak, all, c, c, heightOf(c), nullptr, true);
 }
 
 // Takes the component at the place of `c` (within half its width) out of
@@ -1106,8 +1124,11 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     // Judged on every region as fitted before any is changed.
     std::vector<std::vector<FitComponent>> onEdge(regions.size());
     for (std::size_t r = 0; r < regions.size(); ++r)
-        if (regions[r].fit.ok && regions[r].unbroken.ok)
+        if (regions[r].fit.ok && regions[r].unbroken.ok) {
             onEdge[r] = stepOffenders(spectrum, lo, hi, regions[r], regions);
+            if (onEdge[r].empty() && restOfEdge(spectrum, lo, hi, regions[r], regions))
+                onEdge[r] = regions[r].fit.components;
+        }
     for (std::size_t r = 0; r < regions.size(); ++r) {
         if (!onEdge[r].empty() && onEdge[r].size() == regions[r].unbroken.components.size())
             regions[r].fit = FitResult{};

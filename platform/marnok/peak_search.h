@@ -129,8 +129,15 @@
 //     peaks taken away) must drop across it by kBreakShown of its height at
 //     least: a break that imitates a peak beside another leaves the same
 //     level on both sides. One break lies beneath peaks; a second one only
-//     when it leaves no peak (the region is then an edge). Singlets keep the
-//     tests above: a short window cannot tell a lone peak from a break.
+//     when it leaves no peak (the region is then an edge). When the break
+//     leaves a single weak member (net / error below kStepSignificance), the
+//     break took a Compton maximum's rise and the member its top: the member
+//     is judged as it was fitted on the break, and when the counts
+//     kSidebandNear..kSidebandFar of its widths below it exceed those above
+//     it by kEdgeDrop of its height (and three of their errors), the
+//     continuum drops across it as at an edge, and the region is dropped.
+//     Singlets keep the tests above: a short window cannot tell a lone peak
+//     from a break.
 //  6. The counts must hold every peak: its net from the counts alone (the
 //     sidebands beside its ROI give the background, the other fitted peaks
 //     taken away; peak_counts.h) must reach half its fitted net or fall

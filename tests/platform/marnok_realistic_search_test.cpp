@@ -236,7 +236,7 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 }
 
 // Germanium: none. Scintillators: a Compton edge in a few of 100 runs (now
-// 4, 1, 0 and 2: a Compton maximum fitted alone, or the 1173 keV line's on
+// 0, 1, 0 and 2: a Compton maximum fitted alone, or the 1173 keV line's on
 // the continuum rising to the 1332 keV line's edge), the discriminator's
 // edge in none since the search starts where the counts have risen. Other
 // false peaks: a stray or two in germanium Co-60, and in scintillators a
@@ -247,7 +247,7 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0},
     {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0, 2},
-    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 4, 0, 1},
+    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0, 0, 1},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1, 0, 1},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 0, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 2, 0, 8},
