@@ -7,6 +7,7 @@
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
 #include "platform/marnok/peak_search.h"
+#include "platform/marnok/peak_top.h"
 
 #include <algorithm>
 #include <array>
@@ -120,9 +121,22 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
     x.difference = std::isfinite(p.energyDifference) ? std::fabs(double(p.energyDifference)) : 0.0;
 
     const detail::SearchResult found = detail::searchPeaks(spectrum, p, false);
+    std::vector<detail::FitComponent> fitted;
     for (const detail::FoundPeak& pk : found.peaks)
-        if (pk.net > 0 && pk.fwhm > 0 && pk.significance >= kCalibPeakSignificance)
-            x.peaks.push_back({pk.position, std::max(pk.positionSigma, 1e-3), pk.significance, pk.fwhm});
+        fitted.push_back({pk.position, pk.net, pk.fwhm / kFwhmPerSigma});
+    for (std::size_t i = 0; i < found.peaks.size(); ++i) {
+        const detail::FoundPeak& pk = found.peaks[i];
+        if (!(pk.net > 0 && pk.fwhm > 0 && pk.significance >= kCalibPeakSignificance))
+            continue;
+        // Each peak where its top is: weak unresolved neighbours pull the
+        // top of a peak less than its fitted centroid.
+        double at = pk.position, sigma = pk.positionSigma;
+        if (const auto top = detail::peakTop(spectrum, p.startChannel, p.stopChannel, fitted, i, pk.positionSigma)) {
+            at = top->position;
+            sigma = top->sigma;
+        }
+        x.peaks.push_back({at, std::max(sigma, 1e-3), pk.significance, pk.fwhm});
+    }
 
     const double lo = p.startChannel, hi = p.stopChannel, count = p.channelCount;
     const bool known = p.calibrationType == 2 && std::isfinite(p.knownChannel) && p.knownChannel > 0 &&

@@ -149,7 +149,10 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // of the search or the calibration that moves a rate shows here); the goal
 // is 99 % and no wrong success in every case. What keeps a scintillator
 // below it: Ba-133's 81 keV peak is one with 79.6 keV and the shield's lead
-// K X-rays (placed 0.5 % low) and 356 keV is pulled by 384 keV; the
+// K X-rays, whose centroid lies 0.42 % low (its top, which the calibration
+// takes, about 0.4 %: 0.3-0.45 keV against a tolerance of 0.405), 356 keV
+// is pulled by 384 keV, and a rival that puts 81 keV on the 31 keV X-ray
+// peak and 356 keV on 303 keV is not told from the right calibration; the
 // background's low lines (238/295/352 keV) are fitted as one region, 238 keV
 // pulled. (Eu-152's 121.78 keV peak, fitted with the X-rays beside it whose
 // far sideband lies on the europium X-rays, is no longer dropped with them
@@ -166,17 +169,17 @@ const Case kCases[] = {
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.96, 0},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.76, 0},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.81, 0},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.98, 0},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.96, 0},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.99, 0},
     {"nai2048_std_mix", Kind::Scintillation, 2048, &stdMix, 0.99, 0},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0.99, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0.99, 0},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.67, 0},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.76, 0},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.99, 0},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.99, 0},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.86, 0},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.91, 0},
     {"nai1024_std_mix", Kind::Scintillation, 1024, &stdMix, 0.99, 0},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0.99, 0},
 };
