@@ -20,6 +20,7 @@ constexpr int kMaxPasses = 20;
 constexpr int kMaxBox = 511;
 constexpr int kMaxKept = kPeakEntries - 1; // entry 0 is no ROI
 constexpr double kKernelStep = 1.12;
+constexpr int kSecondPassNarrowestBox = 3;
 constexpr double kRegionSigmas = 3.5;
 // The variance's largest terms summed first: they bound it from below.
 constexpr std::size_t kBoundTaps = 8;
@@ -31,10 +32,11 @@ struct Kernel {
     int half() const { return int(c.size() / 2); }
 };
 
-Kernel makeKernel(double sigma, int passes)
+// narrowest: the least box width (1: the bare second difference allowed).
+Kernel makeKernel(double sigma, int passes, int narrowest)
 {
     auto varianceOf = [passes](int w) { return 1.0 / 6.0 + passes * (double(w) * w - 1) / 12.0; };
-    int w = 1;
+    int w = narrowest;
     const double target = sigma * sigma;
     while (w + 2 <= kMaxBox && std::fabs(varianceOf(w + 2) - target) < std::fabs(varianceOf(w) - target))
         w += 2;
@@ -100,9 +102,9 @@ struct Candidate {
 };
 
 // Step 1 of the search, with the peak width (standard deviation, channels)
-// given at every channel.
+// given at every channel; narrowest: the least box width of the kernels.
 std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, int passes, int recognized,
-                                      double threshold, const std::function<double(double)>& sigmaAt)
+                                      double threshold, const std::function<double(double)>& sigmaAt, int narrowest)
 {
     const int len = hi - lo + 1;
     std::vector<int> cls(static_cast<std::size_t>(len));
@@ -125,7 +127,7 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
             continue;
         auto it = kernels.find(c);
         if (it == kernels.end())
-            it = kernels.emplace(c, makeKernel(sMin * std::pow(kKernelStep, c), passes)).first;
+            it = kernels.emplace(c, makeKernel(sMin * std::pow(kKernelStep, c), passes, narrowest)).first;
         half = std::max(half, it->second.half());
     }
 
@@ -1034,7 +1036,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         if (s < 0.6 || s * 8 > hi - lo)
             continue;
         std::vector<Candidate> c =
-            findCandidates(spectrum, lo, hi, passes, recognized, kFirstPassThreshold, [&](double) { return s; });
+            findCandidates(spectrum, lo, hi, passes, recognized, kFirstPassThreshold, [&](double) { return s; }, 1);
         std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) { return a.significance > b.significance; });
         if (c.size() > kFirstPassPerWidth)
             c.resize(kFirstPassPerWidth);
@@ -1102,8 +1104,12 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         required = 0.5 * (a + b);
     }
 
-    // Second pass with the width following the curve; regions fitted.
-    std::vector<Candidate> second = findCandidates(spectrum, lo, hi, passes, recognized, threshold, sigmaAt);
+    // Second pass with the width following the curve; regions fitted. Its
+    // kernels smooth at least by boxes of three: the bare second difference
+    // leaves a peak of a channel's width one channel of its lobe, too few for
+    // the run the candidate needs.
+    std::vector<Candidate> second =
+        findCandidates(spectrum, lo, hi, passes, recognized, threshold, sigmaAt, kSecondPassNarrowestBox);
     if (second.size() > kMaxSecondPassCandidates) {
         std::stable_sort(second.begin(), second.end(),
                          [](const Candidate& a, const Candidate& b) { return a.significance > b.significance; });

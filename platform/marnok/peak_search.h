@@ -50,7 +50,10 @@
 //     FWHM. (The FWHM coefficients of the Peak Find record are fitted to the
 //     peaks found, as a sqrt(E) + b.)
 //  3. Second pass: candidates again with s = FWHM(x) / 2.3548 at each
-//     channel (kernels in steps of 12 % of width).
+//     channel (kernels in steps of 12 % of width), w at least 3: the bare
+//     second difference (w = 1) leaves a peak of about a channel's s (a
+//     germanium X-ray at a high gain) one channel above the threshold, fewer
+//     than the run of `recognized channels` it needs.
 //  4. Regions: candidates closer than kGroupSigmas widths form one region,
 //     fitted over [first - 3.5 s, last + 3.5 s] with Gaussians of the curve's
 //     width times one shared scale k in kRegionScaleMin..Max, on a straight line

@@ -86,6 +86,10 @@ TEST(MarnokPeakFind, EveryPeakReachingEightIsFoundAtThree)
     } cases[] = {
         {"germanium-like widths", 2.5, 6, {300.3, 900.5, 1500.0, 2100.7, 2700.2, 3300.9, 3900.4, 4500.5, 5100.1, 5700.6, 6300.3, 6900.8, 7500.5}},
         {"scintillation-like widths", 15.0, 35, {400.5, 1200.2, 2000.7, 2800.0, 3600.4, 4400.9, 5200.3, 6000.5, 6800.1, 7600.6}},
+        // About a channel wide and centred on a channel (germanium X-rays at
+        // a high gain): a filter as narrow as the peak puts a single channel
+        // above the threshold, fewer than the two it must recognize.
+        {"widths of a channel", 0.95, 2, {300.0, 1100.0, 1900.0, 2700.0, 3500.0, 4300.0, 5100.0, 5900.0, 6700.0, 7500.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

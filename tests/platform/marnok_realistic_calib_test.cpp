@@ -102,6 +102,8 @@ Tally run(const Case& c)
         float k[3] = {0, 0, 0};
         const int32_t result = CalcEngCalib(s.counts.data(), block.data(), path.c_str(), k);
         if (result < 0) {
+            if (std::getenv("CALIB_SHOW"))
+                std::printf("  %s seed %u: refused (%d)\n", c.name, seed, int(result));
             ++t.refused;
             continue;
         }
@@ -167,7 +169,7 @@ const Case kCases[] = {
     {"ge_eu152", Kind::Germanium, 8192, &eu152, 0.99, 0},
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 0.99, 0},
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
-    {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.96, 0},
+    {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.99, 0},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.81, 0},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
@@ -179,7 +181,7 @@ const Case kCases[] = {
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.76, 0},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.99, 0},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.99, 0},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.91, 0},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.92, 0},
     {"nai1024_std_mix", Kind::Scintillation, 1024, &stdMix, 0.99, 0},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0.99, 0},
 };
