@@ -224,7 +224,8 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
     // and those matches' strength alone. A best that wins only because it
     // puts more table lines on peaks, weaker ones than the rival's, is not
     // told from the rival: a missed line makes the right calibration match
-    // fewer lines than a wrong one that finds a weak peak for every line.
+    // fewer lines than a wrong one that finds a weak peak for every line
+    // (one line fewer: a rival short of two or more is no such case).
     auto term = [&](const Match& m) { return std::sqrt(std::max(x.peaks[std::size_t(m.peak)].z, 0.0)) * m.closeness; };
     auto within = [&](double g, double c, const Match& m) {
         const double ch = x.peaks[std::size_t(m.peak)].channel;
@@ -244,7 +245,13 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
             if (!within(h.gain, h.offset, m))
                 bestOwn += term(m);
         const double theirs = own * coverage(h), ours = bestOwn * coverage(best);
-        if (!(ours >= kCalibMargin * theirs) || !(bestOwn >= own))
+        // Stronger peaks count for the rival only when it leaves at most one
+        // more table line unmatched than the best: the search may have
+        // missed one line of the right calibration, but a rival that needs
+        // two or more missed lines (a strong X-ray put on the table's lowest
+        // line, nothing where its other lines fall) is not the right one.
+        const bool oneLineShort = h.matches.size() + 1 >= best.matches.size();
+        if (!(ours >= kCalibMargin * theirs) || (oneLineShort && !(bestOwn >= own)))
             beaten = true;
     }
     if (beaten)

@@ -157,10 +157,14 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     share: the best's matches that the rival's line does not keep must
 //     score at least kCalibMargin times the rival's matches that the best's
 //     line does not keep (each times its sqrt(matched / table lines)), and
-//     without that factor they must score at least as much as the rival's:
-//     a best that wins only by putting more table lines on weaker peaks (a
-//     line the search missed lets a wrong, steeper line find a weak peak
-//     for every table line) is not told from the rival.
+//     without that factor they must score at least as much as the rival's
+//     when the rival matches at most one line fewer than the best: a best
+//     that wins only by putting more table lines on weaker peaks (a line
+//     the search missed lets a wrong, steeper line find a weak peak for
+//     every table line) is not told from the rival. A rival two or more
+//     lines short would need the search to have missed as many lines of
+//     it (a strong X-ray put on the lowest table line, nothing where the
+//     others fall); the first comparison alone judges it.
 //  5. The final fit is quadratic least squares (a straight line with fewer
 //     than three points, or when the quadratic does not rise over channels
 //     0..count-1) of the matched lines weighted by the inverse variance of

@@ -1,6 +1,7 @@
 // CalcEngCalib's refusals: the table's errors, too few matches, two
 // calibrations the peaks support alike, one that wins only by putting more
-// lines on weaker peaks, bad parameters; the outputs stay as they were.
+// lines on weaker peaks (but not a rival two lines short), bad parameters;
+// the outputs stay as they were.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -116,6 +117,18 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
     std::vector<Peak> found = missed;
     found.push_back({8000.2, 4000});
     ASSERT_EQ(CalcEngCalib(peaksOf(found).data(), block(2.0f).data(), three.constData(), c), 0);
+    EXPECT_NEAR(c[1], 0.25, 1e-3);
+    EXPECT_NEAR(c[2], 0.0, 0.5);
+
+    // Five lines at 0.25 keV per channel, the 250 keV peak missing, and a
+    // far stronger X-ray at channel 842: a line of 0.2375 keV per channel +
+    // 50 keV puts 250 keV on the X-ray and 1000 keV on its peak, and nothing
+    // where its other three lines fall. Its peaks are stronger than the
+    // best's that it does not share, but it leaves two more lines unmatched
+    // than the right calibration: not a rival the spectrum leaves open.
+    const QByteArray five = table("five.eng", {250, 500, 1000, 1500, 1900});
+    const auto xray = peaksOf({{842.0, 500000}, {2000.4, 5000}, {4000.2, 5000}, {6000.7, 5000}, {7600.3, 5000}});
+    ASSERT_EQ(CalcEngCalib(xray.data(), block(2.0f).data(), five.constData(), c), 0);
     EXPECT_NEAR(c[1], 0.25, 1e-3);
     EXPECT_NEAR(c[2], 0.0, 0.5);
 }

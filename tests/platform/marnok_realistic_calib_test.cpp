@@ -158,7 +158,9 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // background's low lines (238/295/352 keV) are fitted as one region, 238 keV
 // pulled. (Eu-152's 121.78 keV peak, fitted with the X-rays beside it whose
 // far sideband lies on the europium X-rays, is no longer dropped with them
-// as a step: 90 -> 98 % at 2048 channels, 97 -> 100 % at 1024.)
+// as a step: 90 -> 98 % at 2048 channels, 97 -> 100 % at 1024. At 2048
+// channels a rival that puts 121.78 keV on the 40 keV X-ray and leaves
+// three lines unmatched is no longer taken for an open answer: 98 -> 99 %.)
 // Scintillator Th-232, 2048 channels, seed 37: the search misses the
 // 2614 keV peak and a calibration 2.7 times too steep puts all three table
 // lines on weaker peaks; it must be refused, not taken for the right one.
@@ -173,7 +175,7 @@ const Case kCases[] = {
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.81, 0},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.98, 0},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.99, 0},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.99, 0},
     {"nai2048_std_mix", Kind::Scintillation, 2048, &stdMix, 0.99, 0},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0.99, 0},
