@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 namespace marnok::detail {
 
@@ -30,6 +31,24 @@ double relativeError(double z)
 {
     const double s = std::max(z, 1.0);
     return std::sqrt(1.0 / (s * s) + kCurveWidthFloor * kCurveWidthFloor);
+}
+
+// A singlet much narrower than a curve speaks against it: a line is never
+// narrower than the detector. Narrower by kCurveBelied of the curve and by
+// three errors of its own width.
+bool belies(const CurvePoint& pt, double curve)
+{
+    return curve - pt.fwhm > std::max(kCurveBelied * curve, 3 * relativeError(pt.significance) * pt.fwhm);
+}
+
+// A singlet kCurveBroadened times broader than one above it, and by three
+// errors of both widths, is broadened (a backscatter bump, a Compton
+// maximum, lines unresolved): the curve never narrows with the channel.
+bool broadened(const CurvePoint& a, const CurvePoint& above)
+{
+    return above.x > a.x && a.fwhm > kCurveBroadened * above.fwhm &&
+           a.fwhm - above.fwhm >
+               3 * std::hypot(relativeError(a.significance) * a.fwhm, relativeError(above.significance) * above.fwhm);
 }
 
 bool agrees(const FwhmCurve& c, const CurvePoint& pt)
@@ -158,7 +177,10 @@ FwhmCurve learnSquareCurve(const std::vector<CurvePoint>& pts, double estimated,
                 usable(k, lowest))
                 tries.push_back(k);
     }
-    // The one that most singlets agree with, the simplest first. (Ranking
+    // The one that most singlets agree with, the simplest first; no
+    // singlet belies one here (among so many candidates a weak line or two
+    // fitted narrow by their neighbours would pick a curve below every
+    // strong line). (Ranking
     // ties by the agreeing singlets' significance lets a strong backscatter
     // bump, as broad as the photopeaks beside it, win a flat curve.)
     FwhmCurve best = tries.front();
@@ -247,12 +269,15 @@ SqrtCurve learnSqrtCurve(const std::vector<CurvePoint>& points, double estimated
         if (usable(k))
             tries.push_back(k);
     }
+    // The one that most singlets agree with, less those that belie it (a
+    // bump as broad as the photopeak above it agrees with a flat curve that
+    // a narrower line between them belies).
     SqrtCurve best = tries.front();
-    int bestCount = -1;
+    int bestCount = std::numeric_limits<int>::min();
     for (const SqrtCurve& k : tries) {
         int n = 0;
-        for (const auto& q : pts)
-            n += agrees(k, q) ? 1 : 0;
+        for (std::size_t q = 0; q < pts.size(); ++q)
+            n += agrees(k, pts[q]) ? 1 : belies(points[q], k.at(pts[q].first)) ? -1 : 0;
         if (n > bestCount) {
             bestCount = n;
             best = k;
@@ -304,8 +329,16 @@ SqrtCurve learnSqrtCurve(const std::vector<CurvePoint>& points, double estimated
 
 } // namespace
 
-FwhmCurve learnFwhmCurve(const std::vector<CurvePoint>& pts, double estimated, double lowest)
+FwhmCurve learnFwhmCurve(const std::vector<CurvePoint>& all, double estimated, double lowest)
 {
+    std::vector<CurvePoint> pts;
+    for (const CurvePoint& a : all) {
+        bool broad = false;
+        for (const CurvePoint& b : all)
+            broad = broad || broadened(a, b);
+        if (!broad)
+            pts.push_back(a);
+    }
     const SqrtCurve root = learnSqrtCurve(pts, estimated, lowest);
     bool holds = true;
     for (const CurvePoint& pt : pts)

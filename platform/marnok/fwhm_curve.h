@@ -21,6 +21,11 @@ namespace marnok::detail {
 
 // Relative agreement of a singlet's width with a curve.
 constexpr double kCurveAgreement = 0.15;
+// A singlet narrower than a curve by more than this share of it speaks
+// against the curve (a line is never narrower than the detector).
+constexpr double kCurveBelied = 0.3;
+// A singlet this many times broader than one above it is broadened.
+constexpr double kCurveBroadened = 1.5;
 // The relative error of a fitted width that no significance removes (line
 // shapes, unresolved neighbours, the background's shape).
 constexpr double kCurveWidthFloor = 0.03;

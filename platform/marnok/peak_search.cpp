@@ -345,6 +345,36 @@ bool isEdge(const int32_t* spectrum, const FitSpec& region, const FitComponent& 
     return bestStep <= peakDev;
 }
 
+// A single Gaussian of free width (k from 0.2 to 8 of sigma, the curve's)
+// at x, its window following the width: kRegionSigmas of it to either side.
+// A bump's wings reach beyond a window sized for a peak of the curve's
+// width, the background there takes them up and the Gaussian comes out
+// narrow.
+FitResult followingFree(const int32_t* spectrum, int lo, int hi, double x, double area, double sigma)
+{
+    FitResult best;
+    double w = sigma;
+    for (int round = 0; round < 4; ++round) {
+        const double half = std::max(kRegionSigmas * w, 4.0);
+        FitSpec f = regionAround(x - half, x + half, lo, hi, w);
+        f.kMin = 0.2;
+        f.kMax = 8.0;
+        f.kStart = std::clamp(w / sigma, 0.2, 8.0);
+        const FitResult r = fitPeaks(spectrum, f, {{x, area, sigma}});
+        if (!r.ok)
+            break;
+        best = r;
+        const double w2 = r.components[0].width;
+        const bool settled = std::fabs(w2 / w - 1) < 0.05;
+        x = r.components[0].position;
+        area = r.components[0].area;
+        w = w2;
+        if (settled)
+            break;
+    }
+    return best;
+}
+
 struct Region {
     FitResult fit;
     FitSpec spec;
@@ -734,6 +764,12 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
         const FitResult g = fitPeaks(spectrum, free, {{mean, area, sigmaAt(mean)}});
         if (g.ok && g.k > kBroad && (fit.components.size() == 1 || g.deviance <= fit.deviance + kAddDeviance))
             return out;
+        if (fit.components.size() == 1) {
+            const FitComponent& c = fit.components[0];
+            const FitResult h = followingFree(spectrum, lo, hi, c.position, c.area, sigmaAt(c.position));
+            if (h.ok && h.k > kBroad)
+                return out;
+        }
         // A step that fits as well as the peaks: an edge.
         FitSpec step = spec;
         step.shape = Shape::Step;
@@ -1065,7 +1101,10 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         for (Singlet& o : singlets)
             if (std::fabs(o.x - x) < 0.5 * std::min(o.sigma, s)) {
                 same = true;
-                if (z > o.z)
+                // Two fits of one place: the narrower is the line, the
+                // broader took in its surroundings too (a wide start beside
+                // a Compton edge).
+                if (s < o.sigma)
                     o = {x, s, z, f};
             }
         if (!same)

@@ -22,14 +22,21 @@
 //     everywhere (it may be far off), threshold kFirstPassThreshold, the
 //     kFirstPassPerWidth strongest candidates of each. Each candidate gets
 //     a single-Gaussian fit of free width (peak_fit.h) over +-3 of its
-//     widths (twice, the window following the width). The clear singlets
-//     (no narrower one within 4 widths, net / error at least
-//     kCurveSignificance) give the FWHM curve in channels (x the channel;
-//     fwhm_curve.h). First as FWHM(x) = a sqrt(x) + b: all candidate curves
+//     widths (twice, the window following the width); of two fits at one
+//     place the narrower is kept (the broader took in its surroundings).
+//     The clear singlets (no narrower one within 4 widths, net / error at
+//     least kCurveSignificance) give the FWHM curve in channels (x the
+//     channel; fwhm_curve.h). A singlet kCurveBroadened times broader than
+//     one above it (and by three errors of both widths) is broadened - a
+//     backscatter bump, a Compton maximum, lines unresolved - and gives no
+//     point: the curve never narrows with the channel. First as
+//     FWHM(x) = a sqrt(x) + b: all candidate curves
 //     pass through the most significant singlet (a photopeak: edges and
 //     bumps are weaker) - as sqrt(x), flat, or through another singlet -
-//     and the one that most singlets agree with (within kCurveAgreement) is
-//     refined by least squares over them (weights net / error, held at
+//     and the one that most singlets agree with (within kCurveAgreement),
+//     less those that belie it (narrower than it by kCurveBelied of it and by
+//     three errors of their width: a line is never narrower than the
+//     detector), is refined by least squares over them (weights net / error, held at
 //     100); a >= 0 and the curve at least a channel wide from the window's
 //     start. It is kept when every singlet of net / error at least
 //     kCurveStrongSignificance agrees with it. Otherwise (a scintillator's
@@ -40,7 +47,9 @@
 //     through one more singlet (p and q, or q and r) or through two more
 //     (all terms), the square term only with a singlet above it (below, a
 //     line the discriminator cuts narrow would fake it); the one most
-//     singlets agree with wins, the simplest first, and is refined by least
+//     singlets agree with wins, the simplest first (no singlet belies one
+//     here: among so many candidates a weak line or two fitted narrow by
+//     their neighbours would pick a curve below every strong line), and is refined by least
 //     squares of FWHM^2 over the singlets that agree (and the anchor), each
 //     weighted by its relative error sqrt(1/z^2 + kCurveWidthFloor^2) (z its
 //     net / error), under q, r >= 0: of the curves with fewer terms the one
@@ -87,7 +96,11 @@
 //  5. Edges are not peaks. For a region with one candidate, a single
 //     Gaussian of free width (k in 0.2..8) is fitted before any split: when
 //     its width falls below kNarrow times the curve's it is a discriminator's
-//     edge or a spike, dropped. After the split, a smoothed step (erfc, free
+//     edge or a spike, dropped. After the split, a region left with one
+//     component whose single free Gaussian, its window following its width
+//     (kRegionSigmas of it to either side: a bump's wings reach beyond a
+//     window sized for a peak), is broader than kBroad times the curve is a
+//     bump, dropped; a smoothed step (erfc, free
 //     place, height of either sign, width 0.2..3 of the curve's) on the same
 //     background that fits at least as well as the region's peaks makes it
 //     an edge (a Compton edge, the discriminator's edge), dropped; and a

@@ -102,6 +102,54 @@ TEST(CurveFromSinglets, FewSingletsFallBack)
     EXPECT_GE(down.at(2000), down.at(100));
 }
 
+// Singlets as the first pass fits them on scintillator and germanium
+// spectra, with the broad ones a curve must not follow: a backscatter bump
+// and a Compton maximum as broad as the photopeaks above them in channels.
+// The curve there must stay well below the bump's width (the bump, fitted
+// over its whole extent, then shows twice the curve's width or more), while
+// it holds the photopeaks and the narrower lines.
+struct BroadCase {
+    const char* name;
+    std::vector<CurvePoint> points;
+    double lowest;
+    double bumpAt, bumpFwhm;                   // the broad singlet
+    std::vector<std::pair<double, double>> lines; // channel, FWHM it must hold within 15 %
+};
+
+class CurveLeavesBumpsOut : public ::testing::TestWithParam<BroadCase> {};
+
+TEST_P(CurveLeavesBumpsOut, BroadSingletsGiveItNoPoint)
+{
+    const BroadCase& c = GetParam();
+    const FwhmCurve curve = learnFwhmCurve(c.points, 5, c.lowest);
+    EXPECT_LT(curve.at(c.bumpAt), c.bumpFwhm / 1.5);
+    for (const auto& [x, fwhm] : c.lines)
+        EXPECT_NEAR(curve.at(x) / fwhm, 1.0, 0.15) << "at channel " << x;
+}
+
+const BroadCase kBroadCases[] = {
+    // NaI Co-60, 1024 channels: the 1173 and 1332 keV peaks, the bump at
+    // 212 keV as broad as they are, the 511 keV line narrower between them,
+    // the Compton maximum. A flat curve would gather the bump.
+    {"nai_co60",
+     {{304.7, 15.69, 191.3}, {346.4, 17.6, 219.7}, {54.9, 15.32, 74.4}, {132.8, 8.97, 18.4}, {239.6, 23.26, 31.3}},
+     19,
+     54.9,
+     15.32,
+     {{304.7, 15.69}, {346.4, 17.6}}},
+    // NaI Cs-137: the 662 keV peak, the lead X-rays narrow below, the
+    // Compton maximum and the bump about as broad as the photopeak.
+    {"nai_cs137", {{217.8, 14.42, 275.3}, {26.3, 6.77, 8.4}, {149.0, 19.39, 43.5}, {62.4, 16.26, 32.8}}, 17, 62.4, 16.26,
+     {{217.8, 14.42}, {26.3, 6.77}}},
+    // Germanium with Co-60's photopeaks beyond the window: the bump is the
+    // most significant singlet, the lines below and above it are narrow.
+    {"ge_co60_bump_strongest", {{540.0, 6.53, 8.8}, {3606.8, 13.86, 20.5}, {1504.7, 147.28, 30.9}}, 54, 1504.7, 147.28,
+     {{540.0, 6.53}, {3606.8, 13.86}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Spectra, CurveLeavesBumpsOut, ::testing::ValuesIn(kBroadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Realistic scintillator Th-232 spectra, as the calibration sees them: a
 // random detector, the source at a random strength, the room's background.
 struct Th232Case {

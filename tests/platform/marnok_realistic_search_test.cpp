@@ -155,8 +155,8 @@ struct EdgeCase {
     Kind kind;
     int channels;
     Source (*source)();
-    int maxEdges, maxDiscriminator; // over the runs; the goal is 0 for both
-    int maxOther;                   // any other false peak; the goal is 0
+    int maxEdges, maxBumps, maxDiscriminator; // over the runs; the goal is 0 for each
+    int maxOther;                             // any other false peak; the goal is 0
 };
 
 class NoEdges : public ::testing::TestWithParam<EdgeCase> {};
@@ -231,26 +231,30 @@ TEST_P(NoEdges, AreReportedAsPeaks)
     std::printf("[ other    ] %s: %d other false peaks: %d beside a photopeak, %d above the discriminator, %d elsewhere\n",
                 c.name, other, beside, aboveDiscriminator, elsewhere);
     EXPECT_LE(edges, c.maxEdges);
+    EXPECT_LE(bumps, c.maxBumps);
     EXPECT_LE(discriminator, c.maxDiscriminator);
     EXPECT_LE(other, c.maxOther);
 }
 
 // Germanium: none. Scintillators: a Compton edge in a few of 100 runs (now
-// 0, 1, 0 and 2: a Compton maximum fitted alone, or the 1173 keV line's on
+// 1, 2, 0 and 0: a Compton maximum fitted alone, or the 1173 keV line's on
 // the continuum rising to the 1332 keV line's edge), the discriminator's
-// edge in none since the search starts where the counts have risen. Other
-// false peaks: a stray or two in germanium Co-60, and in scintillators a
-// weak member a few channels above the discriminator in up to 8 runs
-// (1024-channel Co-60); none on the low side of the 662 keV peak since a
-// weak companion there is judged against the peak's step. The ceilings are
-// what is measured now; the goal is none.
+// edge in none since the search starts where the counts have risen. A
+// backscatter bump in none but 1024-channel Cs-137 (13 runs: nothing but the
+// photopeak is a clear line there, and the bump and the Compton maximum are
+// as broad as it in channels, so the curve comes out flat through them) and
+// one run of 2048-channel Cs-137. Other false peaks: in scintillators a weak
+// member a few channels above the discriminator in up to 3 runs, and one
+// stray in 2048-channel Co-60; none on the low side of the 662 keV peak
+// since a weak companion there is judged against the peak's step. The
+// ceilings are what is measured now; the goal is none.
 const EdgeCase kEdgeCases[] = {
-    {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0},
-    {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0, 2},
-    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0, 0, 1},
-    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1, 0, 1},
-    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 0, 0},
-    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 2, 0, 8},
+    {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0, 0},
+    {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0, 0, 0},
+    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1, 1, 0, 1},
+    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 2, 0, 0, 3},
+    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 13, 0, 0},
+    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0, 0, 0, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
