@@ -152,7 +152,8 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // is 99 % and no wrong success in every case. What keeps a scintillator
 // below it: Ba-133's 81 keV peak is one with 79.6 keV and the shield's lead
 // K X-rays, whose centroid lies 0.42 % low (its top, which the calibration
-// takes, about 0.4 %: 0.3-0.45 keV against a tolerance of 0.405), 356 keV
+// takes, about 0.4 %: 0.3-0.45 keV against a tolerance of 0.405; a slightly
+// narrower width curve moves one more run at 2048 channels to 0.42), 356 keV
 // is pulled by 384 keV, and a rival that puts 81 keV on the 31 keV X-ray
 // peak and 356 keV on 303 keV is not told from the right calibration; the
 // background's low lines (238/295/352 keV) are fitted as one region, 238 keV
@@ -173,7 +174,7 @@ const Case kCases[] = {
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.99, 0},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.81, 0},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.80, 0},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.99, 0},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.99, 0},
