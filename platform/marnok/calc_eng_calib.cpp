@@ -26,6 +26,7 @@ struct Peak {
     double channel, sigma; // position and its error, channels
     double z;              // net / error
     double fwhm;           // channels
+    double widthError;     // floor of its energy error, share of its FWHM
 };
 
 using Curve = std::array<double, 3>; // E = c0 ch^2 + c1 ch + c2
@@ -135,7 +136,16 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
             at = top->position;
             sigma = top->sigma;
         }
-        x.peaks.push_back({at, std::max(sigma, 1e-3), pk.significance, pk.fwhm});
+        // A peak with another found within kCalibBlendApart of their FWHM
+        // may be one line the search split in two (a width curve narrower
+        // than the peak there): how the counts part between them is not
+        // known, and its position is held less tightly.
+        double widthError = kCalibWidthError;
+        for (std::size_t j = 0; j < found.peaks.size(); ++j)
+            if (j != i && std::fabs(found.peaks[j].position - pk.position) <
+                              kCalibBlendApart * std::max(pk.fwhm, found.peaks[j].fwhm))
+                widthError = kCalibBlendError;
+        x.peaks.push_back({at, std::max(sigma, 1e-3), pk.significance, pk.fwhm, widthError});
     }
 
     const double lo = p.startChannel, hi = p.stopChannel, count = p.channelCount;
@@ -272,7 +282,7 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
             // moves its position by a share of its width, so a broad peak
             // low in a scintillator's spectrum is held less tightly.
             const double se = std::hypot(gain * pk.sigma, std::max(0.002 * x.table[std::size_t(m.entry)],
-                                                                   kCalibWidthError * pk.fwhm * std::fabs(gain)));
+                                                                   pk.widthError * pk.fwhm * std::fabs(gain)));
             cx.push_back(pk.channel);
             cy.push_back(x.table[std::size_t(m.entry)]);
             cw.push_back(1.0 / (se * se));

@@ -171,8 +171,12 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     their energies (the position error through the gain, with a floor of
 //     0.2 % of the energy or kCalibWidthError x the peak's FWHM in keV,
 //     whichever is larger: unresolved neighbours, the step and the continuum
-//     under a peak move it by a share of its width); the known peak of type
-//     2 is a point of a weight 10^4 times the largest, so the curve passes
+//     under a peak move it by a share of its width; kCalibBlendError x the
+//     FWHM instead for a peak with another found within kCalibBlendApart
+//     of their larger FWHM: that pair may be one line the search split in
+//     two, where its width curve is narrower than the peak, and how the
+//     counts part between them is not known); the known peak of type 2 is
+//     a point of a weight 10^4 times the largest, so the curve passes
 //     through it. The lines are matched again under the fitted curve and
 //     fitted again, three rounds.
 //  6. A table line that no peak matched and that lies beyond the matched
@@ -193,6 +197,7 @@ constexpr double kCalibWindowShare = 0.3;
 constexpr double kCalibMargin = 1.1;
 constexpr double kCalibPeakSignificance = 6.0;
 constexpr double kCalibWidthError = 0.05;
+constexpr double kCalibBlendError = 0.2, kCalibBlendApart = 1.0;
 constexpr double kBestFwhmKeV = 0.3, kBestFwhmShare = 0.0005;
 constexpr double kWorstFwhmKeV = 10.0, kWorstFwhmShare = 0.2;
 int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* params, const char* engPath, float* coeffs);

@@ -155,9 +155,12 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // takes, about 0.4 %: 0.3-0.45 keV against a tolerance of 0.405; a slightly
 // narrower width curve moves one more run at 2048 channels to 0.42), 356 keV
 // is pulled by 384 keV, and a rival that puts 81 keV on the 31 keV X-ray
-// peak and 356 keV on 303 keV is not told from the right calibration; the
-// background's low lines (238/295/352 keV) are fitted as one region, 238 keV
-// pulled. (Eu-152's 121.78 keV peak, fitted with the X-rays beside it whose
+// peak and 356 keV on 303 keV is not told from the right calibration. (The
+// background's low lines, 186/238/295/352 keV about 2 FWHM apart, are one
+// region; at 1024 channels a width curve narrower there than the peaks split
+// 238 keV in two, the matched half 0.3 channels high: a peak with another
+// found within a FWHM is held less tightly by the final fit, 92 -> 99 %.)
+// (Eu-152's 121.78 keV peak, fitted with the X-rays beside it whose
 // far sideband lies on the europium X-rays, is no longer dropped with them
 // as a step: 90 -> 98 % at 2048 channels, 97 -> 100 % at 1024. At 2048
 // channels a rival that puts 121.78 keV on the 40 keV X-ray and leaves
@@ -184,7 +187,7 @@ const Case kCases[] = {
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.76, 0},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.99, 0},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.99, 0},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.92, 0},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.99, 0},
     {"nai1024_std_mix", Kind::Scintillation, 1024, &stdMix, 0.99, 0},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0.99, 0},
 };
