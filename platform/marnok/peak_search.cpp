@@ -996,6 +996,33 @@ std::vector<FitComponent> othersOf(const std::vector<Region>& regions, std::size
 // A peak the counts do not hold (peak_counts.h) is dropped; the other
 // members of its region keep their fit (a refit without it would leave what
 // it took up, often a neighbour's flank at the window's edge, to them).
+// A window that starts where the counts have risen above the discriminator
+// shows nothing below its first channel, and the rise's last channels (the
+// counts levelling off) make a component there, fitted off the curve's
+// width. A weak one within kRiseClear of its FWHM of that channel, its
+// width off the curve's by more than kRiseWidth, is dropped, the other
+// members keeping their fit; a line of the curve's width stays.
+void dropOnRise(int lo, const FwhmCurve& curve, std::vector<Region>& regions)
+{
+    for (Region& r : regions) {
+        FitResult& f = r.fit;
+        for (std::size_t i = 0; f.ok && i < f.components.size();) {
+            const FitComponent& c = f.components[i];
+            const double w = curve.at(c.position);
+            if (!(c.position - lo < kRiseClear * w && f.significance(i) < kStepSignificance &&
+                  std::fabs(kFwhmPerSigma * c.width / w - 1) > kRiseWidth)) {
+                ++i;
+                continue;
+            }
+            f.components.erase(f.components.begin() + long(i));
+            f.areaSigma.erase(f.areaSigma.begin() + long(i));
+            f.positionSigma.erase(f.positionSigma.begin() + long(i));
+            if (f.components.empty())
+                f = FitResult{};
+        }
+    }
+}
+
 void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions)
 {
     for (std::size_t r = 0; r < regions.size(); ++r) {
@@ -1181,6 +1208,8 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
             removeComponentAt(regions[r].fit, e);
     }
     dropUnheld(spectrum, lo, hi, regions);
+    if (lo > p.startChannel)
+        dropOnRise(lo, curve, regions);
 
     struct Kept {
         FoundPeak peak;

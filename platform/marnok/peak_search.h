@@ -161,6 +161,13 @@
 //     not hold is dropped; the other members of its region keep their fit
 //     (a refit without it would leave them what it took up, often the flank
 //     of a neighbour at the window's edge).
+//     When the window starts where the counts have risen (step 0), a
+//     component within kRiseClear of its FWHM above the window's first
+//     channel, weaker than kStepSignificance and whose width is off the
+//     curve's by more than kRiseWidth of it, is the rise levelling off, not
+//     a line (a line is as wide as the curve and stands on counts that
+//     continue below it, which the window does not show there): dropped,
+//     the other members keeping their fit.
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed
 //     over it), FWHM = 2.3548 k s; the ROI is the position +- 1.5 FWHM
@@ -190,6 +197,7 @@ namespace marnok::detail {
 
 constexpr double kCandidateShare = 0.45;
 constexpr int kRiseChannels = 3;
+constexpr double kRiseClear = 1.0, kRiseWidth = 0.25;
 constexpr double kCurveSignificance = 8.0;
 constexpr double kFirstPassThreshold = 4.0;
 constexpr std::size_t kFirstPassPerWidth = 6;

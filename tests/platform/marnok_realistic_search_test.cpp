@@ -244,17 +244,18 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // photopeak is a clear line there, and the bump and the Compton maximum are
 // as broad as it in channels, so the curve comes out flat through them) and
 // one run of 2048-channel Cs-137. Other false peaks: in scintillators a weak
-// member a few channels above the discriminator in up to 3 runs, and one
-// stray in 2048-channel Co-60; none on the low side of the 662 keV peak
+// member a few channels above the discriminator in one run (none fitted off
+// the curve's width at the window's start, where the rise levels off), and
+// one stray in 2048-channel Co-60; none on the low side of the 662 keV peak
 // since a weak companion there is judged against the peak's step. The
 // ceilings are what is measured now; the goal is none.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0, 0},
     {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0, 0, 0},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1, 1, 0, 1},
-    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 2, 0, 0, 3},
+    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 2, 0, 0, 2},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 13, 0, 0},
-    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0, 0, 0, 3},
+    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0, 0, 0, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
