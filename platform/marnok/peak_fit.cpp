@@ -519,6 +519,18 @@ double FitResult::rampShape(double x, const BackgroundStep& e)
     return u * 0.5 * std::erfc(-u / std::sqrt(2.0)) + kInvSqrt2Pi * std::exp(-0.5 * u * u);
 }
 
+double FitResult::devianceOver(const int32_t* spectrum, int from, int to) const
+{
+    double d = 0;
+    for (int ch = from; ch <= to; ++ch) {
+        double m = background(ch);
+        for (const FitComponent& c : components)
+            m += countsAt(c, ch);
+        d += devianceTerm(spectrum[ch], m);
+    }
+    return d;
+}
+
 FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vector<FitComponent>& start)
 {
     const int poly = std::clamp(spec.backgroundTerms, 2, 3);

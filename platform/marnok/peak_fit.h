@@ -98,6 +98,9 @@ struct FitResult {
             v += e.height * stepShape(x, e) + e.slope * rampShape(x, e);
         return v;
     }
+    // D of the fitted Gaussians on their background over channels from..to
+    // (any channels, not only those fitted).
+    double devianceOver(const int32_t* spectrum, int from, int to) const;
     static double stepShape(double x, const BackgroundStep& e);
     static double rampShape(double x, const BackgroundStep& e);
     // Net area / its error of component i (0 without an error).

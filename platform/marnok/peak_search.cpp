@@ -961,6 +961,79 @@ bool restOfEdge(const int32_t* spectrum, int lo, int hi, const Region& r, const 
     return sidebandsStep(spectrum, lo, hi, onBreak, all, c, c, heightOf(c), nullptr, true);
 }
 
+// Whether the lone peak of region r is a Compton maximum, judged over a
+// window that reaches kLowSideSigmas of the curve's widths below it (to the
+// search window's start, or three widths above the nearest peak below, and
+// at least kLowSideLeast widths) and kRegionSigmas above, on a straight
+// line: there a break with no peak, kStepBelow..kStepAbove widths above it
+// and dropping towards high channels, fits better by kStepDeviance than a
+// Gaussian of free width (k 0.2..8). A Compton maximum's low side rises over
+// several widths and its high side drops with the resolution; a photopeak's
+// low flank is back on the continuum within three widths, where a break's
+// ramp cannot follow it.
+bool comptonMaximum(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all,
+                    const std::function<double(double)>& sigmaAt)
+{
+    if (!r.fit.ok || r.fit.components.size() != 1 || r.fit.significance(0) < kStepSignificance)
+        return false;
+    const FitComponent& c = r.fit.components[0];
+    const double x = c.position, s = sigmaAt(x);
+    double from = std::max(double(lo), x - kLowSideSigmas * s);
+    for (const Region& o : all) {
+        if (&o == &r || !o.fit.ok)
+            continue;
+        for (const FitComponent& q : o.fit.components)
+            if (q.position < x && q.position + 3 * q.width > from)
+                from = q.position + 3 * q.width;
+    }
+    if (x - from < kLowSideLeast * s)
+        return false;
+    FitSpec f;
+    f.from = int(std::floor(from));
+    f.to = std::min(hi, int(std::ceil(x + kRegionSigmas * s)));
+    f.backgroundTerms = 2;
+    // A Gaussian whose deviance is no more than the channels' degrees of
+    // freedom (and kStepDeviance) fits as well as Poisson counts allow: no
+    // break beats it by kStepDeviance but by chance. The region's own
+    // Gaussian on its straight line, carried over the wider window, is one
+    // of those the free fit below chooses from: when it fits so well, so
+    // would the free one.
+    // A break dropping towards high channels leaves more counts on its low
+    // side than beyond the top: a peak on a level continuum is no edge.
+    {
+        double below = 0, above = 0;
+        int nb = 0, na = 0;
+        for (int ch = f.from; ch <= int(std::floor(x - 3 * s)); ++ch, ++nb)
+            below += spectrum[ch];
+        for (int ch = int(std::ceil(x + 2.5 * s)); ch <= f.to; ++ch, ++na)
+            above += spectrum[ch];
+        if (nb < 2 || na < 2)
+            return false;
+        const double drop = below / nb - above / na;
+        if (!(drop > 3 * std::sqrt(std::max(below, 1.0) / (double(nb) * nb) + std::max(above, 1.0) / (double(na) * na))))
+            return false;
+    }
+    const double enough = (f.to - f.from + 1) - 5 + kStepDeviance;
+    if (r.spec.steps.empty() && r.spec.backgroundTerms == 2 && r.fit.devianceOver(spectrum, f.from, f.to) < enough)
+        return false;
+    FitSpec free = f;
+    free.kMin = 0.2;
+    free.kMax = 8.0;
+    free.kStart = std::clamp(c.width / s, 0.2, 8.0);
+    const FitResult g = fitPeaks(spectrum, free, {{x, c.area, s}});
+    if (!g.ok || g.deviance < enough)
+        return false;
+    for (double at = kStepBelow; at <= kStepAbove + 1e-9; at += 0.5) {
+        FitSpec b = f;
+        b.kMin = b.kMax = 1;
+        b.steps.push_back({x + at * s, s, 0, 0});
+        const FitResult e = fitPeaks(spectrum, b, {});
+        if (e.ok && e.steps.back().height > 0 && e.deviance < g.deviance - kStepDeviance)
+            return true;
+    }
+    return false;
+}
+
 // Takes the component at the place of `c` (within half its width) out of
 // the fit, if it is there; the others keep their fit.
 void removeComponentAt(FitResult& f, const FitComponent& c)
@@ -1198,7 +1271,8 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     for (std::size_t r = 0; r < regions.size(); ++r)
         if (regions[r].fit.ok && regions[r].unbroken.ok) {
             onEdge[r] = stepOffenders(spectrum, lo, hi, regions[r], regions);
-            if (onEdge[r].empty() && restOfEdge(spectrum, lo, hi, regions[r], regions))
+            if (onEdge[r].empty() && (restOfEdge(spectrum, lo, hi, regions[r], regions) ||
+                                      (companions && comptonMaximum(spectrum, lo, hi, regions[r], regions, sigmaAt))))
                 onEdge[r] = regions[r].fit.components;
         }
     for (std::size_t r = 0; r < regions.size(); ++r) {

@@ -152,8 +152,22 @@
 //     kSidebandNear..kSidebandFar of its widths below it exceed those above
 //     it by kEdgeDrop of its height (and three of their errors), the
 //     continuum drops across it as at an edge, and the region is dropped.
-//     Singlets keep the tests above: a short window cannot tell a lone peak
-//     from a break.
+//     Singlets keep the tests above in their own window, which is too short
+//     to tell a lone peak from a break. But a Compton maximum rises over
+//     several widths below its top and drops at the edge with the
+//     resolution, while a photopeak's low flank is back on the continuum
+//     within three widths: a lone peak of net / error kStepSignificance or
+//     more (Peak Find's search) is judged again over a window reaching
+//     kLowSideSigmas of the curve's widths below it (to the window's start or
+//     three widths above the nearest peak below; kLowSideLeast at least) and
+//     kRegionSigmas above, on a straight line. When a break with no peak
+//     (kStepBelow..kStepAbove widths above it, dropping towards high
+//     channels) fits better by kStepDeviance than a Gaussian of free width
+//     (k 0.2..8), it is an edge, dropped. Such a break needs the mean counts
+//     more than 3 widths below the peak to exceed those more than 2.5 above
+//     it by three of their errors; and a Gaussian whose deviance there is
+//     within kStepDeviance of the degrees of freedom (the channels less
+//     five) fits as well as Poisson counts allow, and no break is tried.
 //  6. The counts must hold every peak: its net from the counts alone (the
 //     sidebands beside its ROI give the background, the other fitted peaks
 //     taken away; peak_counts.h) must reach half its fitted net or fall
@@ -233,6 +247,7 @@ constexpr double kStepBelow = 0.5, kStepAbove = 2.5, kStepClear = 1.5;
 constexpr double kBreakShown = 0.5;
 constexpr double kStepSignificance = 15.0;
 constexpr double kShoulderApart = 2.5, kShoulderShare = 20.0;
+constexpr double kLowSideSigmas = 7.0, kLowSideLeast = 5.0;
 
 struct FoundPeak {
     double position = 0;         // channel, a fraction of a channel

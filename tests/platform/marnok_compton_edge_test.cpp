@@ -1,7 +1,9 @@
-// The peak search on a scintillator's Co-60 spectrum: the 1332 keV line's
-// Compton edge (1118 keV) lies less than a FWHM below the 1173 keV peak, and
-// its maximum must not be reported as a peak; a real line of the same
-// strength at the same place must.
+// The peak search on a scintillator's spectrum: the Compton maximum of a
+// strong line lies less than a FWHM below its smeared edge and must not be
+// reported as a peak; a real line of the same strength at the same place
+// must. Co-60: the 1332 keV line's edge (1118 keV) lies less than a FWHM
+// below the 1173 keV peak. Cs-137: the 662 keV line's maximum (edge 477 keV)
+// is fitted as a lone peak, wider than the curve.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -14,12 +16,12 @@ namespace {
 
 using namespace gammasim;
 
-Detector sodiumIodide()
+Detector sodiumIodide(double gain)
 {
     Detector d;
     d.kind = Kind::Scintillation;
     d.channels = 2048;
-    d.gain = 1.6;
+    d.gain = gain;
     d.offset = 0;
     d.nonlinearity = 0;
     d.resolution = 1.0;
@@ -50,47 +52,67 @@ bool near(const std::vector<double>& found, double e, double keV)
 
 struct Case {
     const char* name;
-    bool realLine; // a photopeak at the Compton maximum instead of the edge
+    Source (*source)();
+    double gain;               // keV per channel
+    double maximum;            // keV, where the smeared edge peaks
+    double maximumCounts;      // what a Gaussian fitted there holds
+    double clearFrom;          // keV: no peak from here to the lower photopeak
+    std::vector<uint32_t> seeds;
+    bool realLine;             // a photopeak at the maximum instead of the edge
 };
 
 class ComptonMaximum : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ComptonMaximum, IsNoPeakWhereARealLineThereIsOne)
 {
-    const Detector d = sodiumIodide();
-    const double maximum = 1087; // where the smeared 1118 keV edge peaks
-    for (uint32_t seed : {3u, 11u, 29u}) {
+    const Case& c = GetParam();
+    const Detector d = sodiumIodide(c.gain);
+    const Source src = c.source();
+    for (uint32_t seed : c.seeds) {
         Builder b(d);
-        if (GetParam().realLine) {
-            // The two photopeaks without their continua, and a line of the
-            // strength the Compton maximum is fitted with (about 8000
-            // counts), on the same kind of falling background.
-            b.gaussian(1173.24, d.sigmaKeV(1173.24), 1e5);
-            b.gaussian(1332.5, d.sigmaKeV(1332.5), 0.9e5);
-            b.gaussian(maximum, d.sigmaKeV(maximum), 8000);
+        if (c.realLine) {
+            // The photopeaks without their continua, and a line of the
+            // strength the Compton maximum is fitted with, on the same kind
+            // of falling background.
+            for (const Line& l : src.lines)
+                if (!l.xray && l.counts > 0.1)
+                    b.gaussian(l.energy, d.sigmaKeV(l.energy), 1e5 * l.counts);
+            b.gaussian(c.maximum, d.sigmaKeV(c.maximum), c.maximumCounts);
             b.background(300 * d.gain, 40 * d.gain);
         } else {
-            b.source(co60(), 1e5);
+            b.source(src, 1e5);
             b.background(80 * d.gain, 0.5 * d.gain);
         }
         const std::vector<double> found = energiesFound(d, b.count(seed));
-        const double w = d.fwhmKeV(maximum);
-        EXPECT_TRUE(near(found, 1173.24, 0.25 * d.fwhmKeV(1173.24))) << "seed " << seed;
-        EXPECT_TRUE(near(found, 1332.5, 0.25 * d.fwhmKeV(1332.5))) << "seed " << seed;
-        if (GetParam().realLine) {
-            EXPECT_TRUE(near(found, maximum, 0.25 * w)) << "seed " << seed;
+        double lowest = 1e9;
+        for (const Line& l : src.lines) {
+            if (l.xray || l.counts <= 0.1)
+                continue;
+            lowest = std::min(lowest, l.energy);
+            EXPECT_TRUE(near(found, l.energy, 0.25 * d.fwhmKeV(l.energy))) << "seed " << seed << ": " << l.energy;
+        }
+        const double w = d.fwhmKeV(c.maximum);
+        if (c.realLine) {
+            EXPECT_TRUE(near(found, c.maximum, 0.25 * w)) << "seed " << seed;
         } else {
-            // Nothing between the 1173 keV line's edge (963 keV) and the peak.
             for (double f : found)
-                EXPECT_FALSE(f > 963 - w && f < 1173.24 - 0.5 * d.fwhmKeV(1173.24))
+                EXPECT_FALSE(f > c.clearFrom && f < lowest - 0.5 * d.fwhmKeV(lowest))
                     << "seed " << seed << ": a peak at " << f << " keV";
         }
     }
 }
 
-const Case kCases[] = {{"edge", false}, {"line", true}};
+// Co-60: nothing between the 1173 keV line's edge (963 keV) and its peak.
+// Cs-137: nothing within two FWHM below the 662 keV line's edge up to its
+// peak. The seeds are those in which the maximum was reported.
+const Case kCases[] = {
+    {"co60_edge", &co60, 1.6, 1087, 8000, 963 - 65, {3, 11, 29}, false},
+    {"co60_line", &co60, 1.6, 1087, 8000, 0, {3, 11, 29}, true},
+    {"cs137_edge", &cs137, 1.0, 457, 17500, 477 - 75, {4, 5, 39}, false},
+    {"cs137_line", &cs137, 1.0, 457, 17500, 0, {4, 5, 39}, true},
+};
 
-INSTANTIATE_TEST_SUITE_P(Co60, ComptonMaximum, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Scintillator, ComptonMaximum, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

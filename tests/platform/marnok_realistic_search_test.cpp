@@ -237,9 +237,11 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 }
 
 // Germanium: none. Scintillators: a Compton edge in a few of 100 runs (now
-// 1, 2, 0 and 0: a Compton maximum fitted alone, or the 1173 keV line's on
-// the continuum rising to the 1332 keV line's edge), the discriminator's
-// edge in none since the search starts where the counts have risen. A
+// 0, 2, 0 and 0: a weak bump, net / error about 4, at the Compton edge of
+// the 2506 keV sum peak, whose counts cannot tell it from a line; the 1173
+// keV line's maximum fitted as two members on the continuum rising to the
+// 1332 keV line's edge), the discriminator's edge in none since the
+// search starts where the counts have risen. A
 // backscatter bump in none but 1024-channel Cs-137 (13 runs: nothing but the
 // photopeak is a clear line there, and the bump and the Compton maximum are
 // as broad as it in channels, so the curve comes out flat through them) and
@@ -252,7 +254,7 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0, 0},
     {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0, 0, 0},
-    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1, 1, 0, 1},
+    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0, 1, 0, 1},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 2, 0, 0, 2},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 13, 0, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0, 0, 0, 1},
