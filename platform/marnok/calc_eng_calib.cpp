@@ -237,9 +237,12 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
     // fewer lines than a wrong one that finds a weak peak for every line
     // (one line fewer: a rival short of two or more is no such case).
     auto term = [&](const Match& m) { return std::sqrt(std::max(x.peaks[std::size_t(m.peak)].z, 0.0)) * m.closeness; };
+    // A line keeps a match when it puts the peak within its own window of
+    // that energy (the peak's FWHM in keV under its own gain), as it would
+    // match them itself.
     auto within = [&](double g, double c, const Match& m) {
-        const double ch = x.peaks[std::size_t(m.peak)].channel;
-        return std::fabs(g * ch + c - x.table[std::size_t(m.entry)]) <= m.window;
+        const Peak& pk = x.peaks[std::size_t(m.peak)];
+        return std::fabs(g * pk.channel + c - x.table[std::size_t(m.entry)]) <= windowOf(x, pk, g);
     };
     auto coverage = [&](const Hypothesis& h) { return std::sqrt(double(h.matches.size()) / double(x.table.size())); };
     bool beaten = false;

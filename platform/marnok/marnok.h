@@ -151,7 +151,8 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     outweigh them, and two lines (which any two peaks fit) count less
 //     than three.
 //  4. A rival is a hypothesis with a match that the best's line does not
-//     share (it puts that peak outside the window of that energy); one whose
+//     share (it puts that peak outside its own window of that energy, the
+//     peak's FWHM taken in keV under that line's gain); one whose
 //     matches the best's line all shares is the same calibration seen
 //     through fewer lines. Best and rival are compared on what they do not
 //     share: the best's matches that the rival's line does not keep must
