@@ -466,12 +466,37 @@ bool dropShown(const int32_t* spectrum, const FitSpec& spec, const FitResult& g,
     return l - r >= kBreakShown * g.steps.back().height && l - r > 3 * std::sqrt(vl + vr);
 }
 
+// The gain in deviance that `parameters` (even) more free parameters give
+// by chance as rarely as kStepDeviance gives for two: under the simpler model
+// the gain is chi^2 with that many degrees of freedom, whose tail is
+// exp(-y) sum_{k < parameters / 2} y^k / k! at y = half the gain.
+double chanceGain(int parameters)
+{
+    const int m = std::max(1, parameters / 2);
+    const double tail = std::exp(-0.5 * kStepDeviance);
+    double lo = 0, hi = 200;
+    for (int it = 0; it < 60; ++it) {
+        const double y = 0.5 * (lo + hi);
+        double term = 1, sum = 1;
+        for (int k = 1; k < m; ++k) {
+            term *= y / k;
+            sum += term;
+        }
+        (std::exp(-y) * sum > tail ? lo : hi) = y;
+    }
+    return lo + hi; // twice the midpoint
+}
+
 // Whether one break of the background, no peak on it, describes a whole
-// multiplet within kStepDeviance: the rise and fall of a Compton maximum
-// fitted as two Gaussians or more.
+// multiplet as well: the rise and fall of a Compton maximum fitted as two
+// Gaussians or more. The members' 2 n + 1 parameters (positions, areas,
+// the shared width scale) against the break's three (place, step, ramp)
+// must buy more than chance would give their 2 (n - 1) more: kStepDeviance
+// for two members, more for each further one.
 bool wholeAsBreak(const int32_t* spectrum, const FitSpec& region, const FitResult& f,
                   const std::function<double(double)>& sigmaAt)
 {
+    const double bound = chanceGain(2 * (int(f.components.size()) - 1));
     for (const FitComponent& c : f.components) {
         const double s = sigmaAt(c.position);
         for (double at = kStepBelow; at <= kStepAbove + 1e-9; at += 0.5) {
@@ -479,7 +504,7 @@ bool wholeAsBreak(const int32_t* spectrum, const FitSpec& region, const FitResul
             spec.steps.push_back({c.position + at * s, s, 0, 0});
             spec.kMin = spec.kMax = 1;
             const FitResult g = fitPeaks(spectrum, spec, {});
-            if (g.ok && g.steps.back().height > 0 && g.deviance - f.deviance < kStepDeviance)
+            if (g.ok && g.steps.back().height > 0 && g.deviance - f.deviance < bound)
                 return true;
         }
     }

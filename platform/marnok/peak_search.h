@@ -133,8 +133,11 @@
 //     more, a break smoothed by the curve's width is tried from kStepBelow
 //     to kStepAbove widths above each member (a Compton maximum lies below
 //     its edge), dropping towards high channels (h > 0): when a break with
-//     no peak on it fits the region within kStepDeviance of its members'
-//     deviance, the region is an edge, dropped; else when a member of net /
+//     no peak on it fits the region within the chance gain of the members'
+//     more parameters of their deviance (the members' 2 n + 1 against the
+//     break's place, step and ramp: 2 (n - 1) more, whose chi^2 exceeds that
+//     gain as rarely as kStepDeviance for two, which is the bound for two
+//     members), the region is an edge, dropped; else when a member of net /
 //     error kStepSignificance or more (a weaker one cannot be told from a
 //     break by its counts, and stays), replaced by such a break, the others
 //     refitted on it, fits within kStepDeviance, the member is an edge:

@@ -110,6 +110,8 @@ const Case kCases[] = {
     {"co60_line", &co60, 1.6, 1087, 8000, 0, {3, 11, 29}, true},
     {"cs137_edge", &cs137, 1.0, 457, 17500, 477 - 75, {4, 5, 39}, false},
     {"cs137_line", &cs137, 1.0, 457, 17500, 0, {4, 5, 39}, true},
+    // At 1.2 keV per channel the maximum's rise was fitted as a row of three.
+    {"cs137_row", &cs137, 1.2, 457, 17500, 477 - 75, {15}, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scintillator, ComptonMaximum, ::testing::ValuesIn(kCases),

@@ -236,26 +236,24 @@ TEST_P(NoEdges, AreReportedAsPeaks)
     EXPECT_LE(other, c.maxOther);
 }
 
-// Germanium: none. Scintillators: a Compton edge in a few of 100 runs (now
-// 0, 2, 0 and 0: a weak bump, net / error about 4, at the Compton edge of
-// the 2506 keV sum peak, whose counts cannot tell it from a line; the 1173
-// keV line's maximum fitted as two members on the continuum rising to the
-// 1332 keV line's edge), the discriminator's edge in none since the
-// search starts where the counts have risen. A
-// backscatter bump in none but 1024-channel Cs-137 (13 runs: nothing but the
-// photopeak is a clear line there, and the bump and the Compton maximum are
-// as broad as it in channels, so the curve comes out flat through them) and
-// one run of 2048-channel Cs-137. Other false peaks: in scintillators a weak
-// member a few channels above the discriminator in one run (none fitted off
-// the curve's width at the window's start, where the rise levels off), and
-// one stray in 2048-channel Co-60; none on the low side of the 662 keV peak
-// since a weak companion there is judged against the peak's step. The
-// ceilings are what is measured now; the goal is none.
+// Germanium: none. Scintillators: a Compton edge in one run of 100
+// (2048-channel Co-60: a weak bump, net / error about 4, at the Compton
+// edge of the 2506 keV sum peak, whose counts cannot tell it from a line),
+// the discriminator's edge in none since the search starts where the
+// counts have risen. A backscatter bump in none but 1024-channel Cs-137
+// (13 runs: nothing but the photopeak is a clear line there, and the bump
+// and the Compton maximum are as broad as it in channels, so the curve
+// comes out flat through them) and one run of 2048-channel Cs-137. Other
+// false peaks: in scintillators a weak member a few channels above the
+// discriminator in one run (none fitted off the curve's width at the
+// window's start, where the rise levels off); none on the low side of the
+// 662 keV peak since a weak companion there is judged against the peak's
+// step. The ceilings are what is measured now; the goal is none.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0, 0},
     {"ge_co60", Kind::Germanium, 8192, &co60, 0, 0, 0, 0},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0, 1, 0, 1},
-    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 2, 0, 0, 2},
+    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1, 0, 0, 1},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 13, 0, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0, 0, 0, 1},
 };
