@@ -24,6 +24,8 @@ struct Band {
     double mean = 0;     // counts per channel, the others taken away
     double variance = 0; // of the mean, from the raw counts
     double middle = 0;   // channel
+    double slope = 0;         // of the least-squares line through it, counts per channel per channel
+    double slopeVariance = 0; // from the raw counts
 };
 
 Band band(const int32_t* spectrum, int from, int to, const std::vector<FitComponent>& others)
@@ -39,7 +41,26 @@ Band band(const int32_t* spectrum, int from, int to, const std::vector<FitCompon
         b.variance = std::max(raw, 1.0) / (double(b.n) * b.n);
         b.middle = 0.5 * (from + to);
     }
+    if (b.n >= 3) {
+        double sxx = 0, sxy = 0, sxxRaw = 0;
+        for (int ch = from; ch <= to; ++ch) {
+            const double dx = ch - b.middle;
+            sxx += dx * dx;
+            sxy += dx * (spectrum[ch] - othersAt(others, ch));
+            sxxRaw += dx * dx * std::max(spectrum[ch], 1);
+        }
+        b.slope = sxy / sxx;
+        b.slopeVariance = sxxRaw / (sxx * sxx);
+    }
     return b;
+}
+
+// Whether band b of more than three channels, beyond the peak range on the
+// side `outwards` (-1 below, +1 above), rises away from the peak more
+// steeply than `chord` by more than kBendSigmas of the difference's error.
+bool bendsUp(const Band& b, int outwards, double chord, double chordVariance)
+{
+    return b.n > 3 && outwards * (b.slope - chord) > kBendSigmas * std::sqrt(b.slopeVariance + chordVariance);
 }
 
 } // namespace
@@ -61,9 +82,25 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
         if (o.position + reach > first - side && o.position - reach < last + side)
             others.push_back(o);
     }
-    const Band left = band(spectrum, std::max(lo, first - side), first - 1, others);
-    const Band right = band(spectrum, last + 1, std::min(hi, last + side), others);
+    Band left = band(spectrum, std::max(lo, first - side), first - 1, others);
+    Band right = band(spectrum, last + 1, std::min(hi, last + side), others);
     const bool useLeft = left.n >= 2, useRight = right.n >= 2;
+    // A sideband near the window's edge may lie on the flank of a peak the
+    // edge cuts off: it is taken nearer the peak while it bends up outwards.
+    const bool nearStart = first - lo < 2 * side, nearEnd = hi - last < 2 * side;
+    while (useLeft && useRight && (nearStart || nearEnd)) {
+        const double d = right.middle - left.middle;
+        const double chord = (right.mean - left.mean) / d;
+        const double chordVariance = (left.variance + right.variance) / (d * d);
+        const bool leftBends = nearStart && bendsUp(left, -1, chord, chordVariance);
+        const bool rightBends = nearEnd && bendsUp(right, +1, chord, chordVariance);
+        if (!leftBends && !rightBends)
+            break;
+        if (leftBends)
+            left = band(spectrum, first - std::max(3, left.n / 2), first - 1, others);
+        if (rightBends)
+            right = band(spectrum, last + 1, last + std::max(3, right.n / 2), others);
+    }
     // Without the sideband above, the one below alone stands above the
     // continuum under the peak (a spectrum falls with energy) and would take
     // a true peak's net away: the counts cannot judge.

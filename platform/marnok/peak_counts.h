@@ -14,6 +14,29 @@
 //   counts      each channel less the fitted peaks of every other component
 //               (neighbours, other regions), so a sideband on a neighbour
 //               keeps only its background;
+//   cut flank   a peak just beyond the window's start or end is in no fit,
+//               and its flank reaches into the window: a sideband on it is
+//               not background and stands far above the continuum under
+//               the peak. A lower sideband that begins less than one
+//               sideband length above the window's start (an upper one that
+//               ends less than one below its end) is tested while both
+//               sidebands are there: it bends up when its own least-squares
+//               slope rises away from the peak more steeply than the line
+//               through both sidebands' means, by more than kBendSigmas of
+//               the difference's error (Poisson, from the raw counts). A
+//               straight background does not bend; the flank of a peak
+//               (convex) does by many errors, and so may a strongly curved
+//               continuum. A bending sideband of more than three channels
+//               is cut to its inner half (at least three channels, those
+//               nearest the peak) and tested again, until it no longer
+//               bends: the background is taken nearer the peak, where the
+//               flank has fallen. It is never left out: the other sideband
+//               alone would judge a step as a peak (a Compton edge just
+//               above a cut-off X-ray peak, its lower sideband on the
+//               X-ray's flank, the upper one below the step). Sidebands
+//               away from the window's edges are not tested: a neighbour
+//               there is the fit's to find, and a fitted one is taken away
+//               above;
 //   background  the straight line through the mean of each sideband at its
 //               middle, summed over P (one sideband: its mean, flat);
 //   net         the counts summed over P less that background; its variance
@@ -44,6 +67,9 @@ namespace marnok::detail {
 
 constexpr double kHeldSigmas = 3.0;
 constexpr double kHeldShare = 0.5;
+// A straight sideband bends by chance in fewer than one of 30000; a false
+// bend costs only a shorter sideband.
+constexpr double kBendSigmas = 4.0;
 
 struct CountsNet {
     bool judged = false; // false: no sideband inside the window

@@ -117,4 +117,44 @@ TEST(MarnokPeakCounts, PeakWithoutItsUpperSidebandIsNotJudged)
     EXPECT_NEAR(whole.net, 900, 90);
 }
 
+TEST(MarnokPeakCounts, SidebandOnTheFlankOfAPeakCutOffByTheWindowIsNotBackground)
+{
+    // A scintillator's 81 keV line 3 FWHM above the 31 keV X-ray peak,
+    // which the window's start (channel 20) cuts off, so no fit holds it:
+    // the lower sideband lies on its flank.
+    const FitComponent line{65, 90000, 6.15};
+    const FitComponent xray{17.5, 250000, 4};
+    const std::vector<int32_t> low = spectrumOf(1000, {xray, line});
+    const auto beside = countsNet(low.data(), 20, 8185, line, {});
+    ASSERT_TRUE(beside.judged);
+    EXPECT_NEAR(beside.net, 90000, 2000);
+
+    // Mirrored at the window's end: the upper sideband on the flank of a
+    // peak beyond it.
+    const FitComponent highLine{2000 - 65, 90000, 6.15};
+    const std::vector<int32_t> high = spectrumOf(1000, {{2000 - 17.5, 250000, 4}, highLine});
+
+    // The same pair well inside the window: the neighbour is the fit's to
+    // find, and the counts judge the line against it as it stands.
+    const FitComponent innerLine{265, 90000, 6.15};
+    const std::vector<int32_t> inner = spectrumOf(1000, {{217.5, 250000, 4}, innerLine});
+
+    struct Case {
+        const char* what;
+        const std::vector<int32_t>& spectrum;
+        int hi;
+        FitComponent claimed;
+        bool held;
+    } cases[] = {
+        {"beside a neighbour cut off by the start", low, 8185, line, true},
+        {"the same line claimed three times over", low, 8185, {65, 270000, 6.15}, false},
+        {"beside a neighbour cut off by the end", high, 2000 - 20, highLine, true},
+        {"a neighbour inside the window left out of the fit", inner, 8185, innerLine, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(countsHold(c.spectrum.data(), 20, c.hi, c.claimed, {}), c.held);
+    }
+}
+
 } // namespace

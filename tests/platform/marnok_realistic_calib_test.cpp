@@ -164,7 +164,10 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // far sideband lies on the europium X-rays, is no longer dropped with them
 // as a step: 90 -> 98 % at 2048 channels, 97 -> 100 % at 1024. At 2048
 // channels a rival that puts 121.78 keV on the 40 keV X-ray and leaves
-// three lines unmatched is no longer taken for an open answer: 98 -> 99 %.)
+// three lines unmatched is no longer taken for an open answer: 98 -> 99 %.
+// Ba-133's 81 keV peak beside the 31 keV X-ray that the window's start cuts
+// off is no longer dropped by the count check, whose lower sideband lay on
+// the X-ray's flank: 76 -> 77 % at 1024 channels.)
 // Scintillator Th-232, 2048 channels, seed 37: the search misses the
 // 2614 keV peak and a calibration 2.7 times too steep puts all three table
 // lines on weaker peaks; it must be refused, not taken for the right one.
@@ -184,7 +187,7 @@ const Case kCases[] = {
     {"nai2048_std_mix", Kind::Scintillation, 2048, &stdMix, 0.99, 0},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0.99, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0.99, 0},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.76, 0},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.77, 0},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.99, 0},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.99, 0},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.99, 0},
