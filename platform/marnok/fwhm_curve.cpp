@@ -46,7 +46,7 @@ bool belies(const CurvePoint& pt, double curve)
 // maximum, lines unresolved): the curve never narrows with the channel.
 bool broadened(const CurvePoint& a, const CurvePoint& above)
 {
-    return above.x > a.x && a.fwhm > kCurveBroadened * above.fwhm &&
+    return above.x > a.x && above.fwhm >= kCurveWitnessWidth && a.fwhm > kCurveBroadened * above.fwhm &&
            a.fwhm - above.fwhm >
                3 * std::hypot(relativeError(a.significance) * a.fwhm, relativeError(above.significance) * above.fwhm);
 }
@@ -331,11 +331,16 @@ SqrtCurve learnSqrtCurve(const std::vector<CurvePoint>& points, double estimated
 
 FwhmCurve learnFwhmCurve(const std::vector<CurvePoint>& all, double estimated, double lowest)
 {
+    // The topmost singlet is no witness: a pulser's peak, narrower than
+    // the detector's lines, is put above them.
+    double top = -1;
+    for (const CurvePoint& b : all)
+        top = std::max(top, b.x);
     std::vector<CurvePoint> pts;
     for (const CurvePoint& a : all) {
         bool broad = false;
         for (const CurvePoint& b : all)
-            broad = broad || broadened(a, b);
+            broad = broad || (b.x < top && broadened(a, b));
         if (!broad)
             pts.push_back(a);
     }

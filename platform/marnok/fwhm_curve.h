@@ -24,8 +24,10 @@ constexpr double kCurveAgreement = 0.15;
 // A singlet narrower than a curve by more than this share of it speaks
 // against the curve (a line is never narrower than the detector).
 constexpr double kCurveBelied = 0.3;
-// A singlet this many times broader than one above it is broadened.
-constexpr double kCurveBroadened = 1.5;
+// A singlet this many times broader than one above it is broadened; the
+// one above must be kCurveWitnessWidth channels wide at least (a spike of a
+// channel or two is no line).
+constexpr double kCurveBroadened = 1.5, kCurveWitnessWidth = 2.0;
 // The relative error of a fitted width that no significance removes (line
 // shapes, unresolved neighbours, the background's shape).
 constexpr double kCurveWidthFloor = 0.03;

@@ -29,7 +29,9 @@
 //     channel; fwhm_curve.h). A singlet kCurveBroadened times broader than
 //     one above it (and by three errors of both widths) is broadened - a
 //     backscatter bump, a Compton maximum, lines unresolved - and gives no
-//     point: the curve never narrows with the channel. First as
+//     point: the curve never narrows with the channel. The one above must be
+//     kCurveWitnessWidth channels wide and not the topmost singlet (a
+//     spike; a pulser's peak, narrower than the detector, sits at the top). First as
 //     FWHM(x) = a sqrt(x) + b: all candidate curves
 //     pass through the most significant singlet (a photopeak: edges and
 //     bumps are weaker) - as sqrt(x), flat, or through another singlet -

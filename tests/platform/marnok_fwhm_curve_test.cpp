@@ -107,12 +107,13 @@ TEST(CurveFromSinglets, FewSingletsFallBack)
 // and a Compton maximum as broad as the photopeaks above them in channels.
 // The curve there must stay well below the bump's width (the bump, fitted
 // over its whole extent, then shows twice the curve's width or more), while
-// it holds the photopeaks and the narrower lines.
+// it holds the photopeaks and the narrower lines. A pulser's peak, narrower
+// than the detector, above them all must not take the photopeaks out.
 struct BroadCase {
     const char* name;
     std::vector<CurvePoint> points;
     double lowest;
-    double bumpAt, bumpFwhm;                   // the broad singlet
+    double bumpAt, bumpFwhm;                   // the broad singlet (none at 0)
     std::vector<std::pair<double, double>> lines; // channel, FWHM it must hold within 15 %
 };
 
@@ -122,7 +123,8 @@ TEST_P(CurveLeavesBumpsOut, BroadSingletsGiveItNoPoint)
 {
     const BroadCase& c = GetParam();
     const FwhmCurve curve = learnFwhmCurve(c.points, 5, c.lowest);
-    EXPECT_LT(curve.at(c.bumpAt), c.bumpFwhm / 1.5);
+    if (c.bumpAt > 0)
+        EXPECT_LT(curve.at(c.bumpAt), c.bumpFwhm / 1.5);
     for (const auto& [x, fwhm] : c.lines)
         EXPECT_NEAR(curve.at(x) / fwhm, 1.0, 0.15) << "at channel " << x;
 }
@@ -141,10 +143,14 @@ const BroadCase kBroadCases[] = {
     // Compton maximum and the bump about as broad as the photopeak.
     {"nai_cs137", {{217.8, 14.42, 275.3}, {26.3, 6.77, 8.4}, {149.0, 19.39, 43.5}, {62.4, 16.26, 32.8}}, 17, 62.4, 16.26,
      {{217.8, 14.42}, {26.3, 6.77}}},
-    // Germanium with Co-60's photopeaks beyond the window: the bump is the
-    // most significant singlet, the lines below and above it are narrow.
-    {"ge_co60_bump_strongest", {{540.0, 6.53, 8.8}, {3606.8, 13.86, 20.5}, {1504.7, 147.28, 30.9}}, 54, 1504.7, 147.28,
-     {{540.0, 6.53}, {3606.8, 13.86}}},
+    // Germanium Co-60 with a pulser at the top, half as broad as the
+    // photopeaks.
+    {"ge_co60_pulser_above",
+     {{301.7, 3.31, 9.3}, {1729.3, 6.49, 12.2}, {3896.8, 6.04, 137.4}, {4418.2, 6.31, 131.5}, {7500, 3.1, 60}},
+     39,
+     0,
+     0,
+     {{3896.8, 6.04}, {4418.2, 6.31}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Spectra, CurveLeavesBumpsOut, ::testing::ValuesIn(kBroadCases),
