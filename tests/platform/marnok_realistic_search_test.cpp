@@ -254,7 +254,7 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // step. The ceilings are what is measured now; the goal is none.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0, 0},
-    {"ge_co60", Kind::Germanium, 8192, &co60, 0, 2, 0, 2},
+    {"ge_co60", Kind::Germanium, 8192, &co60, 0, 2, 0, 1},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0, 1, 0, 1},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1, 0, 0, 1},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 13, 0, 0},
