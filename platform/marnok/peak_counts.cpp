@@ -31,24 +31,23 @@ struct Band {
 Band band(const int32_t* spectrum, int from, int to, const std::vector<FitComponent>& others)
 {
     Band b;
-    double sum = 0, raw = 0;
+    b.middle = 0.5 * (from + to);
+    double sum = 0, raw = 0, sxx = 0, sxy = 0, sxxRaw = 0;
     for (int ch = from; ch <= to; ++ch, ++b.n) {
-        sum += spectrum[ch] - othersAt(others, ch);
+        const double v = spectrum[ch] - othersAt(others, ch), dx = ch - b.middle;
+        sum += v;
         raw += std::max(spectrum[ch], 0);
+        sxx += dx * dx;
+        sxy += dx * v;
+        sxxRaw += dx * dx * std::max(spectrum[ch], 1);
     }
     if (b.n > 0) {
         b.mean = sum / b.n;
         b.variance = std::max(raw, 1.0) / (double(b.n) * b.n);
-        b.middle = 0.5 * (from + to);
+    } else {
+        b.middle = 0;
     }
     if (b.n >= 3) {
-        double sxx = 0, sxy = 0, sxxRaw = 0;
-        for (int ch = from; ch <= to; ++ch) {
-            const double dx = ch - b.middle;
-            sxx += dx * dx;
-            sxy += dx * (spectrum[ch] - othersAt(others, ch));
-            sxxRaw += dx * dx * std::max(spectrum[ch], 1);
-        }
         b.slope = sxy / sxx;
         b.slopeVariance = sxxRaw / (sxx * sxx);
     }
