@@ -62,21 +62,59 @@ Kernel makeKernel(double sigma, int passes, int narrowest)
     return k;
 }
 
+// Buffers of the candidate filter.
+struct FilterWork {
+    std::vector<int> cls;
+    std::vector<const Kernel*> kernelAt;
+    std::vector<double> sigmas, value, var, s, z, work;
+    std::vector<int64_t> whole;
+    std::vector<char> done;
+};
+
 // S at the channels i0..i1 (indices into the window) of one kernel whose
 // reach stays inside the window, from the window's counts extended by half
 // channels on either side: the second difference, then the kernel's box
 // sums one after another, each a running sum. Every term is a whole number
 // there, so each sum is exact and equals the kernel's own sum of products
-// at a cost that does not grow with the kernel's width.
-void filterInside(const std::vector<double>& value, int half, const Kernel& k, int i0, int i1, std::vector<double>& s,
-                  std::vector<double>& work)
+// at a cost that does not grow with the kernel's width. Where no sum can
+// reach 2^53 (the counts' largest magnitude times 4 w^boxes) the sums run in
+// 64-bit integers, the same numbers at a fraction of the cost.
+void filterInside(const double* value, int half, const Kernel& k, int i0, int i1, double largest, double* s,
+                  FilterWork& fw)
 {
     if (i1 < i0)
         return;
     const int e0 = i0 + half - k.half();
     const int outputs = i1 - i0 + 1;
     int n = outputs + int(k.c.size()) - 3; // second differences needed
-    work.resize(std::size_t(n));
+    double reach = 4 * std::max(largest, 1.0);
+    for (int b = 0; b < k.boxes; ++b)
+        reach *= k.box;
+    if (reach < 0x1p53) {
+        fw.whole.resize(std::size_t(n));
+        int64_t* const work = fw.whole.data();
+        for (int e = 0; e < n; ++e)
+            work[std::size_t(e)] = int64_t(value[std::size_t(e0 + e)]) - 2 * int64_t(value[std::size_t(e0 + e + 1)]) +
+                                   int64_t(value[std::size_t(e0 + e + 2)]);
+        for (int b = 0; b < k.boxes; ++b) {
+            const int m = n - (k.box - 1);
+            int64_t sum = 0;
+            for (int t = 0; t < k.box; ++t)
+                sum += work[std::size_t(t)];
+            for (int e = 0; e < m; ++e) {
+                const int64_t first = work[std::size_t(e)];
+                work[std::size_t(e)] = sum;
+                if (e + 1 < m)
+                    sum += work[std::size_t(e + k.box)] - first;
+            }
+            n = m;
+        }
+        for (int i = 0; i < outputs; ++i)
+            s[std::size_t(i0 + i)] = double(work[std::size_t(i)]);
+        return;
+    }
+    fw.work.resize(std::size_t(n));
+    double* const work = fw.work.data();
     for (int e = 0; e < n; ++e)
         work[std::size_t(e)] = value[std::size_t(e0 + e)] - 2 * value[std::size_t(e0 + e + 1)] + value[std::size_t(e0 + e + 2)];
     for (int b = 0; b < k.boxes; ++b) {
@@ -107,14 +145,21 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
                                       double threshold, const std::function<double(double)>& sigmaAt, int narrowest)
 {
     const int len = hi - lo + 1;
-    std::vector<int> cls(static_cast<std::size_t>(len));
-    std::vector<double> sigmas(static_cast<std::size_t>(len));
+    FilterWork fw;
+    // The buffers through plain pointers: the compiler then knows that a
+    // store through one leaves the others where they are.
+    fw.cls.resize(std::size_t(len));
+    fw.sigmas.resize(std::size_t(len));
+    int* const cls = fw.cls.data();
+    double* const sigmas = fw.sigmas.data();
     double sMin = 1e30;
     for (int i = 0; i < len; ++i) {
         sigmas[std::size_t(i)] = std::max(sigmaAt(lo + i), 0.3);
         sMin = std::min(sMin, sigmas[std::size_t(i)]);
     }
     std::map<int, Kernel> kernels;
+    fw.kernelAt.resize(std::size_t(len));
+    const Kernel** const kernelAt = fw.kernelAt.data();
     int half = 1;
     for (int i = 0; i < len; ++i) {
         const double s = sigmas[std::size_t(i)];
@@ -123,11 +168,14 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
                           ? cls[std::size_t(i - 1)]
                           : int(std::lround(std::log(s / sMin) / std::log(kKernelStep)));
         cls[std::size_t(i)] = c;
-        if (i > 0 && c == cls[std::size_t(i - 1)])
+        if (i > 0 && c == cls[std::size_t(i - 1)]) {
+            kernelAt[std::size_t(i)] = kernelAt[std::size_t(i - 1)];
             continue;
+        }
         auto it = kernels.find(c);
         if (it == kernels.end())
             it = kernels.emplace(c, makeKernel(sMin * std::pow(kKernelStep, c), passes, narrowest)).first;
+        kernelAt[std::size_t(i)] = &it->second;
         half = std::max(half, it->second.half());
     }
 
@@ -150,7 +198,14 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
     };
     const double lowEdge = edgeLine(lo, 1), highEdge = edgeLine(hi, -1);
     const int extLen = len + 2 * half;
-    std::vector<double> value(static_cast<std::size_t>(extLen)), var(static_cast<std::size_t>(extLen));
+    fw.value.resize(std::size_t(extLen));
+    fw.var.resize(std::size_t(extLen));
+    double* const value = fw.value.data();
+    double* const var = fw.var.data();
+    int64_t largestCount = 0; // of the window's counts, their magnitude
+    for (int ch = lo; ch <= hi; ++ch)
+        largestCount = std::max(largestCount, spectrum[ch] < 0 ? -int64_t(spectrum[ch]) : int64_t(spectrum[ch]));
+    const double largest = double(largestCount);
     for (int e = 0; e < extLen; ++e) {
         const int ch = lo - half + e;
         double v;
@@ -171,25 +226,29 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
     // S by running sums where the kernel reaches only the window's own
     // counts (channels of one kernel are one stretch, the width following
     // the channel), by its products near the edges.
-    std::vector<double> s(static_cast<std::size_t>(len)), z(static_cast<std::size_t>(len)), work;
-    std::vector<char> done(static_cast<std::size_t>(len), 0);
+    fw.s.resize(std::size_t(len));
+    fw.z.resize(std::size_t(len));
+    fw.done.assign(std::size_t(len), 0);
+    double* const s = fw.s.data();
+    double* const z = fw.z.data();
+    char* const done = fw.done.data();
     for (int i = 0; i < len;) {
         const int c = cls[std::size_t(i)];
         int j = i;
         while (j + 1 < len && cls[std::size_t(j + 1)] == c)
             ++j;
-        const Kernel& k = kernels.at(c);
+        const Kernel& k = *kernelAt[std::size_t(i)];
         const int from = std::max(i, k.half()), to = std::min(j, len - 1 - (int(k.c.size()) - 1 - k.half()));
-        filterInside(value, half, k, from, to, s, work);
+        filterInside(value, half, k, from, to, largest, s, fw);
         for (int t = from; t <= to; ++t)
             done[std::size_t(t)] = 1;
         i = j + 1;
     }
     for (int i = 0; i < len; ++i) {
-        const Kernel& k = kernels.at(cls[std::size_t(i)]);
+        const Kernel& k = *kernelAt[std::size_t(i)];
         const int kh = k.half();
-        const double* v = value.data() + (i + half - kh);
-        const double* q = var.data() + (i + half - kh);
+        const double* v = value + (i + half - kh);
+        const double* q = var + (i + half - kh);
         if (!done[std::size_t(i)]) {
             double sum = 0;
             for (std::size_t j = 0; j < k.c.size(); ++j)
