@@ -1339,14 +1339,21 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         second.resize(kMaxSecondPassCandidates);
         std::sort(second.begin(), second.end(), [](const Candidate& a, const Candidate& b) { return a.position < b.position; });
     }
+    // A region none of whose candidates stands out of the filter by
+    // kWorthFitting (or the candidate threshold, at a high sensitivity) holds
+    // only chance candidates: it is not fitted.
+    const double worthFitting = std::max(threshold, kWorthFitting);
     std::vector<Region> regions;
     for (std::size_t i = 0; i < second.size();) {
         std::vector<double> group{second[i].position};
+        bool worth = second[i].significance >= worthFitting;
         std::size_t j = i + 1;
         while (j < second.size() && group.size() < kMaxRegionCandidates &&
-               second[j].position - group.back() < kGroupSigmas * std::max(sigmaAt(group.back()), sigmaAt(second[j].position)))
+               second[j].position - group.back() < kGroupSigmas * std::max(sigmaAt(group.back()), sigmaAt(second[j].position))) {
+            worth = worth || second[j].significance >= worthFitting;
             group.push_back(second[j++].position);
-        regions.push_back(fitRegion(spectrum, lo, hi, group, curve, required, companions));
+        }
+        regions.push_back(worth ? fitRegion(spectrum, lo, hi, group, curve, required, companions) : Region{});
         i = j;
     }
 

@@ -65,10 +65,16 @@
 //     second difference (w = 1) leaves a peak of about a channel's s (a
 //     germanium X-ray at a high gain) one channel above the threshold, fewer
 //     than the run of `recognized channels` it needs.
-//  4. Regions: candidates closer than kGroupSigmas widths form one region,
-//     fitted over [first - 3.5 s, last + 3.5 s] with Gaussians of the curve's
-//     width times one shared scale k in kRegionScaleMin..Max, on a straight line
-//     (a parabola when the region spans more than 14 widths), Poisson-
+//  4. Regions: candidates closer than kGroupSigmas widths form one region.
+//     A region none of whose candidates reaches kWorthFitting in the filter
+//     (nor the candidate threshold) is not fitted: at a low sensitivity a
+//     long window offers a hundred chance candidates and more, and a fit
+//     keeps none of them (in ~500 searches of the realistic spectra no
+//     reported peak came from a region below 2.5).
+//     Each other region is fitted over [first - 3.5 s, last + 3.5 s] with
+//     Gaussians of the curve's width times one shared scale k in
+//     kRegionScaleMin..Max, on a straight line (a parabola when the region
+//     spans more than 14 widths), Poisson-
 //     weighted (peak_fit.h). When a component moves towards the window's
 //     edge (or a candidate beside it is dropped), the window grows to keep
 //     kRegionSigmas widths beyond the outer components, and the region is
@@ -215,6 +221,9 @@
 namespace marnok::detail {
 
 constexpr double kCandidateShare = 0.45;
+// A region none of whose candidates stands out of the second pass's filter
+// by this much (-S / sqrt(F)) is not fitted (step 4).
+constexpr double kWorthFitting = 2.5;
 constexpr int kRiseChannels = 3;
 constexpr double kRiseClear = 1.0, kRiseWidth = 0.25;
 constexpr double kCurveSignificance = 8.0;
