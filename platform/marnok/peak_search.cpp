@@ -1045,7 +1045,9 @@ bool restOfEdge(const int32_t* spectrum, int lo, int hi, const Region& r, const 
     return sidebandsStep(spectrum, lo, hi, onBreak, all, c, c, heightOf(c), nullptr, true);
 }
 
-// Whether the lone peak of region r is a Compton maximum, judged over a
+// Whether the lone peak of region r (net / error kLowSideSignificance or
+// more, or any when a break of the region stands beneath it: the region
+// holds an edge already) is a Compton maximum, judged over a
 // window that reaches kLowSideSigmas of the curve's widths below it (to the
 // search window's start, or three widths above the nearest peak below, and
 // at least kLowSideLeast widths) and kRegionSigmas above, on a straight
@@ -1058,7 +1060,8 @@ bool restOfEdge(const int32_t* spectrum, int lo, int hi, const Region& r, const 
 bool comptonMaximum(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all,
                     const std::function<double(double)>& sigmaAt)
 {
-    if (!r.fit.ok || r.fit.components.size() != 1 || r.fit.significance(0) < kStepSignificance)
+    if (!r.fit.ok || r.fit.components.size() != 1 ||
+        (r.spec.steps.empty() && r.fit.significance(0) < kLowSideSignificance))
         return false;
     const FitComponent& c = r.fit.components[0];
     const double x = c.position, s = sigmaAt(x);

@@ -167,8 +167,10 @@
 //     to tell a lone peak from a break. But a Compton maximum rises over
 //     several widths below its top and drops at the edge with the
 //     resolution, while a photopeak's low flank is back on the continuum
-//     within three widths: a lone peak of net / error kStepSignificance or
-//     more (Peak Find's search) is judged again over a window reaching
+//     within three widths: a lone peak of net / error kLowSideSignificance
+//     or more, or of any when the region's break stands beneath it (the
+//     region holds an edge already), is judged again (Peak Find's search)
+//     over a window reaching
 //     kLowSideSigmas of the curve's widths below it (to the window's start or
 //     three widths above the nearest peak below; kLowSideLeast at least) and
 //     kRegionSigmas above, on a straight line. When a break with no peak
@@ -261,7 +263,7 @@ constexpr double kStepBelow = 0.5, kStepAbove = 2.5, kStepClear = 1.5;
 constexpr double kBreakShown = 0.5;
 constexpr double kStepSignificance = 15.0;
 constexpr double kShoulderApart = 2.5, kShoulderShare = 20.0;
-constexpr double kLowSideSigmas = 7.0, kLowSideLeast = 5.0;
+constexpr double kLowSideSigmas = 7.0, kLowSideLeast = 5.0, kLowSideSignificance = 10.0;
 
 struct FoundPeak {
     double position = 0;         // channel, a fraction of a channel

@@ -112,6 +112,9 @@ const Case kCases[] = {
     {"cs137_line", &cs137, 1.0, 457, 17500, 0, {4, 5, 39}, true},
     // At 1.2 keV per channel the maximum's rise was fitted as a row of three.
     {"cs137_row", &cs137, 1.2, 457, 17500, 477 - 75, {15}, false},
+    // At 1.1 keV per channel a break took the rise and left the top standing
+    // on it, weak (net / error about 5) for the break beneath.
+    {"cs137_top_on_break", &cs137, 1.1, 457, 17500, 477 - 75, {7}, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scintillator, ComptonMaximum, ::testing::ValuesIn(kCases),
