@@ -615,9 +615,10 @@ StepTrial asBreak(const int32_t* spectrum, const FitSpec& region, const FitResul
     return best;
 }
 
-// Step 4 and 5 over one group of candidates; the components kept.
+// Step 4 and 5 over one group of candidates (positions: all of them, which
+// set the window; starts: those that start a component); the components kept.
 Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<double>& positions,
-                 const FwhmCurve& curve, double sensitivity, bool companions)
+                 const std::vector<double>& starts, const FwhmCurve& curve, double sensitivity, bool companions)
 {
     auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
     const double s0 = sigmaAt(positions.front()), s1 = sigmaAt(positions.back());
@@ -628,7 +629,7 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
     spec.kMax = kRegionScaleMax;
     out.spec = spec;
     std::vector<FitComponent> comps;
-    for (double x : positions)
+    for (double x : starts)
         comps.push_back({x, 0, sigmaAt(x)});
     const FitSpec* current = &spec;
     auto refit = [&](const std::vector<FitComponent>& cs) {
@@ -1344,19 +1345,25 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     }
     // A region none of whose candidates stands out of the filter by
     // kWorthFitting (or the candidate threshold, at a high sensitivity) holds
-    // only chance candidates: it is not fitted.
+    // only chance candidates: it is not fitted. In the others a candidate
+    // below kStartsComponent widens the window but starts no component.
     const double worthFitting = std::max(threshold, kWorthFitting);
     std::vector<Region> regions;
     for (std::size_t i = 0; i < second.size();) {
         std::vector<double> group{second[i].position};
+        std::vector<double> starts;
+        if (second[i].significance >= kStartsComponent)
+            starts.push_back(second[i].position);
         bool worth = second[i].significance >= worthFitting;
         std::size_t j = i + 1;
         while (j < second.size() && group.size() < kMaxRegionCandidates &&
                second[j].position - group.back() < kGroupSigmas * std::max(sigmaAt(group.back()), sigmaAt(second[j].position))) {
             worth = worth || second[j].significance >= worthFitting;
+            if (second[j].significance >= kStartsComponent)
+                starts.push_back(second[j].position);
             group.push_back(second[j++].position);
         }
-        regions.push_back(worth ? fitRegion(spectrum, lo, hi, group, curve, required, companions) : Region{});
+        regions.push_back(worth ? fitRegion(spectrum, lo, hi, group, starts, curve, required, companions) : Region{});
         i = j;
     }
 

@@ -71,8 +71,12 @@
 //     long window offers a hundred chance candidates and more, and a fit
 //     keeps none of them (in ~500 searches of the realistic spectra no
 //     reported peak came from a region below 2.5).
-//     Each other region is fitted over [first - 3.5 s, last + 3.5 s] with
-//     Gaussians of the curve's width times one shared scale k in
+//     Each other region is fitted over [first - 3.5 s, last + 3.5 s] (all
+//     its candidates), one component starting at each candidate that
+//     reaches kStartsComponent (a weaker one is a chance candidate that the
+//     fit would drop after a costly fit of many components; on the
+//     realistic spectra every rate stayed), with Gaussians of the curve's
+//     width times one shared scale k in
 //     kRegionScaleMin..Max, on a straight line (a parabola when the region
 //     spans more than 14 widths), Poisson-
 //     weighted (peak_fit.h). When a component moves towards the window's
@@ -224,8 +228,10 @@ namespace marnok::detail {
 
 constexpr double kCandidateShare = 0.45;
 // A region none of whose candidates stands out of the second pass's filter
-// by this much (-S / sqrt(F)) is not fitted (step 4).
+// by this much (-S / sqrt(F)) is not fitted; in a region fitted, a candidate
+// below kStartsComponent starts no component of its own (step 4).
 constexpr double kWorthFitting = 2.5;
+constexpr double kStartsComponent = 1.8;
 constexpr int kRiseChannels = 3;
 constexpr double kRiseClear = 1.0, kRiseWidth = 0.25;
 constexpr double kCurveSignificance = 8.0;
