@@ -108,6 +108,16 @@ struct FitResult {
     {
         return areaSigma[i] > 0 ? components[i].area / areaSigma[i] : 0.0;
     }
+    // Takes component i out, the others keeping their fit; a fit left
+    // with none is no fit.
+    void removeComponent(std::size_t i)
+    {
+        components.erase(components.begin() + long(i));
+        areaSigma.erase(areaSigma.begin() + long(i));
+        positionSigma.erase(positionSigma.begin() + long(i));
+        if (components.empty())
+            *this = FitResult{};
+    }
 };
 
 FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vector<FitComponent>& start);

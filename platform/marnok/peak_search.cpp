@@ -1130,10 +1130,8 @@ void removeComponentAt(FitResult& f, const FitComponent& c)
         return;
     for (std::size_t i = 0; i < f.components.size(); ++i)
         if (std::fabs(f.components[i].position - c.position) < 0.5 * c.width) {
-            f.components.erase(f.components.begin() + long(i));
-            f.areaSigma.erase(f.areaSigma.begin() + long(i));
-            f.positionSigma.erase(f.positionSigma.begin() + long(i));
-            break;
+            f.removeComponent(i);
+            return;
         }
     if (f.components.empty())
         f = FitResult{};
@@ -1175,11 +1173,7 @@ void dropOnRise(int lo, const FwhmCurve& curve, std::vector<Region>& regions)
                 ++i;
                 continue;
             }
-            f.components.erase(f.components.begin() + long(i));
-            f.areaSigma.erase(f.areaSigma.begin() + long(i));
-            f.positionSigma.erase(f.positionSigma.begin() + long(i));
-            if (f.components.empty())
-                f = FitResult{};
+            f.removeComponent(i);
         }
     }
 }
@@ -1193,11 +1187,7 @@ void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& re
                 ++i;
                 continue;
             }
-            f.components.erase(f.components.begin() + long(i));
-            f.areaSigma.erase(f.areaSigma.begin() + long(i));
-            f.positionSigma.erase(f.positionSigma.begin() + long(i));
-            if (f.components.empty())
-                f = FitResult{};
+            f.removeComponent(i);
         }
     }
 }
