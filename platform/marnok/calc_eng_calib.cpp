@@ -1,6 +1,7 @@
 // CalcEngCalib: automatic energy calibration against an energy table (the
 // algorithm is stated in marnok.h).
 
+#include "platform/marnok/eng_calib.h"
 #include "platform/marnok/energy_table_file.h"
 #include "platform/marnok/gaussian.h"
 #include "platform/marnok/least_squares.h"
@@ -113,15 +114,21 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
     float energies[kEnergyTableSize];
     if (const int32_t r = FileEngRead(engPath, energies, kEnergyTableSize); r != 0)
         return r;
+    return detail::calibrateFromPeaks(spectrum, p, energies, kEnergyTableSize, detail::searchPeaks(spectrum, p, false),
+                                      coeffs);
+}
+
+int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams& p, const float* energies,
+                                   std::size_t entries, const SearchResult& found, float* coeffs)
+{
     Context x;
-    for (float e : energies)
-        if (std::isfinite(e) && e > 0)
+    for (std::size_t i = 0; i < entries; ++i)
+        if (const float e = energies[i]; std::isfinite(e) && e > 0)
             x.table.push_back(e);
     std::sort(x.table.begin(), x.table.end());
     x.table.erase(std::unique(x.table.begin(), x.table.end()), x.table.end());
     x.difference = std::isfinite(p.energyDifference) ? std::fabs(double(p.energyDifference)) : 0.0;
 
-    const detail::SearchResult found = detail::searchPeaks(spectrum, p, false);
     std::vector<detail::FitComponent> fitted;
     for (const detail::FoundPeak& pk : found.peaks)
         fitted.push_back({pk.position, pk.net, pk.fwhm / kFwhmPerSigma});
@@ -225,6 +232,20 @@ int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* block, const char* 
     if (bestIt == hyps.end() || bestIt->matches.size() < needed)
         return -21;
     const Hypothesis best = *bestIt;
+    // Nothing is recorded below zero energy but the electronics' noise at
+    // the zero itself: a best whose zero lies inside the window must find
+    // the channels below it (beyond the noise) all but empty, or it is not
+    // the detector's line.
+    const double zero = -best.offset / best.gain - std::max(double(p.estimatedFwhm), kWorstFwhmKeV / best.gain);
+    if (const int below = int(std::min(zero, hi)); below > p.startChannel) {
+        double under = 0, all = 0;
+        for (int ch = p.startChannel; ch <= p.stopChannel; ++ch)
+            (ch < below ? under : all) += std::max(0, spectrum[ch]);
+        all += under;
+        const double mean = all / (hi - lo + 1);
+        if (under / (below - p.startChannel) > kCalibBelowZeroShare * mean)
+            return -21;
+    }
 
     // Rivals: hypotheses with a match that the best's line does not share
     // (it puts that peak outside the window of that energy); one whose

@@ -165,7 +165,15 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     every table line) is not told from the rival. A rival two or more
 //     lines short would need the search to have missed as many lines of
 //     it (a strong X-ray put on the lowest table line, nothing where the
-//     others fall); the first comparison alone judges it.
+//     others fall); the first comparison alone judges it. Nothing is
+//     recorded below zero energy: where the best's zero falls inside the
+//     window, the channels from start to the zero less the noise about it
+//     (the larger of the estimated FWHM and kWorstFwhmKeV) must hold on
+//     average at most kCalibBelowZeroShare of the window's mean counts per
+//     channel. (Where the search missed a group of low lines near the
+//     window's start, a steeper line with its zero far out can put them on
+//     higher peaks and match more lines than the right one; the counts it
+//     says lie below zero energy give it away.)
 //  5. The final fit is quadratic least squares (a straight line with fewer
 //     than three points, or when the quadratic does not rise over channels
 //     0..count-1) of the matched lines weighted by the inverse variance of
@@ -188,14 +196,15 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // Returns 0 with coeffs filled; the FileEngRead error; the peak search's
 // error; -21 the peaks do not identify the table: fewer than two matches
 // (type 2 with a known peak: fewer than one besides it), or the best
-// hypothesis does not beat a rival by kCalibMargin, or beats it only by
-// matching more lines (step 4); -22 the fit fails
-// the table: no rising fit, it misses a matched line by more than that
+// hypothesis does not beat a rival by kCalibMargin, beats it only by
+// matching more lines, or puts recorded counts below zero energy (step 4);
+// -22 the fit fails the table: no rising fit, it misses a matched line by more than that
 // line's window, or it places an unmatched line by an extrapolation that
 // the matched lines do not bear out (step 6). coeffs are left as they were on failure.
 constexpr double kCalibOffsetShare = 0.04;
 constexpr double kCalibWindowShare = 0.3;
 constexpr double kCalibMargin = 1.1;
+constexpr double kCalibBelowZeroShare = 0.1;
 constexpr double kCalibPeakSignificance = 6.0;
 constexpr double kCalibWidthError = 0.05;
 constexpr double kCalibBlendError = 0.2, kCalibBlendApart = 1.0;

@@ -1,0 +1,20 @@
+#pragma once
+// The automatic energy calibration from the peaks a search has found:
+// CalcEngCalib reads the table and searches the spectrum, then calibrates
+// here (marnok.h states the algorithm, from its step 1's position of each
+// peak's top onwards). spectrum: the counts the peaks were found in (their
+// tops are taken from it); energies: the table's entries (0 or less:
+// unused). Returns as CalcEngCalib does, coeffs untouched on failure.
+
+#include "platform/marnok/peak_find_record.h"
+#include "platform/marnok/peak_search.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace marnok::detail {
+
+int32_t calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams& p, const float* energies, std::size_t entries,
+                           const SearchResult& found, float* coeffs);
+
+} // namespace marnok::detail
