@@ -1,7 +1,8 @@
 // The peak search on realistic spectra (tests/platform/gamma_spectra.h):
 // doublets found as two, a weak line high in a nearly empty spectrum found
 // at the default sensitivity, and no Compton edge, backscatter bump or
-// discriminator edge reported as a peak; over 100 seeds per case.
+// discriminator edge reported as a peak, on one- and two-line sources and on
+// Ba-133, Th-232, Eu-152 and the natural background; over 100 seeds per case.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -150,11 +152,136 @@ TEST(RealisticSearch, LineJustAboveTheDiscriminatorIsFoundItsEdgeIsNot)
     EXPECT_EQ(corner, 0);
 }
 
+// What a source's spectrum holds, in relative peak counts as Builder::source
+// puts it: the source's own lines, the annihilation line of its lines above
+// 1022 keV and the shield's lead K X-rays.
+std::vector<Line> linesOf(const Source& src)
+{
+    std::vector<Line> all = src.lines;
+    double hard = 0, sum = 0;
+    for (const Line& l : src.lines) {
+        sum += l.counts;
+        if (l.energy > 1022)
+            hard += l.counts;
+    }
+    if (hard > 0)
+        all.push_back({511.0, 0.03 * hard});
+    all.push_back({74.97, 0.01 * sum, true});
+    all.push_back({84.9, 0.003 * sum, true});
+    return all;
+}
+
+// A line's Compton edge and backscatter peak.
+double comptonEdgeOf(double e) { return e * (1 - 1 / (1 + 2 * e / kElectronKeV)); }
+double backscatterOf(double e) { return e / (1 + 2 * e / kElectronKeV); }
+
+// A Compton edge or backscatter bump is only the place's when the line that
+// makes it is much stronger than every photopeak of the spectrum within two
+// FWHM of the reported peak: a weaker line's peak found there, a little off,
+// is no edge.
+constexpr double kMuchStronger = 5;
+
+enum class FalsePeak { None, Discriminator, ComptonEdge, Backscatter, BesidePhotopeak, AboveDiscriminator, Elsewhere };
+
+// Whether a peak reported at channel p is a false one, and of which kind.
+// A line of the spectrum within a FWHM makes it a real one. Otherwise it
+// is, in this order: the discriminator's edge (within three channels of
+// it), the Compton edge or backscatter bump of a line that dominates the
+// place, beside a photopeak (within 3 FWHM: its low-side shoulder), a few
+// FWHM above the discriminator, or elsewhere.
+FalsePeak falsePeakAt(double p, const Detector& d, const std::vector<Line>& lines, const Line** maker = nullptr)
+{
+    const double e = d.energyAt(p);
+    const double w = d.fwhmKeV(e);
+    for (const Line& l : lines)
+        if (std::fabs(l.energy - e) < w)
+            return FalsePeak::None;
+    if (p < d.discriminator + 3)
+        return FalsePeak::Discriminator;
+    auto dominates = [&](const Line& m) {
+        for (const Line& l : lines)
+            if (&l != &m && std::fabs(l.energy - e) < 2 * w && m.counts < kMuchStronger * l.counts)
+                return false;
+        return true;
+    };
+    // The lines that dominate the place and have their Compton edge or
+    // backscatter bump there (within two FWHM of the edge, three of the
+    // bump: both are broader than a line). Of those within a factor two of
+    // the strongest, the nearest edge or bump, in units of its window, names
+    // the kind: where several lines' bumps and edges overlap, a weak line's
+    // does not make the place's shape.
+    struct Near {
+        const Line* line;
+        double distance;
+        FalsePeak kind;
+    };
+    std::vector<Near> near;
+    double strongest = 0;
+    for (const Line& l : lines) {
+        if (l.xray || !dominates(l))
+            continue;
+        const double ec = comptonEdgeOf(l.energy), eb = backscatterOf(l.energy);
+        const double toEdge = std::fabs(e - ec) / (2 * d.fwhmKeV(ec)), toBump = std::fabs(e - eb) / (3 * d.fwhmKeV(eb));
+        if (std::min(toEdge, toBump) < 1) {
+            near.push_back({&l, std::min(toEdge, toBump), toEdge <= toBump ? FalsePeak::ComptonEdge : FalsePeak::Backscatter});
+            strongest = std::max(strongest, l.counts);
+        }
+    }
+    FalsePeak kind = FalsePeak::None;
+    double nearest = 1;
+    for (const Near& n : near)
+        if (2 * n.line->counts >= strongest && n.distance < nearest) {
+            nearest = n.distance;
+            kind = n.kind;
+            if (maker)
+                *maker = n.line;
+        }
+    if (kind != FalsePeak::None)
+        return kind;
+    for (const Line& l : lines)
+        if (!l.xray && std::fabs(l.energy - e) < 3 * d.fwhmKeV(l.energy))
+            return FalsePeak::BesidePhotopeak;
+    return p < d.discriminator + 5 * d.fwhmChannels(e) ? FalsePeak::AboveDiscriminator : FalsePeak::Elsewhere;
+}
+
+// The count's own rule, on a fixed 2048-channel scintillator (1.5 keV per
+// channel): a peak on a line, however weak and wherever it lies, is real; an
+// edge or bump is the place's only when its line outweighs the photopeaks
+// there.
+TEST(NoEdges, FalsePeaksAreTakenForTheShapeThatMakesThem)
+{
+    Detector d;
+    d.kind = Kind::Scintillation;
+    d.channels = 2048;
+    d.gain = 1.5;
+    d.discriminator = 10;
+    const Source weakBeside{"", {{661.66, 1.0}, {430.0, 0.3}}, {}};
+    const struct {
+        const char* what;
+        Source source;
+        double keV;
+        FalsePeak kind;
+    } rows[] = {
+        {"Th-232 238.63 keV Compton maximum", th232(), 110.0, FalsePeak::ComptonEdge},
+        {"Th-232 2614.51 keV Compton maximum", th232(), 2335.0, FalsePeak::ComptonEdge},
+        {"Th-232 X-ray", th232(), 87.3, FalsePeak::None},
+        {"background 1120 keV line beside the 1460 keV edge", naturalBackground(), 1150.0, FalsePeak::None},
+        {"background 1460.82 keV Compton edge", naturalBackground(), 1215.0, FalsePeak::ComptonEdge},
+        {"Cs-137 backscatter", cs137(), 184.0, FalsePeak::Backscatter},
+        {"Th-232 bumps of 583-2614 keV, not 338 keV's edge", th232(), 190.0, FalsePeak::Backscatter},
+        {"edge under a line a third as strong", weakBeside, 477.0 - 2, FalsePeak::BesidePhotopeak},
+        {"the discriminator", cs137(), d.energyAt(11.5), FalsePeak::Discriminator},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(falsePeakAt(d.channelOf(r.keV), d, linesOf(r.source)), r.kind) << r.what;
+}
+
 struct EdgeCase {
     const char* name;
     Kind kind;
     int channels;
     Source (*source)();
+    double top;                               // keV the detector's full scale is set for (1.5-3 times it)
     int maxEdges, maxBumps, maxDiscriminator; // over the runs; the goal is 0 for each
     int maxOther;                             // any other false peak; the goal is 0
 };
@@ -162,74 +289,42 @@ struct EdgeCase {
 class NoEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 // No reported peak sits on a Compton edge, a backscatter bump or the
-// discriminator's edge, unless a line of the source lies within a FWHM; nor
-// anywhere else without a line. Those others are counted by where they sit:
-// beside a photopeak (within 3 FWHM: its low-side shoulder), a few FWHM above
-// the discriminator, or elsewhere.
+// discriminator's edge, nor anywhere else without a line. EDGE_SHOW=1 prints
+// each false peak.
 TEST_P(NoEdges, AreReportedAsPeaks)
 {
     const EdgeCase& c = GetParam();
-    int edges = 0, bumps = 0, discriminator = 0, runs = 0;
-    int beside = 0, aboveDiscriminator = 0, elsewhere = 0;
+    const Source src = c.source();
+    const std::vector<Line> lines = linesOf(src);
+    int n[7] = {};
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        const Source src = c.source();
         std::mt19937 g(seed * 31u + 17u);
-        Detector d = randomDetector(c.kind, c.channels, 1400, g);
+        Detector d = randomDetector(c.kind, c.channels, c.top, g);
         Builder b(d);
         b.source(src, c.kind == Kind::Germanium ? 2e4 : 1e5);
         b.background((c.kind == Kind::Germanium ? 30 : 80) * d.gain, 0.5 * d.gain);
         const Spectrum s = b.count(seed);
         const marnok::PeakFindRecord r = searchOf(d, s, 5);
-        ++runs;
-        for (double p : peaktest::positions(r)) {
-            const double e = d.energyAt(p);
-            const double w = d.fwhmKeV(e);
-            bool line = false;
-            for (const Line& l : src.lines)
-                line = line || std::fabs(l.energy - e) < w;
-            for (double x : {511.0, 74.97, 84.9})
-                line = line || std::fabs(x - e) < w;
-            if (line)
-                continue;
-            if (p < d.discriminator + 3) {
-                ++discriminator;
-                continue;
-            }
-            bool counted = false;
-            for (const Line& l : src.lines) {
-                if (l.xray)
-                    continue;
-                const double ec = l.energy * (1 - 1 / (1 + 2 * l.energy / kElectronKeV));
-                const double eb = l.energy / (1 + 2 * l.energy / kElectronKeV);
-                if (std::fabs(e - ec) < 2 * d.fwhmKeV(ec)) {
-                    ++edges;
-                    counted = true;
-                    break;
-                }
-                if (std::fabs(e - eb) < 3 * d.fwhmKeV(eb)) {
-                    ++bumps;
-                    counted = true;
-                    break;
-                }
-            }
-            if (counted)
-                continue;
-            bool nearLine = false;
-            for (const Line& l : src.lines)
-                nearLine = nearLine || (!l.xray && std::fabs(l.energy - e) < 3 * d.fwhmKeV(l.energy));
-            if (nearLine)
-                ++beside;
-            else if (p < d.discriminator + 5 * d.fwhmChannels(e))
-                ++aboveDiscriminator;
-            else
-                ++elsewhere;
+        for (int i = 1; i <= r.peaksFound && i < marnok::kPeakEntries; ++i) {
+            const double p = r.peakChannel[std::size_t(i)];
+            const Line* maker = nullptr;
+            const FalsePeak k = falsePeakAt(p, d, lines, &maker);
+            ++n[int(k)];
+            if (k != FalsePeak::None && std::getenv("EDGE_SHOW"))
+                std::printf("  %s seed %u: %.1f keV (ch %.1f, net %.0f +- %.0f) kind %d of %.2f keV, disc %d\n", c.name, seed,
+                            d.energyAt(p), p, double(r.netArea[std::size_t(i)]), double(r.error[std::size_t(i)]),
+                            int(k), maker ? maker->energy : 0.0, d.discriminator);
         }
     }
-    const int other = beside + aboveDiscriminator + elsewhere;
+    const int edges = n[int(FalsePeak::ComptonEdge)], bumps = n[int(FalsePeak::Backscatter)],
+              discriminator = n[int(FalsePeak::Discriminator)];
+    const int beside = n[int(FalsePeak::BesidePhotopeak)], above = n[int(FalsePeak::AboveDiscriminator)],
+              elsewhere = n[int(FalsePeak::Elsewhere)];
+    const int other = beside + above + elsewhere;
     std::printf("[ edges    ] %s: %d runs, %d Compton edges, %d backscatter bumps, %d discriminator edges reported\n",
-                c.name, runs, edges, bumps, discriminator);
+                c.name, kSeeds, edges, bumps, discriminator);
     std::printf("[ other    ] %s: %d other false peaks: %d beside a photopeak, %d above the discriminator, %d elsewhere\n",
-                c.name, other, beside, aboveDiscriminator, elsewhere);
+                c.name, other, beside, above, elsewhere);
     EXPECT_LE(edges, c.maxEdges);
     EXPECT_LE(bumps, c.maxBumps);
     EXPECT_LE(discriminator, c.maxDiscriminator);
@@ -251,14 +346,40 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // off the curve's width at the window's start, where the rise levels off),
 // and a stray or two in germanium Co-60; none on the low side of the
 // 662 keV peak since a weak companion there is judged against the peak's
-// step. The ceilings are what is measured now; the goal is none.
+// step.
+// The multi-line sources, the detector set for their top table line:
+// germanium none but one stray beside Eu-152's X-rays. Scintillators report
+// the Compton maxima of their strong lines, each run at the same place, lone
+// peaks of 700-25000 net counts on the continuum of the lines above:
+// Th-232 238.63 keV (~110 keV, 79 and 23 runs; at 1024 channels another 5
+// lie within three channels of the discriminator) and 2614.51 keV (~2335
+// keV, 68 and 73), the background's 1460.82 keV (~1215 keV, 66 and 69) and
+// 2614.51 keV (~2335 keV, 64 and 67), Eu-152 344.28 keV (~192 keV, 44 and 18)
+// and 778.9 keV (~575 keV, 4 and 3), Ba-133 81 keV (~16 keV, 17 and 20).
+// Backscatter bumps where the bumps of Th-232's 583-2614 keV lines meet
+// (~190 keV, 50 and 29 runs) and Ba-133's 356 keV bump (~135 keV). Other
+// false peaks mostly beside the background's crowded low lines (210-420 keV)
+// and Eu-152's 244.7 keV line. The ceilings are what is measured now; the
+// goal is none.
 const EdgeCase kEdgeCases[] = {
-    {"ge_cs137", Kind::Germanium, 8192, &cs137, 0, 0, 0, 0},
-    {"ge_co60", Kind::Germanium, 8192, &co60, 0, 2, 0, 1},
-    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0, 1, 0, 1},
-    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1, 0, 0, 1},
-    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 0, 13, 0, 0},
-    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0, 0, 0, 1},
+    {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, 0, 0, 0, 0},
+    {"ge_co60", Kind::Germanium, 8192, &co60, 1400, 0, 2, 0, 1},
+    {"ge_ba133", Kind::Germanium, 8192, &ba133, 356.01, 0, 0, 0, 0},
+    {"ge_th232", Kind::Germanium, 8192, &th232, 2614.51, 0, 0, 0, 0},
+    {"ge_eu152", Kind::Germanium, 8192, &eu152, 1408.01, 0, 0, 0, 1},
+    {"ge_background", Kind::Germanium, 8192, &naturalBackground, 2614.51, 0, 0, 0, 0},
+    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, 0, 1, 0, 1},
+    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, 1, 0, 0, 1},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, 21, 7, 0, 0},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, 148, 50, 2, 3},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, 52, 0, 6, 8},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, 141, 5, 0, 33},
+    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, 0, 13, 0, 0},
+    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, 0, 0, 0, 1},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, 20, 5, 0, 0},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, 97, 29, 5, 3},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, 21, 0, 3, 10},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, 139, 0, 0, 18},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
