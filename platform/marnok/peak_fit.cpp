@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 
 namespace marnok::detail {
 
@@ -74,11 +76,13 @@ public:
     }
 
     // The breaks' step and ramp at each of the channels xs.
-    void breakShapes(const std::vector<double>& xs)
+    void breakShapes(const double* xs, int n)
     {
-        breakShapes_.resize(2 * steps_.size() * xs.size());
+        if (steps_.empty())
+            return;
+        breakShapes_.resize(2 * steps_.size() * std::size_t(n));
         std::size_t at = 0;
-        for (double x : xs)
+        for (const double x : std::span(xs, std::size_t(n)))
             for (const BackgroundStep& e : steps_) {
                 breakShapes_[at++] = FitResult::stepShape(x, e);
                 breakShapes_[at++] = FitResult::rampShape(x, e);
@@ -290,14 +294,24 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
     std::vector<double> w_(start.size());
     for (std::size_t i = 0; i < start.size(); ++i)
         w_[i] = std::max(start[i].width, 0.3);
-    std::vector<double> xs(static_cast<std::size_t>(n)), ts(static_cast<std::size_t>(n)), ys(static_cast<std::size_t>(n));
+    // Every per-channel vector of the fit in one buffer: the channels, their
+    // places in the region, the counts, two models and two sets of weights
+    // (the step's start and its trial).
+    std::vector<double> channels(7 * std::size_t(n));
+    double* const xs = channels.data();
+    double* const ts = xs + n;
+    double* const ys = ts + n;
+    double* m = ys + n;
+    double* mt = m + n;
+    double* wv = mt + n;
+    double* wt = wv + n;
     for (int j = 0; j < n; ++j) {
-        xs[std::size_t(j)] = spec.from + j;
-        ts[std::size_t(j)] = (xs[std::size_t(j)] - r.centre) / r.halfWidth;
-        ys[std::size_t(j)] = std::max(0, spectrum[spec.from + j]);
+        xs[j] = spec.from + j;
+        ts[j] = (xs[j] - r.centre) / r.halfWidth;
+        ys[j] = std::max(0, spectrum[spec.from + j]);
     }
     ChannelModel model(L, spec.shape, w_, spec.steps);
-    model.breakShapes(xs);
+    model.breakShapes(xs, n);
 
     Vec p = Vec::Zero(P);
     p(L.k()) = std::clamp(spec.kStart, spec.kMin, spec.kMax);
@@ -312,8 +326,8 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
         model.prepare(p);
         for (int j = 0; j < n; ++j) {
             int active = 0;
-            model.at(j, xs[std::size_t(j)], ts[std::size_t(j)], p.data(), active);
-            const double sw = 1.0 / std::sqrt(std::max(ys[std::size_t(j)], 1.0));
+            model.at(j, xs[j], ts[j], p.data(), active);
+            const double sw = 1.0 / std::sqrt(std::max(ys[j], 1.0));
             for (int e = 0; e < active; ++e) {
                 const int q = model.index[std::size_t(e)];
                 if (q < L.bg)
@@ -321,7 +335,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
                 else if (q != L.k() && (q - L.bg) % 2 == 0)
                     a(j, L.bg + (q - L.bg - 2) / 2) = sw * model.row[std::size_t(e)];
             }
-            b(j) = sw * ys[std::size_t(j)];
+            b(j) = sw * ys[j];
         }
         const Eigen::VectorXd sol = a.colPivHouseholderQr().solve(b);
         for (int c = 0; c < lin; ++c)
@@ -333,22 +347,24 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
     // weights wOld (when given) returned; the weights 1 / m into wNew, their
     // squares into squares, the rows and weighted residuals kept, from which
     // multiplyOut gives the normal equations, only for a step that is taken.
-    Eigen::MatrixXd jt(P, n);
+    // Rows of known length where the parameters are few: clearing a
+    // channel's column is then a few stores, not a call.
+    Eigen::Matrix<double, Size, Eigen::Dynamic> jt(P, n);
     Eigen::VectorXd wd_(n);
-    auto pass = [&](const Vec& q, const std::vector<double>* wOld, std::vector<double>& mm, std::vector<double>& wNew,
+    auto pass = [&](const Vec& q, const double* wOld, double* mm, double* wNew,
                     double& squares) {
         model.prepare(q);
         double old = 0;
         squares = 0;
         for (int j = 0; j < n; ++j) {
             int active = 0;
-            const double v = model.at(j, xs[std::size_t(j)], ts[std::size_t(j)], q.data(), active);
-            mm[std::size_t(j)] = v;
-            const double d = ys[std::size_t(j)] - v;
+            const double v = model.at(j, xs[j], ts[j], q.data(), active);
+            mm[j] = v;
+            const double d = ys[j] - v;
             if (wOld)
-                old += (*wOld)[std::size_t(j)] * d * d;
+                old += wOld[j] * d * d;
             const double wj = 1.0 / std::max(v, 0.5);
-            wNew[std::size_t(j)] = wj;
+            wNew[j] = wj;
             squares += wj * d * d;
             wd_(j) = wj * d;
             auto column = jt.col(j);
@@ -358,7 +374,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
         }
         return old;
     };
-    auto multiplyOut = [&](const std::vector<double>& wNew, Mat& H, Vec& g) {
+    auto multiplyOut = [&](const double* wNew, Mat& H, Vec& g) {
         if constexpr (FixedP > 0) {
             // Channel by channel, the sums in locals the compiler may keep
             // in registers.
@@ -366,7 +382,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
             double gSum[FixedP] = {};
             for (int j = 0; j < n; ++j) {
                 const double* dense = jt.col(j).data();
-                const double wj = wNew[std::size_t(j)], wd = wd_(j);
+                const double wj = wNew[j], wd = wd_(j);
 #pragma GCC unroll 8
                 for (int a = 0; a < FixedP; ++a) {
                     const double wa = dense[a] * wj;
@@ -382,7 +398,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
                     H(a, b) = H(b, a) = hSum[a][b];
             }
         } else {
-            const Eigen::Map<const Eigen::VectorXd> wn(wNew.data(), n);
+            const Eigen::Map<const Eigen::VectorXd> wn(wNew, n);
             H.noalias() = (jt * wn.asDiagonal()) * jt.transpose();
             g.noalias() = jt * wd_;
         }
@@ -395,8 +411,6 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
 
     // Iteratively reweighted: each step's weights 1 / m come from the model
     // before it, which makes the fixed point the Poisson likelihood's.
-    std::vector<double> m(static_cast<std::size_t>(n)), mt(static_cast<std::size_t>(n));
-    std::vector<double> wv(static_cast<std::size_t>(n)), wt(static_cast<std::size_t>(n));
     Mat H(P, P), Ht(P, P), A(P, P);
     Vec g(P), gt(P), step(P), q(P);
     double cur = 0, curT = 0;
@@ -427,7 +441,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
             }
             q = p + step;
             project(q);
-            const double next = pass(q, &wv, mt, wt, curT);
+            const double next = pass(q, wv, mt, wt, curT);
             if (next <= cur) {
                 multiplyOut(wt, Ht, gt);
                 const double gain = cur - next;
@@ -435,8 +449,8 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
                 twoBefore = before;
                 before = p;
                 p = q;
-                m.swap(mt);
-                wv.swap(wt);
+                std::swap(m, mt);
+                std::swap(wv, wt);
                 H.swap(Ht);
                 g.swap(gt);
                 lambda = std::max(lambda / 4, kLeastDamping);
@@ -452,8 +466,8 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
                     // not change by more than its own wobble).
                     if ((kMaxIterations - 1 - it) % 2 == 1) {
                         p = before;
-                        m.swap(mt);
-                        wv.swap(wt);
+                        std::swap(m, mt);
+                        std::swap(wv, wt);
                         H.swap(Ht);
                         g.swap(gt);
                     }
@@ -469,7 +483,7 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
     }
     double dev = 0;
     for (int j = 0; j < n; ++j)
-        dev += devianceTerm(ys[std::size_t(j)], m[std::size_t(j)]);
+        dev += devianceTerm(ys[j], m[j]);
 
     // Covariance from the Fisher information at the optimum (H is J^T W J
     // there, its weights from the model there).
@@ -493,6 +507,9 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
         r.steps[e].height = p(L.poly + 2 * int(e));
         r.steps[e].slope = p(L.poly + 2 * int(e) + 1);
     }
+    r.components.reserve(std::size_t(L.comps));
+    r.areaSigma.reserve(std::size_t(L.comps));
+    r.positionSigma.reserve(std::size_t(L.comps));
     for (int i = 0; i < L.comps; ++i) {
         FitComponent c;
         c.position = p(L.pos(i));
