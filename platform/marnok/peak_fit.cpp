@@ -318,7 +318,10 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
     for (int i = 0; i < L.comps; ++i)
         p(L.pos(i)) = std::clamp(start[std::size_t(i)].position, double(spec.from), double(spec.to));
 
-    // The linear parameters (background, areas) from a weighted linear solve.
+    // The linear parameters (background, areas) from a weighted linear solve:
+    // the normal equations of the rows sw (terms) = sw y, sw = 1 / sqrt(y),
+    // by LDLT (a zero pivot leaves its parameter at zero): it only starts the
+    // fit, so the squared condition of the normal equations costs nothing.
     {
         const int lin = L.bg + L.comps;
         Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, lin);
@@ -337,7 +340,9 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
             }
             b(j) = sw * ys[j];
         }
-        const Eigen::VectorXd sol = a.colPivHouseholderQr().solve(b);
+        const Eigen::MatrixXd ata = a.transpose() * a;
+        const Eigen::VectorXd atb = a.transpose() * b;
+        const Eigen::VectorXd sol = ata.ldlt().solve(atb);
         for (int c = 0; c < lin; ++c)
             if (std::isfinite(sol(c)))
                 p(c < L.bg ? c : L.area(c - L.bg)) = sol(c);
