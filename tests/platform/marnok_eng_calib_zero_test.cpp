@@ -8,6 +8,7 @@
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
 #include "tests/platform/gamma_spectra.h"
+#include "tests/platform/peak_find_fixture.h"
 #include "tests/platform/synthetic_spectra.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,7 @@ namespace {
 
 using namespace gammasim;
 
-marnok::PeakFindParams paramsFor(int channels, int start)
-{
-    marnok::PeakFindParams p = marnok::PeakFindRecord{}.params;
-    p.channelCount = channels;
-    p.startChannel = start;
-    p.stopChannel = channels - 6;
-    p.sensitivity = 10.0f;
-    p.estimatedFwhm = 5;
-    p.filterWidth = 3;
-    p.recognizedChannels = 2;
-    p.maximumPeaks = 100;
-    p.energyDifference = 2.0f;
-    p.calibrationType = 1;
-    return p;
-}
+using peaktest::calibrationParams;
 
 // NaI, 1024 channels, the room's background (seed 22 of the realistic
 // calibration runs). The search misses the 186-352 keV group near the
@@ -45,10 +32,10 @@ TEST(EngCalibZero, SteeperLineWithItsZeroInsideTheWindowIsRefused)
 {
     Detector d;
     const Spectrum s = calibrationSpectrum(naturalBackground(), Kind::Scintillation, 1024, 22, d);
-    const marnok::PeakFindParams p = paramsFor(1024, 20);
+    const marnok::PeakFindParams p = calibrationParams(1024, 20);
     marnok::detail::SearchResult found = marnok::detail::searchPeaks(s.counts.data(), p, false);
     marnok::detail::SearchResult with511 = found;
-    for (const auto& pk : marnok::detail::searchPeaks(s.counts.data(), paramsFor(1024, 55), false).peaks)
+    for (const auto& pk : marnok::detail::searchPeaks(s.counts.data(), calibrationParams(1024, 55), false).peaks)
         if (std::fabs(pk.position - d.channelOf(511.0)) < 2)
             with511.peaks.push_back(pk);
     ASSERT_EQ(with511.peaks.size(), found.peaks.size() + 1);
@@ -85,7 +72,7 @@ TEST(EngCalibZero, ChannelsBelowTheZeroMustBeEmpty)
             for (int ch = int(c) - 30; ch <= int(c) + 30; ++ch)
                 m[std::size_t(ch)] += 20000 * (synth::normalCdf((ch + 0.5 - c) / 2.5) - synth::normalCdf((ch - 0.5 - c) / 2.5));
         const std::vector<int32_t> s = synth::counted(m, 5);
-        const marnok::PeakFindParams p = paramsFor(8192, 20);
+        const marnok::PeakFindParams p = calibrationParams(8192, 20);
         const float table[] = {250, 750, 1250, 1750};
         float k[3] = {1, 2, 3};
         const int32_t r = marnok::detail::calibrateFromPeaks(s.data(), p, table, 4,

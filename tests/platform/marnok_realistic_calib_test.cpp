@@ -10,6 +10,7 @@
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
 #include "tests/platform/gamma_spectra.h"
+#include "tests/platform/peak_find_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,17 +55,7 @@ Tally run(const Case& c)
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         Detector d;
         const Spectrum s = calibrationSpectrum(c.source(), c.kind, c.channels, seed, d);
-        marnok::PeakFindRecord r;
-        r.params.channelCount = c.channels;
-        r.params.startChannel = 20;
-        r.params.stopChannel = c.channels - 6;
-        r.params.sensitivity = 10.0f;
-        r.params.estimatedFwhm = 5;
-        r.params.filterWidth = 3;
-        r.params.recognizedChannels = 2;
-        r.params.maximumPeaks = 100;
-        r.params.energyDifference = 2.0f;
-        r.params.calibrationType = 1;
+        const marnok::PeakFindParams params = peaktest::calibrationParams(c.channels);
         // The table a user would take: the source's lines inside start..stop,
         // above the discriminator, and none that a neighbour within one FWHM
         // pulls (as one merged peak) by more than half the tolerance; for a
@@ -98,7 +89,7 @@ Tally run(const Case& c)
         ++t.eligible;
         const std::string path = writeTable(dir, lines);
         marnok::PeakFindParamBytes block{};
-        marnok::encodePeakFindParams(r.params, block.data());
+        marnok::encodePeakFindParams(params, block.data());
         float k[3] = {0, 0, 0};
         const int32_t result = CalcEngCalib(s.counts.data(), block.data(), path.c_str(), k);
         if (result < 0) {

@@ -39,6 +39,25 @@ inline marnok::PeakFindRecord recordFor(const Search& s)
     return r;
 }
 
+// The calibration's parameters as the program sets them for Auto Calib on
+// `channels` channels (sensitivity 10, estimated FWHM 5, energy difference
+// 2 keV, type 1), the window from `start` to six channels before the end.
+inline marnok::PeakFindParams calibrationParams(int channels, int start = 20)
+{
+    marnok::PeakFindParams p = marnok::PeakFindRecord{}.params;
+    p.channelCount = channels;
+    p.startChannel = start;
+    p.stopChannel = channels - 6;
+    p.sensitivity = 10.0f;
+    p.estimatedFwhm = 5;
+    p.filterWidth = 3;
+    p.recognizedChannels = 2;
+    p.maximumPeaks = 100;
+    p.energyDifference = 2.0f;
+    p.calibrationType = 1;
+    return p;
+}
+
 // The record after CalcControlPeakFind; result receives its return value.
 inline marnok::PeakFindRecord find(const std::vector<int32_t>& spectrum, const marnok::PeakFindRecord& in,
                                    int32_t* result = nullptr)
