@@ -71,59 +71,24 @@ struct FilterWork {
     std::vector<char> done;
 };
 
-// S at the channels i0..i1 (indices into the window) of one kernel whose
-// reach stays inside the window, from the window's counts extended by half
-// channels on either side: the second difference, then the kernel's box
-// sums one after another, each a running sum. Every term is a whole number
-// there, so each sum is exact and equals the kernel's own sum of products
-// at a cost that does not grow with the kernel's width. Where no sum can
-// reach 2^53 (the counts' largest magnitude times 4 w^boxes) the sums run in
-// 64-bit integers, the same numbers at a fraction of the cost.
-void filterInside(const double* value, int half, const Kernel& k, int i0, int i1, double largest, double* s,
-                  FilterWork& fw)
+// The second differences of value from e0 on, then the kernel's box sums
+// one after another, each a running sum, in T; the first outputs go to
+// s[i0...].
+template <typename T>
+void boxSums(const double* value, int e0, int n, const Kernel& k, int i0, int outputs, double* s, std::vector<T>& buffer)
 {
-    if (i1 < i0)
-        return;
-    const int e0 = i0 + half - k.half();
-    const int outputs = i1 - i0 + 1;
-    int n = outputs + int(k.c.size()) - 3; // second differences needed
-    double reach = 4 * std::max(largest, 1.0);
-    for (int b = 0; b < k.boxes; ++b)
-        reach *= k.box;
-    if (reach < 0x1p53) {
-        fw.whole.resize(std::size_t(n));
-        int64_t* const work = fw.whole.data();
-        for (int e = 0; e < n; ++e)
-            work[std::size_t(e)] = int64_t(value[std::size_t(e0 + e)]) - 2 * int64_t(value[std::size_t(e0 + e + 1)]) +
-                                   int64_t(value[std::size_t(e0 + e + 2)]);
-        for (int b = 0; b < k.boxes; ++b) {
-            const int m = n - (k.box - 1);
-            int64_t sum = 0;
-            for (int t = 0; t < k.box; ++t)
-                sum += work[std::size_t(t)];
-            for (int e = 0; e < m; ++e) {
-                const int64_t first = work[std::size_t(e)];
-                work[std::size_t(e)] = sum;
-                if (e + 1 < m)
-                    sum += work[std::size_t(e + k.box)] - first;
-            }
-            n = m;
-        }
-        for (int i = 0; i < outputs; ++i)
-            s[std::size_t(i0 + i)] = double(work[std::size_t(i)]);
-        return;
-    }
-    fw.work.resize(std::size_t(n));
-    double* const work = fw.work.data();
+    buffer.resize(std::size_t(n));
+    T* const work = buffer.data();
     for (int e = 0; e < n; ++e)
-        work[std::size_t(e)] = value[std::size_t(e0 + e)] - 2 * value[std::size_t(e0 + e + 1)] + value[std::size_t(e0 + e + 2)];
+        work[std::size_t(e)] = T(value[std::size_t(e0 + e)]) - 2 * T(value[std::size_t(e0 + e + 1)]) +
+                               T(value[std::size_t(e0 + e + 2)]);
     for (int b = 0; b < k.boxes; ++b) {
         const int m = n - (k.box - 1);
-        double sum = 0;
+        T sum = 0;
         for (int t = 0; t < k.box; ++t)
             sum += work[std::size_t(t)];
         for (int e = 0; e < m; ++e) {
-            const double first = work[std::size_t(e)];
+            const T first = work[std::size_t(e)];
             work[std::size_t(e)] = sum;
             if (e + 1 < m)
                 sum += work[std::size_t(e + k.box)] - first;
@@ -131,7 +96,32 @@ void filterInside(const double* value, int half, const Kernel& k, int i0, int i1
         n = m;
     }
     for (int i = 0; i < outputs; ++i)
-        s[std::size_t(i0 + i)] = work[std::size_t(i)];
+        s[std::size_t(i0 + i)] = double(work[std::size_t(i)]);
+}
+
+// S at the channels i0..i1 (indices into the window) of one kernel whose
+// reach stays inside the window, from the window's counts extended by half
+// channels on either side: the second difference, then the kernel's box
+// sums. Every term is a whole number there, so each sum is exact and equals
+// the kernel's own sum of products at a cost that does not grow with the
+// kernel's width. Where no sum can reach 2^53 (the counts' largest
+// magnitude times 4 w^boxes) the sums run in 64-bit integers, the same
+// numbers at a fraction of the cost.
+void filterInside(const double* value, int half, const Kernel& k, int i0, int i1, double largest, double* s,
+                  FilterWork& fw)
+{
+    if (i1 < i0)
+        return;
+    const int e0 = i0 + half - k.half();
+    const int outputs = i1 - i0 + 1;
+    const int n = outputs + int(k.c.size()) - 3; // second differences needed
+    double reach = 4 * std::max(largest, 1.0);
+    for (int b = 0; b < k.boxes; ++b)
+        reach *= k.box;
+    if (reach < 0x1p53)
+        boxSums(value, e0, n, k, i0, outputs, s, fw.whole);
+    else
+        boxSums(value, e0, n, k, i0, outputs, s, fw.work);
 }
 
 struct Candidate {
