@@ -239,9 +239,12 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     const double zero = -best.offset / best.gain - std::max(double(p.estimatedFwhm), kWorstFwhmKeV / best.gain);
     if (const int below = int(std::min(zero, hi)); below > p.startChannel) {
         double under = 0, all = 0;
-        for (int ch = p.startChannel; ch <= p.stopChannel; ++ch)
-            (ch < below ? under : all) += std::max(0, spectrum[ch]);
-        all += under;
+        for (int ch = p.startChannel; ch <= p.stopChannel; ++ch) {
+            const double n = std::max(0, spectrum[ch]);
+            all += n;
+            if (ch < below)
+                under += n;
+        }
         const double mean = all / (hi - lo + 1);
         if (under / (below - p.startChannel) > kCalibBelowZeroShare * mean)
             return -21;
