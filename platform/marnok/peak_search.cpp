@@ -1070,12 +1070,6 @@ bool comptonMaximum(const int32_t* spectrum, int lo, int hi, const Region& r, co
     f.from = int(std::floor(from));
     f.to = std::min(hi, int(std::ceil(x + kRegionSigmas * s)));
     f.backgroundTerms = 2;
-    // A Gaussian whose deviance is no more than the channels' degrees of
-    // freedom (and kStepDeviance) fits as well as Poisson counts allow: no
-    // break beats it by kStepDeviance but by chance. The region's own
-    // Gaussian on its straight line, carried over the wider window, is one
-    // of those the free fit below chooses from: when it fits so well, so
-    // would the free one.
     // A break dropping towards high channels leaves more counts on its low
     // side than beyond the top: a peak on a level continuum is no edge.
     {
@@ -1091,6 +1085,12 @@ bool comptonMaximum(const int32_t* spectrum, int lo, int hi, const Region& r, co
         if (!(drop > 3 * std::sqrt(std::max(below, 1.0) / (double(nb) * nb) + std::max(above, 1.0) / (double(na) * na))))
             return false;
     }
+    // A Gaussian whose deviance is no more than the channels' degrees of
+    // freedom (and kStepDeviance) fits as well as Poisson counts allow: no
+    // break beats it by kStepDeviance but by chance. The region's own
+    // Gaussian on its straight line, carried over the wider window, is one
+    // of those the free fit below chooses from: when it fits so well, so
+    // would the free one.
     const double enough = (f.to - f.from + 1) - 5 + kStepDeviance;
     if (r.spec.steps.empty() && r.spec.backgroundTerms == 2 && r.fit.devianceOver(spectrum, f.from, f.to) < enough)
         return false;
