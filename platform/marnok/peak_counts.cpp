@@ -2,6 +2,7 @@
 
 #include "platform/marnok/peak_counts.h"
 #include "platform/marnok/gaussian.h"
+#include "platform/marnok/sideband.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,54 +11,10 @@ namespace marnok::detail {
 
 namespace {
 
-// What the other components put into channel ch.
-double othersAt(const std::vector<FitComponent>& others, int ch)
-{
-    double v = 0;
-    for (const FitComponent& o : others)
-        v += nearCountsAt(o, ch);
-    return v;
-}
-
-struct Band {
-    int n = 0;
-    double mean = 0;     // counts per channel, the others taken away
-    double variance = 0; // of the mean, from the raw counts
-    double middle = 0;   // channel
-    double slope = 0;         // of the least-squares line through it, counts per channel per channel
-    double slopeVariance = 0; // from the raw counts
-};
-
-Band band(const int32_t* spectrum, int from, int to, const std::vector<FitComponent>& others)
-{
-    Band b;
-    b.middle = 0.5 * (from + to);
-    double sum = 0, raw = 0, sxx = 0, sxy = 0, sxxRaw = 0;
-    for (int ch = from; ch <= to; ++ch, ++b.n) {
-        const double v = spectrum[ch] - othersAt(others, ch), dx = ch - b.middle;
-        sum += v;
-        raw += std::max(spectrum[ch], 0);
-        sxx += dx * dx;
-        sxy += dx * v;
-        sxxRaw += dx * dx * std::max(spectrum[ch], 1);
-    }
-    if (b.n > 0) {
-        b.mean = sum / b.n;
-        b.variance = std::max(raw, 1.0) / (double(b.n) * b.n);
-    } else {
-        b.middle = 0;
-    }
-    if (b.n >= 3) {
-        b.slope = sxy / sxx;
-        b.slopeVariance = sxxRaw / (sxx * sxx);
-    }
-    return b;
-}
-
 // Whether band b of more than three channels, beyond the peak range on the
 // side `outwards` (-1 below, +1 above), rises away from the peak more
 // steeply than `chord` by more than kBendSigmas of the difference's error.
-bool bendsUp(const Band& b, int outwards, double chord, double chordVariance)
+bool bendsUp(const Sideband& b, int outwards, double chord, double chordVariance)
 {
     return b.n > 3 && outwards * (b.slope - chord) > kBendSigmas * std::sqrt(b.slopeVariance + chordVariance);
 }
@@ -81,8 +38,9 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
         if (o.position + reach > first - side && o.position - reach < last + side)
             others.push_back(o);
     }
-    Band left = band(spectrum, std::max(lo, first - side), first - 1, others);
-    Band right = band(spectrum, last + 1, std::min(hi, last + side), others);
+    const TakenAway taken = TakenAway::all(others);
+    Sideband left = sideband(spectrum, std::max(lo, first - side), first - 1, taken);
+    Sideband right = sideband(spectrum, last + 1, std::min(hi, last + side), taken);
     const bool useLeft = left.n >= 2, useRight = right.n >= 2;
     // A sideband near the window's edge may lie on the flank of a peak the
     // edge cuts off: it is taken nearer the peak while it bends up outwards.
@@ -96,9 +54,9 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
         if (!leftBends && !rightBends)
             break;
         if (leftBends)
-            left = band(spectrum, first - std::max(3, left.n / 2), first - 1, others);
+            left = sideband(spectrum, first - std::max(3, left.n / 2), first - 1, taken);
         if (rightBends)
-            right = band(spectrum, last + 1, last + std::max(3, right.n / 2), others);
+            right = sideband(spectrum, last + 1, last + std::max(3, right.n / 2), taken);
     }
     // Without the sideband above, the one below alone stands above the
     // continuum under the peak (a spectrum falls with energy) and would take
@@ -115,14 +73,10 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
         wl = 1 - wr;
     }
     const double background = n * (wl * left.mean + wr * right.mean);
-    double sum = 0, raw = 0;
-    for (int ch = first; ch <= last; ++ch) {
-        sum += spectrum[ch] - othersAt(others, ch);
-        raw += std::max(spectrum[ch], 0);
-    }
+    const Sideband range = sideband(spectrum, first, last, taken);
     out.judged = true;
-    out.net = sum - background;
-    out.sigma = std::sqrt(raw + double(n) * n * (wl * wl * left.variance + wr * wr * right.variance));
+    out.net = range.sum - background;
+    out.sigma = std::sqrt(range.counts + double(n) * n * (wl * wl * left.variance + wr * wr * right.variance));
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/marnok/gaussian.h"
 #include "platform/marnok/peak_counts.h"
 #include "platform/marnok/peak_fit.h"
+#include "platform/marnok/sideband.h"
 
 #include <algorithm>
 #include <cmath>
@@ -436,35 +437,14 @@ struct Region {
 bool lopsided(const int32_t* spectrum, int lo, int hi, const FitResult& f, std::size_t i)
 {
     const FitComponent& c = f.components[i];
-    auto rest = [&](int ch) {
-        double v = spectrum[ch] - f.background(ch);
-        for (std::size_t j = 0; j < f.components.size(); ++j) {
-            if (j == i)
-                continue;
-            v -= countsAt(f.components[j], ch);
-        }
-        return v;
-    };
-    auto side = [&](double a, double b, double& sum, double& var) {
-        const int from = std::max(lo, int(std::ceil(std::min(a, b)))), to = std::min(hi, int(std::floor(std::max(a, b))));
-        sum = var = 0;
-        int n = 0;
-        for (int ch = from; ch <= to; ++ch, ++n) {
-            sum += rest(ch);
-            var += std::max(double(spectrum[ch]), 1.0);
-        }
-        if (n > 0) {
-            sum /= n;
-            var /= double(n) * n;
-        }
-        return n;
-    };
-    double l, vl, r, vr;
-    if (side(c.position - 4.5 * c.width, c.position - 2.5 * c.width, l, vl) < 2 ||
-        side(c.position + 2.5 * c.width, c.position + 4.5 * c.width, r, vr) < 2)
+    const TakenAway rest = TakenAway::allBut(f, c);
+    const double p = c.position, w = c.width;
+    const Sideband l = sideband(spectrum, channelsBetween(p - 4.5 * w, p - 2.5 * w, lo, hi), rest);
+    const Sideband r = sideband(spectrum, channelsBetween(p + 2.5 * w, p + 4.5 * w, lo, hi), rest);
+    if (l.n < 2 || r.n < 2)
         return false;
-    const double height = heightOf(c);
-    return std::fabs(l - r) > kEdgeDrop * height && std::fabs(l - r) > 3 * std::sqrt(vl + vr);
+    const double height = heightOf(c), step = std::fabs(l.mean - r.mean);
+    return step > kEdgeDrop * height && step > 3 * std::sqrt(l.flooredVariance() + r.flooredVariance());
 }
 
 // The window fitted, widened where it reaches less than kRegionSigmas of
@@ -497,22 +477,11 @@ bool dropShown(const int32_t* spectrum, const FitSpec& spec, const FitResult& g,
     const int n = std::max(2, int(std::lround(s)));
     if (spec.to - spec.from + 1 < 3 * n)
         return false;
-    auto mean = [&](int from, int to, double& var) {
-        double sum = 0;
-        var = 0;
-        for (int ch = from; ch <= to; ++ch) {
-            double v = spectrum[ch];
-            for (const FitComponent& c : g.components)
-                v -= countsAt(c, ch);
-            sum += v;
-            var += std::max(double(spectrum[ch]), 1.0);
-        }
-        var /= double(to - from + 1) * (to - from + 1);
-        return sum / (to - from + 1);
-    };
-    double vl, vr;
-    const double l = mean(spec.from, spec.from + n - 1, vl), r = mean(spec.to - n + 1, spec.to, vr);
-    return l - r >= kBreakShown * g.steps.back().height && l - r > 3 * std::sqrt(vl + vr);
+    const TakenAway fitted = TakenAway::all(g.components);
+    const Sideband l = sideband(spectrum, spec.from, spec.from + n - 1, fitted);
+    const Sideband r = sideband(spectrum, spec.to - n + 1, spec.to, fitted);
+    const double drop = l.mean - r.mean;
+    return drop >= kBreakShown * g.steps.back().height && drop > 3 * std::sqrt(l.flooredVariance() + r.flooredVariance());
 }
 
 // The gain in deviance that `parameters` (even) more free parameters give
@@ -940,33 +909,20 @@ bool sidebandsStep(const int32_t* spectrum, int lo, int hi, const Region& r, con
                    const FitComponent& first, const FitComponent& last, double height, const FitComponent* member,
                    bool falling = false)
 {
-    auto side = [&](double a, double b, double& mean, int& n) {
-        const int from = std::max(lo, int(std::ceil(std::min(a, b)))), to = std::min(hi, int(std::floor(std::max(a, b))));
-        double sum = 0;
-        n = 0;
-        for (int ch = from; ch <= to; ++ch) {
-            double v = spectrum[ch];
-            for (const Region& o : all) {
-                if (&o == &r || !o.unbroken.ok)
-                    continue;
-                for (const FitComponent& c : o.unbroken.components)
-                    v -= nearCountsAt(c, ch);
-            }
-            if (member)
-                for (const FitComponent& c : r.unbroken.components)
-                    if (&c != member)
-                        v -= nearCountsAt(c, ch);
-            sum += v;
-            ++n;
-        }
-        mean = n > 0 ? sum / n : 0;
-    };
-    double l = 0, rr = 0;
-    int nl = 0, nr = 0;
-    side(first.position - kSidebandFar * first.width, first.position - kSidebandNear * first.width, l, nl);
-    side(last.position + kSidebandNear * last.width, last.position + kSidebandFar * last.width, rr, nr);
+    std::vector<std::span<const FitComponent>> lists;
+    for (const Region& o : all)
+        if (&o != &r && o.unbroken.ok)
+            lists.emplace_back(o.unbroken.components);
+    if (member)
+        lists.emplace_back(r.unbroken.components);
+    const TakenAway others = TakenAway::lists(lists, member);
+    const double b = first.position, bw = first.width, a = last.position, aw = last.width;
+    const Sideband below = sideband(spectrum, channelsBetween(b - kSidebandFar * bw, b - kSidebandNear * bw, lo, hi), others);
+    const Sideband above = sideband(spectrum, channelsBetween(a + kSidebandNear * aw, a + kSidebandFar * aw, lo, hi), others);
+    const int nl = below.n, nr = above.n;
     if (nl < 2 || nr < 2)
         return false;
+    const double l = below.mean, rr = above.mean;
     const double drop = falling ? l - rr : std::fabs(l - rr);
     const double sd = std::sqrt(std::max(l, 1.0) / nl + std::max(rr, 1.0) / nr);
     return drop > kEdgeDrop * height && drop > 3 * sd;

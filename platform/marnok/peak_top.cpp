@@ -2,6 +2,7 @@
 // peak_top.h).
 
 #include "platform/marnok/peak_top.h"
+#include "platform/marnok/sideband.h"
 
 #include <Eigen/Dense>
 
@@ -9,35 +10,6 @@
 #include <cmath>
 
 namespace marnok::detail {
-
-namespace {
-
-// Mean counts per channel and middle of from..to, every peak taken away.
-struct Side {
-    bool ok = false;
-    double mean = 0, middle = 0;
-};
-
-Side side(const int32_t* spectrum, int lo, int hi, double from, double to, const std::vector<FitComponent>& peaks)
-{
-    const int a = std::max(lo, int(std::ceil(from))), b = std::min(hi, int(std::floor(to)));
-    Side s;
-    if (b - a + 1 < 2 || a < lo || b > hi)
-        return s;
-    double sum = 0;
-    for (int ch = a; ch <= b; ++ch) {
-        double v = spectrum[ch];
-        for (const FitComponent& p : peaks)
-            v -= nearCountsAt(p, ch);
-        sum += v;
-    }
-    s.ok = true;
-    s.mean = sum / (b - a + 1);
-    s.middle = 0.5 * (a + b);
-    return s;
-}
-
-} // namespace
 
 std::optional<PeakTop> peakTop(const int32_t* spectrum, int lo, int hi, const std::vector<FitComponent>& peaks,
                                std::size_t index, double positionSigma)
@@ -51,9 +23,12 @@ std::optional<PeakTop> peakTop(const int32_t* spectrum, int lo, int hi, const st
     // The sidebands must lie wholly inside the window.
     if (fitted - kTopSidebandFar * s < lo || fitted + kTopSidebandFar * s > hi)
         return std::nullopt;
-    const Side below = side(spectrum, lo, hi, fitted - kTopSidebandFar * s, fitted - kTopSidebandNear * s, peaks);
-    const Side above = side(spectrum, lo, hi, fitted + kTopSidebandNear * s, fitted + kTopSidebandFar * s, peaks);
-    if (!below.ok || !above.ok || !(above.middle > below.middle))
+    const TakenAway every = TakenAway::all(peaks);
+    const Sideband below =
+        sideband(spectrum, channelsBetween(fitted - kTopSidebandFar * s, fitted - kTopSidebandNear * s, lo, hi), every);
+    const Sideband above =
+        sideband(spectrum, channelsBetween(fitted + kTopSidebandNear * s, fitted + kTopSidebandFar * s, lo, hi), every);
+    if (below.n < 2 || above.n < 2 || !(above.middle > below.middle))
         return std::nullopt;
     auto background = [&](double x) {
         return below.mean + (above.mean - below.mean) * (x - below.middle) / (above.middle - below.middle);
