@@ -848,13 +848,8 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
                 std::vector<FitComponent> keep = fit.components;
                 keep.erase(keep.begin() + long(i));
                 fit = refit(keep);
-                if (!fit.ok)
+                if (!settle(fit))
                     return out;
-                sortComps(fit);
-                prune(fit);
-                if (!fit.ok)
-                    return out;
-                sortComps(fit);
                 i = std::size_t(-1);
                 if (fit.components.size() < 2)
                     break;
@@ -888,11 +883,8 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
                 break;
             spec = worst.spec;
             fit = worst.fit;
-            sortComps(fit);
-            prune(fit);
-            if (!fit.ok)
+            if (!settle(fit))
                 return out;
-            sortComps(fit);
         }
     }
     out.fit = fit;
