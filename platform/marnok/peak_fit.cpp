@@ -544,12 +544,8 @@ double FitResult::rampShape(double x, const BackgroundStep& e)
 double FitResult::devianceOver(const int32_t* spectrum, int from, int to) const
 {
     double d = 0;
-    for (int ch = from; ch <= to; ++ch) {
-        double m = background(ch);
-        for (const FitComponent& c : components)
-            m += countsAt(c, ch);
-        d += devianceTerm(spectrum[ch], m);
-    }
+    for (int ch = from; ch <= to; ++ch)
+        d += devianceTerm(spectrum[ch], modelAt(ch));
     return d;
 }
 

@@ -98,6 +98,14 @@ struct FitResult {
             v += e.height * stepShape(x, e) + e.slope * rampShape(x, e);
         return v;
     }
+    // The fit at x: its background and every fitted Gaussian.
+    double modelAt(double x) const
+    {
+        double m = background(x);
+        for (const FitComponent& c : components)
+            m += countsAt(c, x);
+        return m;
+    }
     // D of the fitted Gaussians on their background over channels from..to
     // (any channels, not only those fitted).
     double devianceOver(const int32_t* spectrum, int from, int to) const;

@@ -708,10 +708,7 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
         const int n = spec.to - spec.from + 1;
         std::vector<double> resid(static_cast<std::size_t>(n)), model(static_cast<std::size_t>(n));
         for (int j = 0; j < n; ++j) {
-            const double x = spec.from + j;
-            double m = fit.background(x);
-            for (const FitComponent& c : fit.components)
-                m += countsAt(c, x);
+            const double m = fit.modelAt(spec.from + j);
             model[std::size_t(j)] = m;
             resid[std::size_t(j)] = spectrum[spec.from + j] - m;
         }
@@ -1386,9 +1383,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
             int valley = int(std::lround(0.5 * (l.position + r.position)));
             double least = 1e300;
             for (int ch = from; ch <= to; ++ch) {
-                double m = f.background(ch);
-                for (const FitComponent& c : f.components)
-                    m += countsAt(c, ch);
+                const double m = f.modelAt(ch);
                 if (m < least) {
                     least = m;
                     valley = ch;
