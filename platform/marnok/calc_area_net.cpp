@@ -2,14 +2,13 @@
 // ROI's edge channels, and the net area's standard deviation.
 
 #include "platform/marnok/marnok.h"
+#include "platform/marnok/roi_channels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace {
-
-constexpr int32_t kSpectrumChannels = 8192;
 
 void put(float* out, double value)
 {
@@ -28,12 +27,8 @@ float CalcAreaNet(const int32_t* spectrum, int32_t low, int32_t high, float* gro
     if (!spectrum)
         return 0;
 
-    if (low > high)
-        std::swap(low, high);
-    if (high < 0 || low >= kSpectrumChannels)
+    if (!marnok::detail::clipToSpectrum(low, high))
         return 0; // wholly outside the spectrum: nothing to sum
-    low = std::max(low, int32_t(0));
-    high = std::min(high, kSpectrumChannels - 1);
 
     int64_t sum = 0;
     for (int32_t ch = low; ch <= high; ++ch)

@@ -1,14 +1,13 @@
 // FWHM of a peak above the straight line joining its ROI's edge channels.
 
 #include "platform/marnok/marnok.h"
+#include "platform/marnok/roi_channels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-constexpr int32_t kSpectrumChannels = 8192;
 
 // Where the flank crosses `half` between its outer channel (height a, at 0)
 // and the next inner one (b, at 1), c being the one after that (or < 0). The
@@ -39,12 +38,8 @@ float CalcFwhmCal(const int32_t* spectrum, int32_t low, int32_t high)
 {
     if (!spectrum)
         return 0;
-    if (low > high)
-        std::swap(low, high);
-    if (high < 0 || low >= kSpectrumChannels)
+    if (!marnok::detail::clipToSpectrum(low, high))
         return 0;
-    low = std::max(low, int32_t(0));
-    high = std::min(high, kSpectrumChannels - 1);
     const int n = high - low + 1;
     if (n < 3)
         return 0;
