@@ -3,6 +3,7 @@
 // and a fitted peak the counts do not hold is told from one they hold.
 
 #include "platform/marnok/peak_counts.h"
+#include "tests/platform/model_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,7 @@ namespace {
 using marnok::detail::countsHold;
 using marnok::detail::countsNet;
 using marnok::detail::FitComponent;
-
-constexpr double kPi = 3.14159265358979323846;
-
-// Expected counts, rounded: a flat level plus Gaussian peaks.
-std::vector<int32_t> spectrumOf(double level, const std::vector<FitComponent>& peaks)
-{
-    std::vector<int32_t> s(8192);
-    for (int ch = 0; ch < 8192; ++ch) {
-        double v = level;
-        for (const FitComponent& p : peaks) {
-            const double se2 = p.width * p.width + 1.0 / 12.0, d = ch - p.position;
-            v += p.area * std::exp(-0.5 * d * d / se2) / std::sqrt(2 * kPi * se2);
-        }
-        s[std::size_t(ch)] = int32_t(std::lround(v));
-    }
-    return s;
-}
+using modeltest::modelCounts;
 
 // Channels 2940..3070 of a spectrum Kespa counted on the simulated unit:
 // about 10 counts per channel with a dip at 2985..2996 beside a +1 sigma
@@ -64,12 +49,12 @@ TEST(MarnokPeakCounts, FittedPeaksAreHeldOnlyWhereTheCountsHoldThem)
         bool held;
     } cases[] = {
         {"a wobble beside a dip", wobbleSpectrum(), weak, {}, false},
-        {"a true peak of that size", spectrumOf(10, {weak}), weak, {}, true},
-        {"a strong peak fitted 3 % high (eight of its errors)", spectrumOf(50, {strong}), {1000, 82400, 10}, {}, true},
-        {"a strong peak claimed three times over", spectrumOf(50, {strong}), {1000, 240000, 10}, {}, false},
-        {"a small peak, a strong neighbour in its sideband taken away", spectrumOf(20, {small, neighbour}), small,
+        {"a true peak of that size", modelCounts(10, {weak}), weak, {}, true},
+        {"a strong peak fitted 3 % high (eight of its errors)", modelCounts(50, {strong}), {1000, 82400, 10}, {}, true},
+        {"a strong peak claimed three times over", modelCounts(50, {strong}), {1000, 240000, 10}, {}, false},
+        {"a small peak, a strong neighbour in its sideband taken away", modelCounts(20, {small, neighbour}), small,
          {neighbour}, true},
-        {"the same, the neighbour not taken away", spectrumOf(20, {small, neighbour}), small, {}, false},
+        {"the same, the neighbour not taken away", modelCounts(20, {small, neighbour}), small, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +66,7 @@ TEST(MarnokPeakCounts, NetOfATruePeakComesFromItsSidebands)
 {
     const FitComponent small{1000, 2000, 4};
     const FitComponent neighbour{1000 + 2.3548 * 4 * 2.5, 100000, 4};
-    const std::vector<int32_t> s = spectrumOf(20, {small, neighbour});
+    const std::vector<int32_t> s = modelCounts(20, {small, neighbour});
     const auto c = countsNet(s.data(), 20, 8185, small, {neighbour});
     ASSERT_TRUE(c.judged);
     EXPECT_NEAR(c.net, 2000, 20);
@@ -90,7 +75,7 @@ TEST(MarnokPeakCounts, NetOfATruePeakComesFromItsSidebands)
 
     // A peak range with one sideband inside the window uses that one; with
     // none it cannot be judged, and is held.
-    const std::vector<int32_t> low = spectrumOf(20, {{40, 2000, 4}});
+    const std::vector<int32_t> low = modelCounts(20, {{40, 2000, 4}});
     const auto oneSide = countsNet(low.data(), 26, 8185, {40, 2000, 4}, {});
     ASSERT_TRUE(oneSide.judged);
     EXPECT_NEAR(oneSide.net, 2000, 20);
@@ -105,7 +90,7 @@ TEST(MarnokPeakCounts, PeakWithoutItsUpperSidebandIsNotJudged)
     // falling by a third over its width: its range reaches the window's
     // end, and the flat left sideband alone would leave it a negative net.
     const FitComponent top{1858, 900, 50};
-    std::vector<int32_t> s = spectrumOf(0, {top});
+    std::vector<int32_t> s = modelCounts(0, {top});
     for (int ch = 0; ch < 8192; ++ch)
         s[std::size_t(ch)] += int32_t(std::lround(std::max(0.0, 60 - 0.03 * (ch - 1500))));
     const auto cut = countsNet(s.data(), 25, 2020, top, {});
@@ -124,7 +109,7 @@ TEST(MarnokPeakCounts, SidebandOnTheFlankOfAPeakCutOffByTheWindowIsNotBackground
     // the lower sideband lies on its flank.
     const FitComponent line{65, 90000, 6.15};
     const FitComponent xray{17.5, 250000, 4};
-    const std::vector<int32_t> low = spectrumOf(1000, {xray, line});
+    const std::vector<int32_t> low = modelCounts(1000, {xray, line});
     const auto beside = countsNet(low.data(), 20, 8185, line, {});
     ASSERT_TRUE(beside.judged);
     EXPECT_NEAR(beside.net, 90000, 2000);
@@ -132,12 +117,12 @@ TEST(MarnokPeakCounts, SidebandOnTheFlankOfAPeakCutOffByTheWindowIsNotBackground
     // Mirrored at the window's end: the upper sideband on the flank of a
     // peak beyond it.
     const FitComponent highLine{2000 - 65, 90000, 6.15};
-    const std::vector<int32_t> high = spectrumOf(1000, {{2000 - 17.5, 250000, 4}, highLine});
+    const std::vector<int32_t> high = modelCounts(1000, {{2000 - 17.5, 250000, 4}, highLine});
 
     // The same pair well inside the window: the neighbour is the fit's to
     // find, and the counts judge the line against it as it stands.
     const FitComponent innerLine{265, 90000, 6.15};
-    const std::vector<int32_t> inner = spectrumOf(1000, {{217.5, 250000, 4}, innerLine});
+    const std::vector<int32_t> inner = modelCounts(1000, {{217.5, 250000, 4}, innerLine});
 
     struct Case {
         const char* what;

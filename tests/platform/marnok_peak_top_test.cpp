@@ -5,6 +5,7 @@
 
 #include "platform/marnok/peak_fit.h"
 #include "platform/marnok/peak_top.h"
+#include "tests/platform/model_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,12 @@ namespace {
 
 using namespace marnok::detail;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kCentre = 1000, kSigma = 12; // a scintillator's peak, channels
 
-// Expected counts, rounded: a straight background plus Gaussian lines.
+// A straight background about the peak's centre plus Gaussian lines.
 std::vector<int32_t> spectrumOf(double level, double slope, const std::vector<FitComponent>& lines)
 {
-    std::vector<int32_t> s(8192);
-    for (int ch = 0; ch < 8192; ++ch) {
-        double v = level + slope * (ch - kCentre);
-        for (const FitComponent& l : lines)
-            v += countsAt(l, ch);
-        s[std::size_t(ch)] = int32_t(std::lround(std::max(v, 0.0)));
-    }
-    return s;
+    return modeltest::modelCounts(level, lines, slope, kCentre);
 }
 
 // One Gaussian fitted over +-3.5 widths on a straight line, as the search

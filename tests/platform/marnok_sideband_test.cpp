@@ -3,6 +3,7 @@
 // band's errors come from its raw counts.
 
 #include "platform/marnok/sideband.h"
+#include "tests/platform/model_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,6 @@ using marnok::detail::TakenAway;
 constexpr double kLevel = 50;
 const FitComponent kLow{1000, 60000, 5}, kHigh{1030, 40000, 5};
 
-// A flat level with the two peaks, rounded to whole counts.
-std::vector<int32_t> twoPeaks()
-{
-    std::vector<int32_t> s(2048);
-    for (int ch = 0; ch < 2048; ++ch)
-        s[std::size_t(ch)] = int32_t(std::lround(kLevel + nearCountsAt(kLow, ch) + nearCountsAt(kHigh, ch)));
-    return s;
-}
-
 // The mean of what `peak` puts into from..to.
 double meanOf(const FitComponent& peak, int from, int to)
 {
@@ -41,7 +33,7 @@ double meanOf(const FitComponent& peak, int from, int to)
 
 TEST(MarnokSideband, EachChoiceOfPeaksLeavesItsOwnShareBetweenThem)
 {
-    const std::vector<int32_t> s = twoPeaks();
+    const std::vector<int32_t> s = modeltest::modelCounts(kLevel, {kLow, kHigh});
     const int from = 1008, to = 1022; // on both peaks' flanks
     const std::vector<FitComponent> both{kLow, kHigh};
     const std::vector<FitComponent> low{kLow}, high{kHigh};
