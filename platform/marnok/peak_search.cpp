@@ -1292,12 +1292,21 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         i = j;
     }
 
-    // Judged on every region as fitted before any is changed.
+    // Judged on every region as fitted before any is changed. Where the
+    // window's start or stop cuts the counts, a line within a few channels of
+    // that edge is no candidate (none touches the edge) and no fit takes it
+    // up: the sidebands that judge a step keep kHiddenReach widths from such
+    // an edge, or they lie on that line.
+    const int hi1 = std::min(hi + 1, p.channelCount - 1);
+    const int bandLo = lo == p.startChannel && lo > 0 && spectrum[lo - 1] > 0
+                           ? lo + int(std::ceil(kHiddenReach * sigmaAt(lo)))
+                           : lo;
+    const int bandHi = hi1 > hi && spectrum[hi1] > 0 ? hi - int(std::ceil(kHiddenReach * sigmaAt(hi))) : hi;
     std::vector<std::vector<FitComponent>> onEdge(regions.size());
     for (std::size_t r = 0; r < regions.size(); ++r)
         if (regions[r].fit.ok && regions[r].unbroken.ok) {
-            onEdge[r] = stepOffenders(spectrum, lo, hi, regions[r], regions);
-            if (onEdge[r].empty() && (restOfEdge(spectrum, lo, hi, regions[r], regions) ||
+            onEdge[r] = stepOffenders(spectrum, bandLo, bandHi, regions[r], regions);
+            if (onEdge[r].empty() && (restOfEdge(spectrum, bandLo, bandHi, regions[r], regions) ||
                                       (companions && comptonMaximum(spectrum, lo, hi, regions[r], regions, sigmaAt))))
                 onEdge[r] = regions[r].fit.components;
         }

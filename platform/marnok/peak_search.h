@@ -126,7 +126,13 @@
 //     compared: when they differ by more than kEdgeDrop times the highest
 //     member's height (and by three of their errors), the region sits on a
 //     step, an edge (judged on the region as it was fitted before the test
-//     below). The step must explain its strongest member too: the region is
+//     below). Where the window's start or stop cuts the counts (channels
+//     beyond it hold counts; not a start moved past the discriminator by
+//     step 0), these sidebands (and those of a break's weak member, below)
+//     keep kHiddenReach widths from that edge: a line a channel or two
+//     inside it is no candidate (none touches the edge), no fit takes it
+//     up, and a sideband on it steps. The step must
+//     explain its strongest member too: the region is
 //     dropped when it has one member, when its strongest member is not
 //     kStandsOut times higher than every other (a Compton edge's rise fitted
 //     as a row of peaks of like heights), or when the same comparison made
@@ -269,6 +275,9 @@ constexpr double kStepBelow = 0.5, kStepAbove = 2.5, kStepClear = 1.5;
 constexpr double kBreakShown = 0.5;
 constexpr double kStepSignificance = 15.0;
 constexpr double kShoulderApart = 2.5, kShoulderShare = 20.0;
+// The sidebands that judge a step keep this many widths from an edge of the
+// window that cuts the counts (step 5).
+constexpr double kHiddenReach = 3.0;
 constexpr double kLowSideSigmas = 7.0, kLowSideLeast = 5.0, kLowSideSignificance = 10.0;
 
 struct FoundPeak {

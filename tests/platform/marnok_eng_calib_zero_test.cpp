@@ -23,17 +23,21 @@ using namespace gammasim;
 using peaktest::calibrationParams;
 
 // NaI, 1024 channels, the room's background (seed 22 of the realistic
-// calibration runs). The search misses the 186-352 keV group near the
-// window's start; with the 511 keV annihilation peak among the found ones
-// (found when the window starts above the 352 keV peak), a line 1.3 times
-// too steep with its zero at channel 41 puts 238 keV on 511 keV, 352 keV on
-// 609 keV and 2614 keV on a weak peak near 2340 keV, 1460 keV shared.
+// calibration runs), with the peaks a search finds that misses the
+// 186-352 keV group near the window's start (channels 20-50: the search once
+// did, when its window started on the 186 keV line). With the 511 keV
+// annihilation peak among the found ones (found when the window starts
+// above the 352 keV peak), a line 1.3 times too steep with its zero at
+// channel 41 puts 238 keV on 511 keV, 352 keV on 609 keV and 2614 keV on a
+// weak peak near 2340 keV, 1460 keV shared.
 TEST(EngCalibZero, SteeperLineWithItsZeroInsideTheWindowIsRefused)
 {
     Detector d;
     const Spectrum s = calibrationSpectrum(naturalBackground(), Kind::Scintillation, 1024, 22, d);
     const marnok::PeakFindParams p = calibrationParams(1024, 20);
     marnok::detail::SearchResult found = marnok::detail::searchPeaks(s.counts.data(), p, false);
+    std::erase_if(found.peaks, [](const auto& pk) { return pk.position < 55; });
+    ASSERT_EQ(found.peaks.size(), 7u);
     marnok::detail::SearchResult with511 = found;
     for (const auto& pk : marnok::detail::searchPeaks(s.counts.data(), calibrationParams(1024, 55), false).peaks)
         if (std::fabs(pk.position - d.channelOf(511.0)) < 2)
