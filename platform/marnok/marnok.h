@@ -126,7 +126,8 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     each peak brings its position and error, its significance z = net /
 //     error and its FWHM. The position is taken again from the top of the
 //     peak (peak_top.h), where a weak unresolved neighbour pulls less than
-//     it pulls the fitted centroid; the fitted one stands where the top
+//     it pulls the fitted centroid, above a background that allows for the
+//     peak's own step below it; the fitted one stands where the top
 //     cannot be taken. Peaks below z = kCalibPeakSignificance take no
 //     part: chance peaks of a low sensitivity would only make rivals.
 //  2. Hypotheses are straight lines E = g ch + C that are plausible: g > 0,

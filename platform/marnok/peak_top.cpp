@@ -30,8 +30,16 @@ std::optional<PeakTop> peakTop(const int32_t* spectrum, int lo, int hi, const st
         sideband(spectrum, channelsBetween(fitted + kTopSidebandNear * s, fitted + kTopSidebandFar * s, lo, hi), every);
     if (below.n < 2 || above.n < 2 || !(above.middle > below.middle))
         return std::nullopt;
+    // Half the straight line through the sideband means, half the peak's
+    // own step through them (the share of the peak's counts above x).
+    auto share = [&](double x) { return 0.5 * std::erfc((x - fitted) / (s * std::sqrt(2.0))); };
+    const double shareBelow = share(below.middle), shareAbove = share(above.middle);
     auto background = [&](double x) {
-        return below.mean + (above.mean - below.mean) * (x - below.middle) / (above.middle - below.middle);
+        const double line =
+            below.mean + (above.mean - below.mean) * (x - below.middle) / (above.middle - below.middle);
+        const double step =
+            above.mean + (below.mean - above.mean) * (share(x) - shareAbove) / (shareBelow - shareAbove);
+        return (1 - kTopStepShare) * line + kTopStepShare * step;
     };
     auto others = [&](int ch) {
         double v = 0;

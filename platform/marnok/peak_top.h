@@ -9,10 +9,23 @@
 // a companion of share f at d widths pulls the centroid by f d, the maximum
 // only by f d exp(-d^2 / 2), less the farther it lies.
 //
-//   background  the straight line through the mean counts of the two
-//               sidebands kTopSidebandNear..kTopSidebandFar widths beyond
-//               the fitted position, every fitted peak taken away (its own
-//               tails too); both sidebands must lie inside the window;
+//   background  through the mean counts of the two sidebands
+//               kTopSidebandNear..kTopSidebandFar widths beyond the fitted
+//               position, every fitted peak taken away (its own tails too);
+//               both sidebands must lie inside the window. Between them the
+//               counts differ by the continuum's slope and by the peak's own
+//               step (a photopeak's scatter before the crystal leaves a shelf
+//               below it that ends with the peak's shape: the share of its
+//               counts above x, erfc((x - position) / (width sqrt 2)) / 2);
+//               two sidebands cannot tell the two apart. The background is
+//               kTopStepShare of the step through the two means plus the
+//               rest of the straight line through them: a step of share t of
+//               the peak's height moves the top by about -0.3 t widths under
+//               a straight line, -0.15 t under this mean; a straight slope
+//               whose level falls by D across the sidebands (no step) moves
+//               it by about +0.15 D / height widths (+0.3 under the step
+//               alone). A scintillator's 81 keV Ba-133 peak on its step: its
+//               top 0.10 keV low under a straight line, 0.05 under the mean;
 //   top         the channels within kTopWidths widths of the position; net
 //               counts y = counts - background - the other fitted peaks;
 //   fit         ln y = a + b u + c u^2, u = (x - centre) / width, weighted
@@ -35,6 +48,7 @@ namespace marnok::detail {
 
 constexpr double kTopWidths = 1.5;
 constexpr double kTopSidebandNear = 2.5, kTopSidebandFar = 3.5;
+constexpr double kTopStepShare = 0.5;
 constexpr int kTopRounds = 3;
 constexpr int kTopMinChannels = 5;
 constexpr double kTopMaxShift = 0.5;
