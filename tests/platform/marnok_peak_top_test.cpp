@@ -1,7 +1,7 @@
 // The top of a fitted peak (peak_top.h): a weak line unresolved beside a
 // strong one pulls a Gaussian fitted over both towards their centroid; the
 // top of the blend stays nearer the strong line, and a lone peak's top is
-// its centre, whatever the background's slope.
+// its centre on a straight background, and nearly so on its own step.
 
 #include "platform/marnok/peak_fit.h"
 #include "platform/marnok/peak_top.h"
@@ -83,6 +83,36 @@ TEST(PeakTop, LonePeakTopIsItsCentreOnAnyBackground)
         const auto top = peakTop(s.data(), 20, 8000, {{at + 0.2 * c.width, 5e5, c.width}}, 0, 0.01);
         ASSERT_TRUE(top.has_value());
         EXPECT_NEAR(top->position, at, 0.02 * c.width);
+    }
+}
+
+TEST(PeakTop, BackgroundAllowsForThePeaksOwnStepAtABoundedCostOnASlope)
+{
+    // A photopeak's shelf below it (its scatter before the crystal) ends with
+    // the peak's own shape; a straight background through the sidebands
+    // leaves part of it under the top's low half and reads the top about
+    // 0.3 x the shelf's share of the height low. A straight continuum that
+    // falls as much across the sidebands is what the mean of the two shapes
+    // costs instead: about 0.15 x the fall's share, the other way.
+    const struct {
+        const char* name;
+        double shelf, fall; // shares of the peak's height
+        double most;        // widths off the centre at most
+    } cases[] = {
+        {"a shelf of 8 % of the height, flat continuum", 0.08, 0.0, 0.016},
+        {"no shelf, continuum falling by a fifth across the sidebands", 0.0, 0.2, 0.04},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FitComponent line{kCentre, 5e5, kSigma};
+        const double height = line.area / (std::sqrt(2 * kPi) * kSigma);
+        std::vector<int32_t> s = spectrumOf(100 + c.fall * height, -c.fall * height / (6 * kSigma), {line});
+        for (int ch = 0; ch < 8192; ++ch)
+            s[std::size_t(ch)] += int32_t(std::lround(
+                c.shelf * height * 0.5 * std::erfc((ch - kCentre) / (kSigma * std::sqrt(2.0)))));
+        const auto top = peakTop(s.data(), 20, 8000, {line}, 0, 0.01);
+        ASSERT_TRUE(top.has_value());
+        EXPECT_LT(std::fabs(top->position - kCentre), c.most * kSigma) << (top->position - kCentre) / kSigma;
     }
 }
 

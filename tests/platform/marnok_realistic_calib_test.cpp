@@ -142,11 +142,13 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // of the search or the calibration that moves a rate shows here); the goal
 // is 99 % and no wrong success in every case. What keeps a scintillator
 // below it: Ba-133's 81 keV peak is one with 79.6 keV and the shield's lead
-// K X-rays, whose centroid lies 0.42 % low (its top, which the calibration
-// takes, about 0.4 %: 0.3-0.45 keV against a tolerance of 0.405; a slightly
-// narrower width curve moves one more run at 2048 channels to 0.42), 356 keV
-// is pulled by 384 keV, and a rival that puts 81 keV on the 31 keV X-ray
-// peak and 356 keV on 303 keV is not told from the right calibration. (The
+// K X-rays, whose centroid lies 0.42 % low; its top, which the calibration
+// takes above a background that allows for the peak's own step, lies 0.28 keV
+// low on average, 0.11-0.40 keV against a tolerance of 0.405 (above a
+// straight background 0.35 keV, 13 and 7 runs beyond the tolerance: 80 -> 93 %
+// at 2048 channels, 77 -> 84 % at 1024), and a rival that puts 81 keV on the
+// 31 keV X-ray peak and 356 keV on 303 keV is not told from the right
+// calibration: the refusals left. (The
 // background's low lines, 186/238/295/352 keV about 2 FWHM apart, are one
 // region; at 1024 channels a width curve narrower there than the peaks split
 // 238 keV in two, the matched half 0.3 channels high: a peak with another
@@ -171,14 +173,14 @@ const Case kCases[] = {
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.99, 0},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.80, 0},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.93, 0},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.99, 0},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.99, 0},
     {"nai2048_std_mix", Kind::Scintillation, 2048, &stdMix, 0.99, 0},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0.99, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0.99, 0},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.77, 0},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.84, 0},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.99, 0},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.99, 0},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.99, 0},
