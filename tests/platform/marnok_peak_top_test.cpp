@@ -105,7 +105,7 @@ TEST(PeakTop, BackgroundAllowsForThePeaksOwnStepAtABoundedCostOnASlope)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const FitComponent line{kCentre, 5e5, kSigma};
-        const double height = line.area / (std::sqrt(2 * kPi) * kSigma);
+        const double height = line.area / (std::sqrt(2 * M_PI) * kSigma);
         std::vector<int32_t> s = spectrumOf(100 + c.fall * height, -c.fall * height / (6 * kSigma), {line});
         for (int ch = 0; ch < 8192; ++ch)
             s[std::size_t(ch)] += int32_t(std::lround(
