@@ -529,24 +529,25 @@ bool wholeAsBreak(const int32_t* spectrum, const FitSpec& region, const FitResul
     return false;
 }
 
-// Member i of a multiplet replaced by a break, the others refitted on it;
-// margin is how much better the member fits than the best such break
-// (deviance). A break beneath another member would take part of that peak:
-// it keeps kStepClear widths from the others.
+// Members first..last of a multiplet (adjacent, ascending) replaced by one
+// break placed above the last, the others refitted on it; margin is how much
+// better the members fit than the best such break (deviance). A break
+// beneath another member would take part of that peak: it keeps kStepClear
+// widths from the others.
 struct StepTrial {
     double margin = 1e300;
     FitSpec spec;  // the region's with the break added
     FitResult fit; // the others on that background
 };
 
-StepTrial asBreak(const int32_t* spectrum, const FitSpec& region, const FitResult& f, std::size_t i,
-                  const std::function<double(double)>& sigmaAt)
+StepTrial asBreak(const int32_t* spectrum, const FitSpec& region, const FitResult& f, std::size_t first,
+                  std::size_t last, const std::function<double(double)>& sigmaAt)
 {
     StepTrial best;
-    const double x = f.components[i].position, s = sigmaAt(x);
+    const double x = f.components[last].position, s = sigmaAt(x);
     std::vector<FitComponent> others;
     for (std::size_t j = 0; j < f.components.size(); ++j)
-        if (j != i)
+        if (j < first || j > last)
             others.push_back({f.components[j].position, f.components[j].area, sigmaAt(f.components[j].position)});
     for (double at = kStepBelow; at <= kStepAbove + 1e-9; at += 0.5) {
         bool clear = true;
@@ -572,6 +573,40 @@ StepTrial asBreak(const int32_t* spectrum, const FitSpec& region, const FitResul
         }
     }
     return best;
+}
+
+// The member nearest channel x.
+std::size_t memberNearest(const FitResult& f, double x)
+{
+    std::size_t n = 0;
+    for (std::size_t j = 1; j < f.components.size(); ++j)
+        if (std::fabs(f.components[j].position - x) < std::fabs(f.components[n].position - x))
+            n = j;
+    return n;
+}
+
+// A second member that a break describes nearly as well, in a region whose
+// break already replaced one: the rise and the top of one Compton maximum
+// fitted as two peaks, the break having taken the rise. The members of the
+// unbroken fit from the one replaced to this one are replaced by one break
+// above the upper, the others refitted on it. It is taken when it fits
+// within kStepDeviance of the region as it stands (the first break and this
+// member) and, against the unbroken fit, within the bound wholeAsBreak sets
+// for as many members as the run holds. A run that would take every member
+// is the whole multiplet's test, already made.
+StepTrial asTopOfBreak(const int32_t* spectrum, const FitSpec& unbrokenSpec, const FitResult& unbroken,
+                       double replaced, double member, const FitResult& current,
+                       const std::function<double(double)>& sigmaAt)
+{
+    const std::size_t a = memberNearest(unbroken, replaced), b = memberNearest(unbroken, member);
+    const std::size_t first = std::min(a, b), last = std::max(a, b), k = last - first + 1;
+    if (k < 2 || k >= unbroken.components.size())
+        return {};
+    StepTrial run = asBreak(spectrum, unbrokenSpec, unbroken, first, last, sigmaAt);
+    if (run.fit.components.empty() || !(run.margin < chanceGain(2 * (int(k) - 1))) ||
+        !(run.fit.deviance - current.deviance < kStepDeviance))
+        return {};
+    return run;
 }
 
 // Step 4 and 5 over one group of candidates (positions: all of them, which
@@ -857,31 +892,47 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
     // A multiplet that one break describes as well is an edge; a member that
     // a break describes nearly as well is one, the break staying in the
     // region's background beneath the others (one break beneath peaks; a
-    // second only when it leaves no peak). A weak member is left alone: its
-    // counts cannot tell its sides from a break's. The calibration's search
-    // does without (a member taken away moves the peaks beside it).
+    // second only when it leaves no peak, and a second member so described
+    // is the top of the first one's maximum: asTopOfBreak). A weak member is
+    // left alone: its counts cannot tell its sides from a break's. The
+    // calibration's search does without (a member taken away moves the peaks
+    // beside it).
     if (companions && fit.components.size() > 1) {
         if (wholeAsBreak(spectrum, spec, fit, sigmaAt))
             return out;
+        const FitResult unbroken = fit;
+        const FitSpec unbrokenSpec = spec;
+        double replaced = 0; // where the member stood that the break replaced
         while (!fit.components.empty()) {
             StepTrial worst;
+            std::size_t worstMember = 0;
             for (std::size_t i = 0; i < fit.components.size(); ++i) {
                 if (fit.significance(i) < kStepSignificance)
                     continue;
-                StepTrial t = asBreak(spectrum, spec, fit, i, sigmaAt);
-                if (t.margin < worst.margin)
+                StepTrial t = asBreak(spectrum, spec, fit, i, i, sigmaAt);
+                if (t.margin < worst.margin) {
                     worst = std::move(t);
+                    worstMember = i;
+                }
             }
             if (!(worst.margin < kStepDeviance))
                 break;
             if (worst.fit.components.empty())
                 return out;
-            if (!spec.steps.empty())
-                break;
+            if (!spec.steps.empty()) {
+                worst = asTopOfBreak(spectrum, unbrokenSpec, unbroken, replaced, fit.components[worstMember].position,
+                                     fit, sigmaAt);
+                if (worst.fit.components.empty())
+                    break;
+            }
+            const bool second = !spec.steps.empty();
+            replaced = fit.components[worstMember].position;
             spec = worst.spec;
             fit = worst.fit;
             if (!settle(fit))
                 return out;
+            if (second)
+                break;
         }
     }
     out.fit = fit;

@@ -166,7 +166,17 @@
 //     peaks taken away) must drop across it by kBreakShown of its height at
 //     least: a break that imitates a peak beside another leaves the same
 //     level on both sides. One break lies beneath peaks; a second one only
-//     when it leaves no peak (the region is then an edge). When the break
+//     when it leaves no peak (the region is then an edge). A further member
+//     that a break so describes, once a break stands, is the top of the same
+//     Compton maximum, whose rise the break took (a strong line's maximum,
+//     fitted as two members beside its photopeak): the members of the
+//     region as first fitted, from the one the break replaced to this one,
+//     are replaced by one break placed as above the upper of them, the
+//     others refitted on it; when that fits within kStepDeviance of the
+//     region as it stands (the first break and the member) and, against the
+//     region as first fitted, within the bound the whole multiplet's test
+//     sets for as many members as the run holds, the run is an edge:
+//     dropped, that break staying beneath the others. When the break
 //     leaves a single weak member (net / error below kStepSignificance), the
 //     break took a Compton maximum's rise and the member its top: the member
 //     is judged as it was fitted on the break, and when the counts

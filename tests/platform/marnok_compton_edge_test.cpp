@@ -3,7 +3,8 @@
 // reported as a peak; a real line of the same strength at the same place
 // must. Co-60: the 1332 keV line's edge (1118 keV) lies less than a FWHM
 // below the 1173 keV peak. Cs-137: the 662 keV line's maximum (edge 477 keV)
-// is fitted as a lone peak, wider than the curve.
+// is fitted as a lone peak, wider than the curve. Th-232's 2614 keV line:
+// its maximum (edge 2382 keV) is fitted as two members beside the photopeak.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -49,6 +50,9 @@ bool near(const std::vector<double>& found, double e, double keV)
             return true;
     return false;
 }
+
+// Th-232's top line alone, at its strength in the chain's spectra.
+Source thallium2614() { return {"", {{2614.51, 0.2}}, {}}; }
 
 struct Case {
     const char* name;
@@ -115,6 +119,11 @@ const Case kCases[] = {
     // At 1.1 keV per channel a break took the rise and left the top standing
     // on it, weak (net / error about 5) for the break beneath.
     {"cs137_top_on_break", &cs137, 1.1, 457, 17500, 477 - 75, {7}, false},
+    // Th-232's 2614 keV line (edge 2382 keV): a break took the maximum's
+    // rise and left its top, strong, beside the photopeak; nothing within
+    // two FWHM below the edge up to the peak.
+    {"tl208_top_of_break", &thallium2614, 2.4, 2340, 3000, 2382 - 236, {1, 2, 9}, false},
+    {"tl208_line", &thallium2614, 2.4, 2340, 3000, 0, {1, 2, 9}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scintillator, ComptonMaximum, ::testing::ValuesIn(kCases),

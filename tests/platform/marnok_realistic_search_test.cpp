@@ -349,13 +349,17 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // step.
 // The multi-line sources, the detector set for their top table line:
 // germanium none but one stray beside Eu-152's X-rays. Scintillators report
-// the Compton maxima of their strong lines, each run at the same place, lone
-// peaks of 700-25000 net counts on the continuum of the lines above:
+// the Compton maxima of their strong lines, each run at the same place,
+// peaks of 700-25000 net counts fitted beside a real line, on the continuum
+// of the lines above:
 // Th-232 238.63 keV (~110 keV, 79 and 23 runs; at 1024 channels another 5
 // lie within three channels of the discriminator) and 2614.51 keV (~2335
-// keV, 68 and 73), the background's 1460.82 keV (~1215 keV, 66 and 69) and
-// 2614.51 keV (~2335 keV, 64 and 67), Eu-152 344.28 keV (~192 keV, 44 and 18)
+// keV, 43 and 46), the background's 1460.82 keV (~1215 keV, 66 and 69) and
+// 2614.51 keV (~2335 keV, 41 and 56), Eu-152 344.28 keV (~192 keV, 44 and 18)
 // and 778.9 keV (~575 keV, 4 and 3), Ba-133 81 keV (~16 keV, 17 and 20).
+// (2614.51 keV's maximum was reported in 64-73 runs before its rise and top,
+// fitted as two members beside the photopeak, were taken for one break;
+// most of those left have a top weaker than the break test judges.)
 // Backscatter bumps where the bumps of Th-232's 583-2614 keV lines meet
 // (~190 keV, 50 and 29 runs) and Ba-133's 356 keV bump (~135 keV). Other
 // false peaks mostly beside the background's crowded low lines (210-420 keV)
@@ -371,15 +375,15 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, 0, 1, 0, 1},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, 1, 0, 0, 1},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, 21, 7, 0, 0},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, 148, 50, 2, 3},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, 123, 50, 2, 3},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, 52, 0, 6, 8},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, 141, 5, 0, 33},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, 118, 5, 0, 33},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, 0, 13, 0, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, 0, 0, 0, 1},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, 20, 5, 0, 0},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, 97, 29, 5, 3},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, 70, 29, 5, 3},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, 21, 0, 3, 10},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, 139, 0, 0, 18},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, 128, 0, 0, 18},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
