@@ -19,7 +19,8 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* bytes)
     if (const int32_t bad = detail::checkSearchParams(p); bad < 0)
         return bad;
 
-    const detail::SearchResult found = detail::searchPeaks(spectrum, p);
+    const detail::SearchResult found =
+        detail::searchPeaks(spectrum, p, true, detail::EnergyScale{r.coefA, r.coefB, r.coefC});
     const std::vector<detail::FoundPeak>& peaks = found.peaks;
 
     IsotopeTable table;

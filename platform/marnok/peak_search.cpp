@@ -1216,7 +1216,7 @@ static int countsStart(const int32_t* spectrum, int start, int stop)
     return stop - c >= 16 ? c : start;
 }
 
-SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool companions)
+SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool companions, const EnergyScale& energy)
 {
     SearchResult out;
     const int hi = p.stopChannel;
@@ -1370,6 +1370,12 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     dropUnheld(spectrum, lo, hi, regions);
     if (lo > p.startChannel)
         dropOnRise(lo, curve, regions);
+    if (companions && energy.known()) {
+        std::vector<FittedRegion> fitted;
+        for (Region& r : regions)
+            fitted.push_back({&r.fit, r.spec});
+        dropAtComptonEdges(spectrum, lo, hi, curve, energy, fitted);
+    }
 
     struct Kept {
         FoundPeak peak;

@@ -215,6 +215,12 @@
 //     a line (a line is as wide as the curve and stands on counts that
 //     continue below it, which the window does not show there): dropped,
 //     the other members keeping their fit.
+//     With the energy known (Peak Find's record holds a calibration), a
+//     peak where a much stronger line found puts its Compton edge must
+//     prove to be a line against a break of the continuum there
+//     (compton_edges.h), or it is dropped, the others keeping their fit.
+//     The calibration's search, and any search without the energy, does
+//     without.
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed
 //     over it), FWHM = 2.3548 k s; the ROI is the position +- 1.5 FWHM
@@ -234,6 +240,7 @@
 
 #include "platform/marnok/fwhm_curve.h"
 #include "platform/marnok/peak_find_record.h"
+#include "platform/marnok/compton_edges.h"
 
 #include <cmath>
 #include <cstdint>
@@ -313,6 +320,10 @@ struct SearchResult {
 // tried as breaks of the continuum (step 5); the calibration does without
 // both, since a companion put on a Compton edge beside a photopeak pulls the
 // photopeak's position, and a member taken away moves the peaks beside it.
-SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool companions = true);
+// energy: the record's calibration; when known, Peak Find's search (with
+// companions) also drops what sits at a strong line's Compton edge and does
+// not prove to be a line (step 6, compton_edges.h).
+SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool companions = true,
+                         const EnergyScale& energy = {});
 
 } // namespace marnok::detail

@@ -11,8 +11,8 @@
 #include "platform/marnok/peak_find_record.h"
 #include "tests/platform/gamma_spectra.h"
 #include "tests/platform/peak_find_fixture.h"
+#include "tests/platform/user_energy_table.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,16 +38,6 @@ struct Tally {
     int runs = 0, eligible = 0, good = 0, refused = 0, inaccurate = 0, wrong = 0;
 };
 
-std::string writeTable(const QTemporaryDir& dir, const std::vector<double>& lines)
-{
-    std::array<float, 20> e{};
-    for (std::size_t i = 0; i < lines.size() && i < 20; ++i)
-        e[i] = float(lines[i]);
-    const std::string path = QFile::encodeName(dir.filePath("table.eng")).toStdString();
-    EXPECT_EQ(FileEngWrite(path.c_str(), e.data(), 20), 0);
-    return path;
-}
-
 Tally run(const Case& c)
 {
     QTemporaryDir dir;
@@ -56,38 +46,13 @@ Tally run(const Case& c)
         Detector d;
         const Spectrum s = calibrationSpectrum(c.source(), c.kind, c.channels, seed, d);
         const marnok::PeakFindParams params = peaktest::calibrationParams(c.channels);
-        // The table a user would take: the source's lines inside start..stop,
-        // above the discriminator, and none that a neighbour within one FWHM
-        // pulls (as one merged peak) by more than half the tolerance; for a
-        // scintillator the source's own choice where it has one (Ba-133: 81
-        // and 356 keV; std_mix without the lines below 300 keV, where the
-        // light output is not linear and 122/136 keV are one peak).
-        const Source src = c.source();
-        std::vector<double> lines;
-        const bool scint = c.kind == Kind::Scintillation && !src.scintTable.empty();
-        for (double e : scint ? src.scintTable : src.table) {
-            const double ch = d.channelOf(e);
-            double own = 0;
-            for (const Line& l : src.lines)
-                if (l.energy == e)
-                    own += l.counts;
-            double pull = 0, weight = own;
-            for (const Line& l : src.lines)
-                if (l.energy != e && std::fabs(l.energy - e) < d.fwhmKeV(e)) {
-                    pull += l.counts * (l.energy - e);
-                    weight += l.counts;
-                }
-            const double shift = std::fabs(pull / weight);
-            const double tolerance = c.kind == Kind::Germanium ? 0.3 : 0.005 * e;
-            if (ch > std::max(20.0, d.discriminator + 2 * d.fwhmChannels(e)) && ch < c.channels - 6 &&
-                (scint || shift <= tolerance / 2))
-                lines.push_back(e);
-        }
+        // The table a user would take for the detector (user_energy_table.h).
+        const std::vector<double> lines = userTable(c.source(), d);
         ++t.runs;
         if (lines.size() < 2)
             continue;
         ++t.eligible;
-        const std::string path = writeTable(dir, lines);
+        const std::string path = writeEnergyTable(dir, lines);
         marnok::PeakFindParamBytes block{};
         marnok::encodePeakFindParams(params, block.data());
         float k[3] = {0, 0, 0};

@@ -1,0 +1,166 @@
+// A strong line's Compton edge, with the energy known: the peaks found
+// there must prove to be lines (the rule is stated in compton_edges.h).
+
+#include "platform/marnok/compton_edges.h"
+#include "platform/marnok/gaussian.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marnok::detail {
+
+namespace {
+
+// A fit's window reaches this many of its widths beyond a peak (as the
+// search's regions do).
+constexpr double kWindowSigmas = 3.5;
+
+// A strong line: its net (counts) and the channel of its Compton edge.
+struct Line {
+    double net, edge;
+};
+
+// The channel of energy e inside lo..hi (the scale rising there), or -1.
+double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi)
+{
+    double a = lo, b = hi;
+    if (!(energy.at(a) <= e && e <= energy.at(b)))
+        return -1;
+    for (int it = 0; it < 60; ++it) {
+        const double m = 0.5 * (a + b);
+        (energy.at(m) < e ? a : b) = m;
+    }
+    return 0.5 * (a + b);
+}
+
+FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const FitSpec& like)
+{
+    FitSpec f = like;
+    f.from = std::max(lo, int(std::floor(from)));
+    f.to = std::min(hi, int(std::ceil(to)));
+    f.backgroundTerms = std::max(like.backgroundTerms, (f.to - f.from) > 14 * sigma ? 3 : 2);
+    return f;
+}
+
+// The peaks in the window with component i against the others on
+// a break of the continuum at the edge's channel (or up to a width beside
+// it, above the peak); whether the peaks with it fit better by
+// kEdgeLineOverBreak. The window is the region's, widened to reach
+// kWindowSigmas widths above the edge; every peak found inside it (of any
+// region) is in both models.
+bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, std::size_t q,
+                std::size_t i, double edge, double sigma)
+{
+    const FitResult& fit = *regions[q].fit;
+    const FitSpec& region = regions[q].spec;
+    const FitComponent& c = fit.components[i];
+    FitSpec w = windowOf(region.from, std::max<double>(region.to, edge + kWindowSigmas * sigma), lo, hi, sigma, region);
+    std::vector<FitComponent> all{}, others;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        const FitResult& f = *regions[r].fit;
+        if (!f.ok)
+            continue;
+        for (std::size_t j = 0; j < f.components.size(); ++j) {
+            FitComponent m = f.components[j];
+            if (m.position < w.from || m.position > w.to)
+                continue;
+            m.width /= f.k; // the curve's width at it; the fit scales it again
+            all.push_back(m);
+            if (r != q || j != i)
+                others.push_back(m);
+        }
+    }
+    w.kStart = std::clamp(fit.k, w.kMin, w.kMax);
+    const FitResult members = fitPeaks(spectrum, w, all);
+    if (!members.ok)
+        return true; // nothing to judge by
+    double bestBreak = 1e300;
+    for (double at = -1.0; at <= 1.0 + 1e-9; at += 0.5) {
+        const double place = edge + at * sigma;
+        if (place < c.position + 0.25 * sigma)
+            continue;
+        FitSpec b = w;
+        b.steps.push_back({place, sigma, 0, 0});
+        FitResult g;
+        if (others.empty()) {
+            b.kMin = b.kMax = 1;
+            g = fitPeaks(spectrum, b, {});
+        } else {
+            g = fitPeaks(spectrum, b, others);
+        }
+        if (g.ok && g.steps.back().height > 0)
+            bestBreak = std::min(bestBreak, g.deviance);
+    }
+    return bestBreak - members.deviance >= kEdgeLineOverBreak;
+}
+
+} // namespace
+
+void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
+                       std::vector<FittedRegion>& regions)
+{
+    if (!energy.known() || !(energy.at(hi) > energy.at(lo)))
+        return;
+    // The scale must rise over the whole window (a quadratic may turn).
+    const double turn = energy.a != 0 ? -energy.b / (2 * energy.a) : -1e300;
+    if (turn > lo && turn < hi)
+        return;
+    auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
+
+    // The strong lines and the channels of their Compton edges.
+    std::vector<Line> lines;
+    for (const FittedRegion& r : regions) {
+        const FitResult& f = *r.fit;
+        if (!f.ok)
+            continue;
+        for (std::size_t i = 0; i < f.components.size(); ++i) {
+            const FitComponent& c = f.components[i];
+            if (f.significance(i) < kEdgeLineSignificance ||
+                std::fabs(c.width / sigmaAt(c.position) - 1) > kEdgeLineWidth)
+                continue;
+            bool standsOut = true;
+            for (std::size_t j = 0; j < f.components.size(); ++j)
+                standsOut = standsOut && (j == i || f.components[j].area * kEdgeLineAlone <= c.area);
+            const double e = energy.at(c.position);
+            if (!standsOut || !(e > 0))
+                continue;
+            const double edge = channelOfEnergy(energy, e / (1 + kElectronRestKeV / (2 * e)), lo, hi);
+            if (edge >= 0)
+                lines.push_back({c.area, edge});
+        }
+    }
+    if (lines.empty())
+        return;
+
+    struct Drop {
+        std::size_t region, component;
+    };
+    std::vector<Drop> drops;
+    for (std::size_t q = 0; q < regions.size(); ++q) {
+        const FitResult& f = *regions[q].fit;
+        if (!f.ok)
+            continue;
+        for (std::size_t i = 0; i < f.components.size(); ++i) {
+            const FitComponent& c = f.components[i];
+            bool judged = false, line = true;
+            for (const Line& l : lines) {
+                const double w = curve.at(l.edge);
+                if (l.net < kEdgeLineStronger * c.area || c.position < l.edge - kEdgeBelow * w ||
+                    c.position > l.edge + kEdgeAbove * w)
+                    continue;
+                judged = true;
+                line = line && beatsBreak(spectrum, lo, hi, regions, q, i, l.edge, w / kFwhmPerSigma);
+            }
+            if (judged && !line)
+                drops.push_back({q, i});
+        }
+    }
+    // Highest index first, so that the others keep theirs.
+    std::sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) {
+        return a.region != b.region ? a.region < b.region : a.component > b.component;
+    });
+    for (const Drop& d : drops)
+        regions[d.region].fit->removeComponent(d.component);
+}
+
+} // namespace marnok::detail

@@ -1,0 +1,76 @@
+#pragma once
+// Where a strong line's Compton edge makes a false peak, when the energy is
+// known (Peak Find with a calibration in its record: E = A ch^2 + B ch + C,
+// A and B not both 0). The peak search's shape tests (peak_search.h) judge
+// a peak by its counts alone; with the energy known, physics says where a
+// strong line of energy E ends its Compton continuum:
+//     Ec = E / (1 + m / (2 E)),   m = 511 keV (the electron's rest energy),
+// and a scintillator shows the continuum's maximum just below Ec, smeared
+// by the detector's width there, which a region's Gaussians take for a peak
+// beside the real lines (238.63 keV's at 110 keV, 1460.82 keV's at 1215,
+// 2614.51 keV's at 2335, 344.28 keV's at 192).
+//  - A strong line is a found peak of net / error kEdgeLineSignificance
+//    or more whose fitted FWHM is within kEdgeLineWidth of the curve's
+//    (a line of the detector's width, not a blend or a bump) and whose
+//    region holds nothing more than 1 / kEdgeLineAlone of its net (its
+//    energy is its own, not a share of a multiplet's).
+//  - A found peak whose net is at most 1 / kEdgeLineStronger of such a
+//    line's and that lies within kEdgeBelow..kEdgeAbove of the curve's FWHM
+//    at Ec around Ec's channel must prove that it is a line: over its
+//    region's window, widened to reach kRegionSigmas (3.5) widths of the
+//    curve above Ec's channel (the drop must lie inside), with every peak
+//    found in that window in the model, the peaks with it must fit better
+//    by kEdgeLineOverBreak than the others with it replaced by a break
+//    of the continuum (peak_fit.h: a step and a ramp, both free, dropping
+//    towards high channels) at Ec's channel or up to one standard deviation
+//    of the curve to either side (above the peak: a maximum lies below its
+//    edge), smeared by the curve's width there. A line on the continuum's
+//    maximum stands out of it by its narrow top and both flanks, which no
+//    break follows; a maximum fitted as a Gaussian is as well a break.
+// A peak that does not prove it is dropped; the others of its region keep
+// their fit. Everything is judged on the regions as they stand, before any
+// is dropped. Without the energy (or where it does not rise over the whole
+// window) nothing here runs and the search is the same.
+// Left alone: the backscatter place E - Ec (180-250 keV for most lines).
+// The bump is broad, but real lines sit on it (the background's 186 keV on
+// the 1460 keV line's bump), and a free width or a broad Gaussian against a
+// narrow one takes such a line for the bump.
+
+#include "platform/marnok/fwhm_curve.h"
+#include "platform/marnok/peak_fit.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace marnok::detail {
+
+constexpr double kElectronRestKeV = 510.999;
+constexpr double kEdgeLineSignificance = 15.0;
+constexpr double kEdgeLineWidth = 0.25;
+constexpr double kEdgeLineAlone = 3.0, kEdgeLineStronger = 5.0;
+constexpr double kEdgeBelow = 1.0, kEdgeAbove = 1.0;
+// The margin a further component of a region needs (kAddDeviance).
+constexpr double kEdgeLineOverBreak = 16.0;
+
+// The energy of a channel, E = a ch^2 + b ch + c keV; known when a or b is
+// not 0.
+struct EnergyScale {
+    double a = 0, b = 0, c = 0;
+    bool known() const { return a != 0 || b != 0; }
+    double at(double ch) const { return (a * ch + b) * ch + c; }
+};
+
+// A fitted region of the search: its components (dropped from here) and
+// the window and background it was fitted with.
+struct FittedRegion {
+    FitResult* fit;
+    FitSpec spec;
+};
+
+// Drops the peaks that sit at a strong line's Compton edge and do not prove
+// to be lines (above); lo..hi the search window. Nothing is done unless the
+// energy is known and rises over the window.
+void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
+                       std::vector<FittedRegion>& regions);
+
+} // namespace marnok::detail
