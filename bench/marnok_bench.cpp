@@ -4,6 +4,7 @@
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
+#include "tests/platform/gamma_spectra.h"
 #include "tests/platform/synthetic_spectra.h"
 
 #include <QDir>
@@ -86,6 +87,60 @@ void BM_CalcControlPeakFind30Peaks(benchmark::State& state)
     state.counters["peaks"] = found;
 }
 BENCHMARK(BM_CalcControlPeakFind30Peaks)->Unit(benchmark::kMillisecond);
+
+// The same with the detector's calibration in the record, as after Auto
+// Calib: the strong lines' Compton edges are placed (none of these peaks is
+// five times weaker than a line whose edge it sits at).
+void BM_CalcControlPeakFind30PeaksCalibrated(benchmark::State& state)
+{
+    const auto s = thirtyPeaks();
+    const synth::Detector d = synth::germanium();
+    marnok::PeakFindRecord r = searchRecord();
+    r.coefA = float(d.a);
+    r.coefB = float(d.b);
+    r.coefC = float(d.c);
+    const marnok::PeakFindBytes in = marnok::encodePeakFindRecord(r);
+    int32_t found = 0;
+    for (auto _ : state) {
+        marnok::PeakFindBytes b = in;
+        found = CalcControlPeakFind(s.data(), b.data());
+        benchmark::DoNotOptimize(b);
+    }
+    state.counters["peaks"] = found;
+}
+BENCHMARK(BM_CalcControlPeakFind30PeaksCalibrated)->Unit(benchmark::kMillisecond);
+
+// A 2048-channel scintillator's Th-232 spectrum, without (0) and with (1)
+// its calibration: there the Compton maxima of 238.63 and 2614.51 keV are
+// judged against breaks of the continuum.
+void BM_CalcControlPeakFindScintillatorThorium(benchmark::State& state)
+{
+    gammasim::Detector d;
+    d.kind = gammasim::Kind::Scintillation;
+    d.channels = 2048;
+    d.gain = 1.5;
+    d.discriminator = 12;
+    gammasim::Builder builder(d);
+    builder.source(gammasim::th232(), 1e5);
+    builder.background(80 * d.gain, 0.5 * d.gain);
+    const gammasim::Spectrum s = builder.count(2);
+    marnok::PeakFindRecord r = searchRecord();
+    r.params.channelCount = 2048;
+    r.params.startChannel = 5;
+    r.params.stopChannel = 2042;
+    r.params.estimatedFwhm = 5;
+    if (state.range(0) != 0)
+        r.coefB = float(d.gain);
+    const marnok::PeakFindBytes in = marnok::encodePeakFindRecord(r);
+    int32_t found = 0;
+    for (auto _ : state) {
+        marnok::PeakFindBytes b = in;
+        found = CalcControlPeakFind(s.counts.data(), b.data());
+        benchmark::DoNotOptimize(b);
+    }
+    state.counters["peaks"] = found;
+}
+BENCHMARK(BM_CalcControlPeakFindScintillatorThorium)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CalcEngCalibStdMix(benchmark::State& state)
 {

@@ -279,14 +279,20 @@ TEST(NoEdges, FalsePeaksAreTakenForTheShapeThatMakesThem)
         EXPECT_EQ(falsePeakAt(d.channelOf(r.keV), d, linesOf(r.source)), r.kind) << r.what;
 }
 
+// The most false peaks of each kind over the runs; the goal is 0 for each.
+struct Ceilings {
+    int edges, bumps, discriminator;
+    int other; // any other false peak
+};
+
 struct EdgeCase {
     const char* name;
     Kind kind;
     int channels;
     Source (*source)();
-    double top;                               // keV the detector's full scale is set for (1.5-3 times it)
-    int maxEdges, maxBumps, maxDiscriminator; // over the runs; the goal is 0 for each
-    int maxOther;                             // any other false peak; the goal is 0
+    double top;      // keV the detector's full scale is set for (1.5-3 times it)
+    Ceilings plain;  // Peak Find without a calibration
+    Ceilings user;   // after Auto Calib (uncalibrated where it refuses)
 };
 
 // The false peaks of one path over the runs, by kind.
@@ -314,6 +320,13 @@ struct FalseTally {
                             d.energyAt(p), p, double(r.netArea[std::size_t(i)]), double(r.error[std::size_t(i)]),
                             int(k), maker ? maker->energy : 0.0, d.discriminator);
         }
+    }
+    void expectWithin(const Ceilings& c, const char* path) const
+    {
+        EXPECT_LE(edges(), c.edges) << path;
+        EXPECT_LE(bumps(), c.bumps) << path;
+        EXPECT_LE(discriminator(), c.discriminator) << path;
+        EXPECT_LE(other(), c.other) << path;
     }
     void print(const char* name, const char* path, int runs) const
     {
@@ -390,10 +403,8 @@ TEST_P(NoEdges, AreReportedAsPeaks)
     plain.print(c.name, "", kSeeds);
     user.print(c.name, " calibrated", kSeeds);
     std::printf("[ calib    ] %s: Auto Calib succeeded in %d of %d runs\n", c.name, calibrated, kSeeds);
-    EXPECT_LE(plain.edges(), c.maxEdges);
-    EXPECT_LE(plain.bumps(), c.maxBumps);
-    EXPECT_LE(plain.discriminator(), c.maxDiscriminator);
-    EXPECT_LE(plain.other(), c.maxOther);
+    plain.expectWithin(c.plain, "uncalibrated");
+    user.expectWithin(c.user, "after Auto Calib");
 }
 
 // Germanium: none. Scintillators: a Compton edge in one run of 100
@@ -430,25 +441,41 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // false peaks mostly beside the background's crowded low lines (210-420 keV)
 // and Eu-152's 244.7 keV line. The ceilings are what is measured now; the
 // goal is none.
+// After Auto Calib (the table a user takes, the program's parameters) Peak
+// Find knows the energy and places each strong line's Compton edge: a peak
+// there must fit better than a break of the continuum. Auto Calib refuses
+// or cannot run in some runs (Cs-137 in a scintillator: 32 keV lies at the
+// discriminator, leaving a one-line table, so never; germanium Co-60 whose
+// photopeaks lie beyond the window; Ba-133's ambiguous two-line table), and
+// those runs count as searched without. Compton maxima fall from 148 to 57
+// and 97 to 21 (Th-232), 141 to 30 and 139 to 24 (background), 52 to 9 and
+// 21 to 4 (Eu-152), 21 to 9 and 20 to 4 (Ba-133). What is left: 238.63
+// keV's maximum beside the X-rays (46 of the 57 at 2048 channels), where
+// the Gaussian beats the break by 16-40 over the short window between the
+// X-rays and the edge, and 2614.51 keV's maximum where it holds more than
+// a fifth of its line's net (the line then does not judge it). The
+// discriminator's count in 1024-channel Th-232 (5 to 0) was the same
+// maximum near it. Backscatter bumps are left as they are: real lines sit
+// on them (the background's 186 keV on the 1460 keV line's bump).
 const EdgeCase kEdgeCases[] = {
-    {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, 0, 0, 0, 0},
-    {"ge_co60", Kind::Germanium, 8192, &co60, 1400, 0, 2, 0, 1},
-    {"ge_ba133", Kind::Germanium, 8192, &ba133, 356.01, 0, 0, 0, 0},
-    {"ge_th232", Kind::Germanium, 8192, &th232, 2614.51, 0, 0, 0, 0},
-    {"ge_eu152", Kind::Germanium, 8192, &eu152, 1408.01, 0, 0, 0, 1},
-    {"ge_background", Kind::Germanium, 8192, &naturalBackground, 2614.51, 0, 0, 0, 0},
-    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, 0, 1, 0, 1},
-    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, 1, 0, 0, 1},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, 21, 7, 0, 0},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, 123, 50, 2, 3},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, 52, 0, 6, 8},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, 118, 5, 0, 33},
-    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, 0, 13, 0, 0},
-    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, 0, 0, 0, 1},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, 20, 5, 0, 0},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, 70, 29, 5, 3},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, 21, 0, 3, 10},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, 128, 0, 0, 18},
+    {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
+    {"ge_ba133", Kind::Germanium, 8192, &ba133, 356.01, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"ge_th232", Kind::Germanium, 8192, &th232, 2614.51, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"ge_eu152", Kind::Germanium, 8192, &eu152, 1408.01, {0, 0, 0, 1}, {0, 0, 0, 1}},
+    {"ge_background", Kind::Germanium, 8192, &naturalBackground, 2614.51, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 1, 0, 1}, {0, 1, 0, 1}},
+    {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {21, 7, 0, 0}, {9, 7, 0, 0}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {123, 50, 2, 3}, {57, 50, 2, 3}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {52, 0, 6, 8}, {9, 0, 6, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {118, 5, 0, 33}, {30, 5, 0, 30}},
+    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 13, 0, 0}, {0, 13, 0, 0}},
+    {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {4, 5, 0, 0}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {70, 29, 5, 3}, {21, 28, 0, 3}},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 3, 10}, {4, 0, 3, 8}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {128, 0, 0, 18}, {24, 0, 0, 15}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
