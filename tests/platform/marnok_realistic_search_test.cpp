@@ -447,10 +447,10 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // or cannot run in some runs (Cs-137 in a scintillator: 32 keV lies at the
 // discriminator, leaving a one-line table, so never; germanium Co-60 whose
 // photopeaks lie beyond the window; Ba-133's ambiguous two-line table), and
-// those runs count as searched without. Compton maxima fall from 148 to 57
-// and 97 to 21 (Th-232), 141 to 30 and 139 to 24 (background), 52 to 9 and
+// those runs count as searched without. Compton maxima fall from 123 to 54
+// and 70 to 21 (Th-232), 118 to 30 and 128 to 24 (background), 52 to 9 and
 // 21 to 4 (Eu-152), 21 to 9 and 20 to 4 (Ba-133). What is left: 238.63
-// keV's maximum beside the X-rays (46 of the 57 at 2048 channels), where
+// keV's maximum beside the X-rays (44 of the 54 at 2048 channels), where
 // the Gaussian beats the break by 16-40 over the short window between the
 // X-rays and the edge, and 2614.51 keV's maximum where it holds more than
 // a fifth of its line's net (the line then does not judge it). The
@@ -467,7 +467,7 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 1, 0, 1}, {0, 1, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {21, 7, 0, 0}, {9, 7, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {123, 50, 2, 3}, {57, 50, 2, 3}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {123, 50, 2, 3}, {54, 50, 2, 3}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {52, 0, 6, 8}, {9, 0, 6, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {118, 5, 0, 33}, {30, 5, 0, 30}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 13, 0, 0}, {0, 13, 0, 0}},
