@@ -1193,15 +1193,23 @@ int32_t checkSearchParams(const PeakFindParams& p)
     return 0;
 }
 
-// Where the counts start: a window that begins in the empty channels below
-// a discriminator starts past them and past the channels of the counts'
-// rise at it (those below half the mean of the kRiseChannels after them,
-// at most kRiseChannels). Fitted across that edge, a peak's Gaussian takes
+// Where the counts start: a window that begins below a discriminator (its
+// first channel empty, or holding fewer than kStrayShare of the mean of the
+// kRiseChannels after it) starts past the empty channels and past the
+// channels of the counts' rise at it (those below half the mean of the
+// kRiseChannels after them, at most kRiseChannels; a stray count is the
+// first of them). Fitted across that edge, a peak's Gaussian takes
 // the corner for a peak.
 static int countsStart(const int32_t* spectrum, int start, int stop)
 {
+    // The first channel empty, or holding a stray count against those after
+    // it (a discriminator's soft threshold leaves one a few channels below
+    // it): the window begins below the discriminator.
     int c = start;
-    if (spectrum[c] > 0)
+    double next = 0;
+    for (int j = 1; j <= kRiseChannels && c + j <= stop; ++j)
+        next += spectrum[c + j];
+    if (spectrum[c] > 0 && spectrum[c] >= kStrayShare * next / kRiseChannels)
         return start;
     while (c < stop && spectrum[c] <= 0)
         ++c;

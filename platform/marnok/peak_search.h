@@ -3,11 +3,13 @@
 // the detector: the width of its filter and of its fitted peaks comes from a
 // FWHM curve learnt from the spectrum itself.
 //
-//  0. Window. A window that begins in the empty channels below the
-//     discriminator starts where the counts have risen (countsStart in
-//     peak_search.cpp: past the empty channels and those of the rise, below
-//     half the level after them, at most kRiseChannels): a fit across that
-//     edge takes its corner for a peak, or two.
+//  0. Window. A window that begins below the discriminator (its first
+//     channel empty, or holding a stray count: fewer than kStrayShare of the
+//     mean of the kRiseChannels after it) starts where the counts have
+//     risen (countsStart in peak_search.cpp: past the empty channels and
+//     those of the rise, below half the level after them, at most
+//     kRiseChannels): a fit across that edge takes its corner for a peak,
+//     or two.
 //  1. Candidates. The second difference (1 -2 1) smoothed z times (filter
 //     width, 0..20) by a box of w channels, w odd and chosen so that the
 //     kernel's smoothing variance 1/6 + z (w^2 - 1) / 12 comes nearest the
@@ -256,6 +258,9 @@ constexpr double kCandidateShare = 0.45;
 constexpr double kWorthFitting = 2.5;
 constexpr double kStartsComponent = 1.8;
 constexpr int kRiseChannels = 3;
+// A window's first channel with fewer counts than this share of the mean of
+// the kRiseChannels after it lies below the discriminator (a stray count).
+constexpr double kStrayShare = 0.01;
 constexpr double kRiseClear = 1.0, kRiseWidth = 0.25;
 constexpr double kCurveSignificance = 8.0;
 constexpr double kFirstPassThreshold = 4.0;

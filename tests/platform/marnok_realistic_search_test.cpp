@@ -437,20 +437,26 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // fitted as two members beside the photopeak, were taken for one break;
 // most of those left have a top weaker than the break test judges.)
 // Backscatter bumps where the bumps of Th-232's 583-2614 keV lines meet
-// (~190 keV, 50 and 29 runs) and Ba-133's 356 keV bump (~135 keV). Other
-// false peaks mostly beside the background's crowded low lines (210-420 keV)
-// and Eu-152's 244.7 keV line. The ceilings are what is measured now; the
-// goal is none.
+// (~190 keV, 50 and 29 runs) and Ba-133's 356 keV bump (~135 keV). The
+// other false peaks are Compton maxima and bumps too, at the same place
+// every run, but within two FWHM of a photopeak that their line does not
+// outweigh five to one, so the rule names no maker: the background's
+// 583 + 609 keV maximum (~407 keV, 1.6 FWHM above 351.93 keV; 18 and 12
+// runs), its 352 keV edge with the 1460 and 2614 keV bumps between 186 and
+// 238 keV (~210 keV; 8 and 6), its 238.63 keV maximum beside the lead
+// X-rays (~106 keV; 5 at 2048 channels) and Eu-152's 344.28 keV maximum
+// 1.9 FWHM below 244.7 keV (~202 keV; 7 and 8). The ceilings are what is
+// measured now; the goal is none.
 // After Auto Calib (the table a user takes, the program's parameters) Peak
 // Find knows the energy and places each strong line's Compton edge: a peak
 // there must fit better than a break of the continuum. Auto Calib refuses
 // or cannot run in some runs (Cs-137 in a scintillator: 32 keV lies at the
 // discriminator, leaving a one-line table, so never; germanium Co-60 whose
 // photopeaks lie beyond the window; Ba-133's ambiguous two-line table), and
-// those runs count as searched without. Compton maxima fall from 123 to 54
-// and 70 to 21 (Th-232), 118 to 30 and 128 to 24 (background), 52 to 9 and
+// those runs count as searched without. Compton maxima fall from 122 to 55
+// and 69 to 22 (Th-232), 118 to 30 and 128 to 23 (background), 52 to 9 and
 // 21 to 4 (Eu-152), 21 to 9 and 20 to 4 (Ba-133). What is left: 238.63
-// keV's maximum beside the X-rays (44 of the 54 at 2048 channels), where
+// keV's maximum beside the X-rays (45 of the 55 at 2048 channels), where
 // the Gaussian beats the break by 16-40 over the short window between the
 // X-rays and the edge, and 2614.51 keV's maximum where it holds more than
 // a fifth of its line's net (the line then does not judge it). The
@@ -467,15 +473,15 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 1, 0, 1}, {0, 1, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {21, 7, 0, 0}, {9, 7, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {123, 50, 2, 3}, {54, 50, 2, 3}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {122, 50, 2, 2}, {55, 50, 2, 2}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {52, 0, 6, 8}, {9, 0, 6, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {118, 5, 0, 33}, {30, 5, 0, 30}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {118, 5, 0, 31}, {30, 5, 0, 28}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 13, 0, 0}, {0, 13, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {4, 5, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {70, 29, 5, 3}, {21, 28, 0, 3}},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 3, 10}, {4, 0, 3, 8}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {128, 0, 0, 18}, {24, 0, 0, 15}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {69, 30, 5, 2}, {22, 30, 0, 2}},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 4, 9}, {4, 0, 4, 7}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {128, 0, 0, 18}, {23, 0, 0, 15}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
