@@ -4,6 +4,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "platform/marnok/energy_table_file.h"
+#include "platform/marnok/little_endian.h"
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
 #include "tests/platform/synthetic_spectra.h"
@@ -46,6 +47,7 @@ marnok::PeakFindParams searchParams(int channels)
 } // namespace
 
 // Input: the 80-byte parameter block, then the counts (little-endian int32).
+// Seeds leave the reserved bytes 0, so they search at 0.25 keV per channel.
 void fuzzsupport::writeSeeds(const QString& dir)
 {
     auto seed = [&dir](const char* name, const marnok::PeakFindParams& p, const std::vector<int32_t>& s) {
@@ -79,9 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fill(spectrum.begin(), spectrum.end(), 0);
     std::memcpy(spectrum.data(), data + marnok::param::Size, std::min<size_t>(size - marnok::param::Size, 8192 * 4));
 
+    // The calibration in the record (A, B, C of E = A ch^2 + B ch + C) from
+    // the block's reserved bytes 52..63; all three 0 give 0.25 keV per channel.
     marnok::PeakFindRecord r;
     r.params = p;
-    r.coefB = 0.25f;
+    r.coefA = marnok::getF32(data + marnok::param::Reserved);
+    r.coefB = marnok::getF32(data + marnok::param::Reserved + 4);
+    r.coefC = marnok::getF32(data + marnok::param::Reserved + 8);
+    if (r.coefA == 0 && r.coefB == 0 && r.coefC == 0)
+        r.coefB = 0.25f;
     marnok::setFieldText(r.isotopePath, "");
     marnok::PeakFindBytes bytes = marnok::encodePeakFindRecord(r);
     const int32_t n = CalcControlPeakFind(spectrum.data(), bytes.data());

@@ -86,6 +86,10 @@ int32_t FileEngWrite(const char* path, const float* energies, int32_t count);
 // curve learnt from the clear singlets, regions fitted as multiplets of
 // Gaussians (Poisson-weighted, peak_fit.h), edges and bumps dropped, and
 // so is a peak whose net the counts beside it do not hold (peak_counts.h).
+// With a calibration in the record (A or B not 0, rising over the window) a
+// peak at the Compton edge of a much stronger line found must also fit
+// better than a break of the continuum there (compton_edges.h); without
+// one the search does not depend on A, B, C.
 // Parameters (record fields):
 //   channel count        1..8192, the spectrum's channels
 //   start, stop          0 <= start < stop < channel count: the search window;
