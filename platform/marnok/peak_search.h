@@ -217,12 +217,22 @@
 //     a line (a line is as wide as the curve and stands on counts that
 //     continue below it, which the window does not show there): dropped,
 //     the other members keeping their fit.
-//     With the energy known (Peak Find's record holds a calibration), a
-//     peak where a much stronger line found puts its Compton edge must
-//     prove to be a line against a break of the continuum there
-//     (compton_edges.h), or it is dropped, the others keeping their fit.
-//     The calibration's search, and any search without the energy, does
-//     without.
+//     With the energy known (Peak Find's record holds a calibration that
+//     rises over the window), physics places each strong line's Compton
+//     edge, Ec = E / (1 + 511 keV / (2 E)), where a scintillator's
+//     continuum peaks just below it (compton_edges.h). A strong line: net /
+//     error kEdgeLineSignificance or more, fitted within kEdgeLineWidth of
+//     the curve's width, no other member of its region above 1 /
+//     kEdgeLineAlone of its net. A peak of at most 1 / kEdgeLineStronger of
+//     its net within kEdgeBelow..kEdgeAbove of the curve's FWHM at Ec
+//     around Ec's channel must prove to be a line: over its region's window
+//     widened to 3.5 curve widths above Ec, every peak found there in the
+//     model, the peaks with it must fit better by kEdgeLineOverBreak than
+//     the others with it replaced by a break of the continuum (peak_fit.h)
+//     at Ec, or up to one sigma of the curve beside it and above the peak,
+//     smeared by the curve. Else it is dropped, the others keeping their
+//     fit. The calibration's search, and any search without the energy,
+//     does without.
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed
 //     over it), FWHM = 2.3548 k s; the ROI is the position +- 1.5 FWHM
