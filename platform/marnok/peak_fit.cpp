@@ -70,8 +70,7 @@ double devianceTerm(double y, double m)
 class ChannelModel {
 public:
     ChannelModel(const Layout& L, Shape shape, const std::vector<double>& w, const std::vector<BackgroundStep>& steps)
-        : L_(L), shape_(shape), w_(w), steps_(steps), terms_(std::size_t(L.comps)), row(std::size_t(L.size())),
-          index(std::size_t(L.size()))
+        : L_(L), shape_(shape), w_(w), steps_(steps), terms_(std::size_t(L.comps))
     {
     }
 
@@ -114,27 +113,19 @@ public:
 
     // The model at the region's channel j (at x, t its place in the region) under the
     // parameters last prepared; b the background terms. The non-zero
-    // derivatives go to row[0..active), their parameters to index.
+    // derivatives go to their parameters' entries of col, which the caller
+    // has cleared (the width scale's entry is summed there).
     // Channels must come in ascending order, one apart, after prepare.
-    [[gnu::always_inline]] inline double at(int j, double x, double t, const double* b, int& active)
+    [[gnu::always_inline]] inline double at(int j, double x, double t, const double* b, double* __restrict col)
     {
         double m = b[0] + b[1] * t + (L_.poly == 3 ? b[2] * t * t : 0.0);
-        row[0] = 1;
-        index[0] = 0;
-        row[1] = t;
-        index[1] = 1;
-        int n = 2;
-        if (L_.poly == 3) {
-            row[2] = t * t;
-            index[2] = 2;
-            n = 3;
-        }
+        col[0] = 1;
+        col[1] = t;
+        if (L_.poly == 3)
+            col[2] = t * t;
         if (L_.bg > L_.poly) [[unlikely]]
-            n = breaksAt(j, b, m, n);
-        const std::size_t kAt = std::size_t(n);
-        row[kAt] = 0;
-        index[kAt] = L_.k();
-        ++n;
+            breaksAt(j, b, m, col);
+        double& dk = col[L_.k()];
         for (int i = 0; i < L_.comps; ++i) {
             Term& c = terms_[std::size_t(i)];
             if (shape_ == Shape::Gaussian) {
@@ -156,12 +147,10 @@ public:
                 }
                 const double g = c.norm * c.e;
                 m += c.a * g;
-                row[std::size_t(n)] = c.a * g * d * c.inv2;
-                index[std::size_t(n++)] = L_.pos(i);
-                row[std::size_t(n)] = g;
-                index[std::size_t(n++)] = L_.area(i);
+                col[L_.pos(i)] = c.a * g * d * c.inv2;
+                col[L_.area(i)] = g;
                 // dg/dse = g (u2 - 1) / se; dse/dk = s w / se
-                row[kAt] += c.a * g * (u2 - 1) * c.invSe * c.dsdk;
+                dk += c.a * g * (u2 - 1) * c.invSe * c.dsdk;
             } else {
                 const double d = x - c.mu;
                 const double u = d * c.invRoot2s;
@@ -185,35 +174,28 @@ public:
                     c.run = 1;
                 }
                 const double dens = e * kInvSqrtPi; // -dg/du
-                row[std::size_t(n)] = c.a * dens * c.invRoot2s;
-                index[std::size_t(n++)] = L_.pos(i);
-                row[std::size_t(n)] = g;
-                index[std::size_t(n++)] = L_.area(i);
-                row[kAt] += c.a * dens * u * invK_;
+                col[L_.pos(i)] = c.a * dens * c.invRoot2s;
+                col[L_.area(i)] = g;
+                dk += c.a * dens * u * invK_;
             }
         }
-        active = n;
         return m;
     }
 
 private:
-    // The breaks' terms at channel x into m and the row from entry n on;
-    // returns the next entry.
+    // The breaks' terms at channel x into m and their entries of col.
     // The breaks' shapes do not move during a fit: worked out once a channel
     // (breakShapes), read here.
-    [[gnu::noinline]] int breaksAt(int j, const double* b, double& m, int n)
+    [[gnu::noinline]] void breaksAt(int j, const double* b, double& m, double* __restrict col)
     {
         const double* shapes = breakShapes_.data() + 2 * steps_.size() * std::size_t(j);
         for (std::size_t e = 0; e < steps_.size(); ++e) {
             const double g = shapes[2 * e], r = shapes[2 * e + 1];
             const int h = L_.poly + 2 * int(e);
             m += b[h] * g + b[h + 1] * r;
-            row[std::size_t(n)] = g;
-            index[std::size_t(n++)] = h;
-            row[std::size_t(n)] = r;
-            index[std::size_t(n++)] = h + 1;
+            col[h] = g;
+            col[h + 1] = r;
         }
-        return n;
     }
 
     Layout L_;
@@ -223,10 +205,6 @@ private:
     std::vector<double> breakShapes_; // per channel: step and ramp of each break
     std::vector<Term> terms_;
     double k_ = 1, invK_ = 1;
-
-public:
-    std::vector<double> row;
-    std::vector<int> index;
 };
 
 // Whether p came back to where the step two before started, within
@@ -327,17 +305,15 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
         Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, lin);
         Eigen::VectorXd b(n);
         model.prepare(p);
+        std::vector<double> col(static_cast<std::size_t>(P));
         for (int j = 0; j < n; ++j) {
-            int active = 0;
-            model.at(j, xs[j], ts[j], p.data(), active);
+            std::fill(col.begin(), col.end(), 0.0);
+            model.at(j, xs[j], ts[j], p.data(), col.data());
             const double sw = 1.0 / std::sqrt(std::max(ys[j], 1.0));
-            for (int e = 0; e < active; ++e) {
-                const int q = model.index[std::size_t(e)];
-                if (q < L.bg)
-                    a(j, q) = sw * model.row[std::size_t(e)];
-                else if (q != L.k() && (q - L.bg) % 2 == 0)
-                    a(j, L.bg + (q - L.bg - 2) / 2) = sw * model.row[std::size_t(e)];
-            }
+            for (int q = 0; q < L.bg; ++q)
+                a(j, q) = sw * col[std::size_t(q)];
+            for (int i = 0; i < L.comps; ++i)
+                a(j, L.bg + i) = sw * col[std::size_t(L.area(i))];
             b(j) = sw * ys[j];
         }
         const Eigen::MatrixXd ata = a.transpose() * a;
@@ -362,8 +338,9 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
         double old = 0;
         squares = 0;
         for (int j = 0; j < n; ++j) {
-            int active = 0;
-            const double v = model.at(j, xs[j], ts[j], q.data(), active);
+            auto column = jt.col(j);
+            column.setZero();
+            const double v = model.at(j, xs[j], ts[j], q.data(), column.data());
             mm[j] = v;
             const double d = ys[j] - v;
             if (wOld)
@@ -372,10 +349,6 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
             wNew[j] = wj;
             squares += wj * d * d;
             wd_(j) = wj * d;
-            auto column = jt.col(j);
-            column.setZero();
-            for (int e = 0; e < active; ++e)
-                column(model.index[std::size_t(e)]) = model.row[std::size_t(e)];
         }
         return old;
     };
