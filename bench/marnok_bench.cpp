@@ -90,7 +90,7 @@ BENCHMARK(BM_CalcControlPeakFind30Peaks)->Unit(benchmark::kMillisecond);
 
 // The same with the detector's calibration in the record, as after Auto
 // Calib: the strong lines' Compton edges are placed (none of these peaks is
-// five times weaker than a line whose edge it sits at).
+// four times weaker than a line whose edge it sits at).
 void BM_CalcControlPeakFind30PeaksCalibrated(benchmark::State& state)
 {
     const auto s = thirtyPeaks();

@@ -47,7 +47,7 @@ namespace marnok::detail {
 constexpr double kElectronRestKeV = 510.999;
 constexpr double kEdgeLineSignificance = 15.0;
 constexpr double kEdgeLineWidth = 0.25;
-constexpr double kEdgeLineAlone = 3.0, kEdgeLineStronger = 5.0;
+constexpr double kEdgeLineAlone = 3.0, kEdgeLineStronger = 4.0;
 constexpr double kEdgeBelow = 1.0, kEdgeAbove = 1.0;
 // The margin a further component of a region needs (kAddDeviance).
 constexpr double kEdgeLineOverBreak = 16.0;
