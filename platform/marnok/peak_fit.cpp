@@ -300,7 +300,43 @@ FitResult fitWith(const int32_t* spectrum, const FitSpec& spec, const std::vecto
     // the normal equations of the rows sw (terms) = sw y, sw = 1 / sqrt(y),
     // by LDLT (a zero pivot leaves its parameter at zero): it only starts the
     // fit, so the squared condition of the normal equations costs nothing.
-    {
+    // Few parameters: the normal equations summed channel by channel on
+    // the stack; many: multiplied out of the n x lin matrix.
+    if constexpr (FixedP > 0) {
+        const int lin = L.bg + L.comps;
+        using Small = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, FixedP, FixedP>;
+        using SmallVec = Eigen::Matrix<double, Eigen::Dynamic, 1, 0, FixedP, 1>;
+        double ataSum[FixedP][FixedP] = {};
+        double atbSum[FixedP] = {};
+        model.prepare(p);
+        for (int j = 0; j < n; ++j) {
+            double col[FixedP] = {};
+            model.at(j, xs[j], ts[j], p.data(), col);
+            const double sw = 1.0 / std::sqrt(std::max(ys[j], 1.0));
+            double row[FixedP];
+            for (int q = 0; q < L.bg; ++q)
+                row[q] = sw * col[q];
+            for (int i = 0; i < L.comps; ++i)
+                row[L.bg + i] = sw * col[L.area(i)];
+            const double bj = sw * ys[j];
+            for (int a = 0; a < lin; ++a) {
+                atbSum[a] += row[a] * bj;
+                for (int b = a; b < lin; ++b)
+                    ataSum[a][b] += row[a] * row[b];
+            }
+        }
+        Small ata(lin, lin);
+        SmallVec atb(lin);
+        for (int a = 0; a < lin; ++a) {
+            atb(a) = atbSum[a];
+            for (int b = a; b < lin; ++b)
+                ata(a, b) = ata(b, a) = ataSum[a][b];
+        }
+        const SmallVec sol = ata.ldlt().solve(atb);
+        for (int c = 0; c < lin; ++c)
+            if (std::isfinite(sol(c)))
+                p(c < L.bg ? c : L.area(c - L.bg)) = sol(c);
+    } else {
         const int lin = L.bg + L.comps;
         Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, lin);
         Eigen::VectorXd b(n);
