@@ -429,6 +429,7 @@ struct Region {
     FitResult fit;
     FitSpec spec;
     FitResult unbroken; // before a member was told to be an edge
+    double replaced = 0; // where the member stood that the region's break replaced
 };
 
 // Whether the counts beside component i, the fitted background and the
@@ -927,6 +928,7 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
             }
             const bool second = !spec.steps.empty();
             replaced = fit.components[worstMember].position;
+            out.replaced = replaced;
             spec = worst.spec;
             fit = worst.fit;
             if (!settle(fit))
@@ -1030,6 +1032,41 @@ bool restOfEdge(const int32_t* spectrum, int lo, int hi, const Region& r, const 
     onBreak.unbroken = r.fit;
     const FitComponent& c = onBreak.unbroken.components[0];
     return sidebandsStep(spectrum, lo, hi, onBreak, all, c, c, heightOf(c), nullptr, true);
+}
+
+// The member of region r that its break left as the top of a Compton
+// maximum beside other members, or -1: the break replaced the maximum's rise
+// (the member below this one) and stands within kStepAbove of its widths;
+// net / error from kLowSideSignificance up to kStepSignificance (a stronger
+// one the member test judged; a weaker one its sidebands cannot tell from a
+// line); no other member within kSidebandNear of its widths above it, so
+// that its sidebands lie clear. Its sidebands, the other members taken away,
+// must drop towards high channels as restOfEdge's do.
+int topLeftOnBreak(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all)
+{
+    if (r.spec.steps.empty() || !r.fit.ok || r.fit.components.size() < 2)
+        return -1;
+    const BackgroundStep& e = r.spec.steps.back();
+    int top = -1;
+    for (std::size_t i = 0; i < r.fit.components.size(); ++i) {
+        const FitComponent& c = r.fit.components[i];
+        const double z = r.fit.significance(i);
+        if (z < kLowSideSignificance || z >= kStepSignificance || !(c.position > r.replaced) ||
+            std::fabs(c.position - e.position) > kStepAbove * e.width)
+            continue;
+        bool clear = true;
+        for (const FitComponent& o : r.fit.components)
+            clear = clear && !(o.position > c.position && o.position - c.position < kSidebandNear * c.width);
+        if (clear && (top < 0 || std::fabs(c.position - e.position) <
+                                     std::fabs(r.fit.components[std::size_t(top)].position - e.position)))
+            top = int(i);
+    }
+    if (top < 0)
+        return -1;
+    Region onBreak = r;
+    onBreak.unbroken = r.fit;
+    const FitComponent& c = onBreak.unbroken.components[std::size_t(top)];
+    return sidebandsStep(spectrum, lo, hi, onBreak, all, c, c, heightOf(c), &c, true) ? top : -1;
 }
 
 // Whether the lone peak of region r (net / error kLowSideSignificance or
@@ -1368,6 +1405,11 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
             if (onEdge[r].empty() && (restOfEdge(spectrum, bandLo, bandHi, regions[r], regions) ||
                                       (companions && comptonMaximum(spectrum, lo, hi, regions[r], regions, sigmaAt))))
                 onEdge[r] = regions[r].fit.components;
+            if (companions && onEdge[r].empty()) {
+                const int top = topLeftOnBreak(spectrum, bandLo, bandHi, regions[r], regions);
+                if (top >= 0)
+                    onEdge[r] = {regions[r].fit.components[std::size_t(top)]};
+            }
         }
     for (std::size_t r = 0; r < regions.size(); ++r) {
         if (!onEdge[r].empty() && onEdge[r].size() == regions[r].unbroken.components.size())

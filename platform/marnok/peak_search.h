@@ -185,6 +185,14 @@
 //     kSidebandNear..kSidebandFar of its widths below it exceed those above
 //     it by kEdgeDrop of its height (and three of their errors), the
 //     continuum drops across it as at an edge, and the region is dropped.
+//     The same holds for such a top beside other members (a strong line's
+//     maximum beside its photopeak): a member above the one the break
+//     replaced, within kStepAbove widths of the break, of net / error from
+//     kLowSideSignificance (a weaker one its sidebands cannot tell from a
+//     line) and below kStepSignificance, with no other member within
+//     kSidebandNear of its widths above it (its sidebands lie clear), whose
+//     sidebands (the other members taken away) so drop, is dropped alone,
+//     the others keeping their fit.
 //     Singlets keep the tests above in their own window, which is too short
 //     to tell a lone peak from a break. But a Compton maximum rises over
 //     several widths below its top and drops at the edge with the

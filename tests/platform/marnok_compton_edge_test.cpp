@@ -124,6 +124,9 @@ const Case kCases[] = {
     // two FWHM below the edge up to the peak.
     {"tl208_top_of_break", &thallium2614, 2.4, 2340, 3000, 2382 - 236, {1, 2, 9}, false},
     {"tl208_line", &thallium2614, 2.4, 2340, 3000, 0, {1, 2, 9}, true},
+    // The break took the rise and left a top too weak for the member test
+    // (net / error 10-15) beside the photopeak.
+    {"tl208_weak_top_on_break", &thallium2614, 2.4, 2340, 3000, 2382 - 236, {4, 21, 30}, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scintillator, ComptonMaximum, ::testing::ValuesIn(kCases),

@@ -430,12 +430,14 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // of the lines above:
 // Th-232 238.63 keV (~110 keV, 79 and 23 runs; at 1024 channels another 5
 // lie within three channels of the discriminator) and 2614.51 keV (~2335
-// keV, 43 and 46), the background's 1460.82 keV (~1215 keV, 66 and 69) and
-// 2614.51 keV (~2335 keV, 41 and 56), Eu-152 344.28 keV (~192 keV, 44 and 18)
+// keV, 23 and 27), the background's 1460.82 keV (~1215 keV, 66 and 68) and
+// 2614.51 keV (~2335 keV, 30 and 36), Eu-152 344.28 keV (~192 keV, 44 and 18)
 // and 778.9 keV (~575 keV, 4 and 3), Ba-133 81 keV (~16 keV, 17 and 20).
 // (2614.51 keV's maximum was reported in 64-73 runs before its rise and top,
-// fitted as two members beside the photopeak, were taken for one break;
-// most of those left have a top weaker than the break test judges.)
+// fitted as two members beside the photopeak, were taken for one break, and
+// a top left weak on the break beside the photopeak was judged by its
+// sidebands; most of those left are tops of net / error below 10 on the
+// break, or lie in regions where no break was taken.)
 // Backscatter bumps where the bumps of Th-232's 583-2614 keV lines meet
 // (~190 keV, 50 and 29 runs) and Ba-133's 356 keV bump (~135 keV). The
 // other false peaks are Compton maxima and bumps too, at the same place
@@ -453,8 +455,8 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // or cannot run in some runs (Cs-137 in a scintillator: 32 keV lies at the
 // discriminator, leaving a one-line table, so never; germanium Co-60 whose
 // photopeaks lie beyond the window; Ba-133's ambiguous two-line table), and
-// those runs count as searched without. Compton maxima fall from 122 to 54
-// and 69 to 18 (Th-232), 118 to 19 and 128 to 16 (background), 52 to 9 and
+// those runs count as searched without. Compton maxima fall from 102 to 54
+// and 50 to 18 (Th-232), 107 to 19 and 107 to 16 (background), 52 to 9 and
 // 21 to 4 (Eu-152), 21 to 9 and 20 to 4 (Ba-133). What is left: 238.63
 // keV's maximum beside the X-rays (45 of the 54 at 2048 channels), where
 // the Gaussian beats the break by 16-40 over the short window between the
@@ -474,15 +476,15 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 1, 0, 1}, {0, 1, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {21, 7, 0, 0}, {9, 7, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {122, 50, 2, 2}, {54, 50, 2, 2}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 2, 2}, {54, 50, 2, 2}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {52, 0, 6, 8}, {9, 0, 6, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {118, 5, 0, 31}, {19, 5, 0, 28}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {107, 5, 0, 31}, {19, 5, 0, 28}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 13, 0, 0}, {0, 13, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {4, 5, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {69, 30, 5, 2}, {18, 30, 0, 2}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 5, 2}, {18, 30, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 4, 9}, {4, 0, 4, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {128, 0, 0, 18}, {16, 0, 0, 15}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {107, 0, 0, 18}, {16, 0, 0, 15}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
