@@ -15,9 +15,10 @@ namespace {
 // search's regions do).
 constexpr double kWindowSigmas = 3.5;
 
-// A strong line: its net (counts) and the channel of its Compton edge.
+// A strong line: its net (counts) and the channels of its Compton edge
+// and backscatter place.
 struct Line {
-    double net, edge;
+    double net, edge, bump;
 };
 
 // The channel of energy e inside lo..hi (the scale rising there), or -1.
@@ -44,12 +45,12 @@ FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const Fit
 
 // The peaks in the window with component i against the others on
 // a break of the continuum at the edge's channel (or up to a width beside
-// it, above the peak); whether the peaks with it fit better by
-// kEdgeLineOverBreak. The window is the region's, widened to reach
-// kWindowSigmas widths above the edge; every peak found inside it (of any
-// region) is in both models.
+// it, above the peak), with the line's backscatter bump where it lies on
+// the edge; whether the peaks with it fit better by kEdgeLineOverBreak. The
+// window is the region's, widened to reach kWindowSigmas widths above the
+// edge; every peak found inside it (of any region) is in both models.
 bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, std::size_t q,
-                std::size_t i, double edge, double sigma)
+                std::size_t i, double edge, double sigma, double bump, double bumpSigma)
 {
     const FitResult& fit = *regions[q].fit;
     const FitSpec& region = regions[q].spec;
@@ -82,11 +83,16 @@ bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
         FitSpec b = w;
         b.steps.push_back({place, sigma, 0, 0});
         FitResult g;
-        if (others.empty()) {
+        // A line whose backscatter place lies within a width of its edge
+        // (about 200-330 keV) puts its bump on the edge: the break carries it.
+        std::vector<FitComponent> rest = others;
+        if (bump >= w.from && bump <= w.to && std::fabs(bump - edge) <= kEdgeBumpNear * kFwhmPerSigma * sigma)
+            rest.push_back({bump, 0, kEdgeBumpWidth * bumpSigma});
+        if (rest.empty()) {
             b.kMin = b.kMax = 1;
             g = fitPeaks(spectrum, b, {});
         } else {
-            g = fitPeaks(spectrum, b, others);
+            g = fitPeaks(spectrum, b, rest);
         }
         if (g.ok && g.steps.back().height > 0)
             bestBreak = std::min(bestBreak, g.deviance);
@@ -126,7 +132,7 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
                 continue;
             const double edge = channelOfEnergy(energy, e / (1 + kElectronRestKeV / (2 * e)), lo, hi);
             if (edge >= 0)
-                lines.push_back({c.area, edge});
+                lines.push_back({c.area, edge, channelOfEnergy(energy, e - e / (1 + kElectronRestKeV / (2 * e)), lo, hi)});
         }
     }
     if (lines.empty())
@@ -149,7 +155,8 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
                     c.position > l.edge + kEdgeAbove * w)
                     continue;
                 judged = true;
-                line = line && beatsBreak(spectrum, lo, hi, regions, q, i, l.edge, w / kFwhmPerSigma);
+                line = line && beatsBreak(spectrum, lo, hi, regions, q, i, l.edge, w / kFwhmPerSigma, l.bump,
+                                          l.bump >= 0 ? sigmaAt(l.bump) : 0.0);
             }
             if (judged && !line)
                 drops.push_back({q, i});

@@ -24,17 +24,25 @@
 //    of the continuum (peak_fit.h: a step and a ramp, both free, dropping
 //    towards high channels) at Ec's channel or up to one standard deviation
 //    of the curve to either side (above the peak: a maximum lies below its
-//    edge), smeared by the curve's width there. A line on the continuum's
-//    maximum stands out of it by its narrow top and both flanks, which no
-//    break follows; a maximum fitted as a Gaussian is as well a break.
+//    edge), smeared by the curve's width there. Where the line's
+//    backscatter place Eb = E - Ec lies within kEdgeBumpNear of the curve's
+//    FWHM of Ec (lines of about 200-330 keV: 238.63 keV's bump at 123 keV
+//    sits on its edge at 115 keV), the break model also holds the bump, a
+//    Gaussian of kEdgeBumpWidth times the curve's width at Eb, its place and
+//    area free (the region's width scale applies to it too). A line on the
+//    continuum's maximum stands out of it by its narrow top and both flanks,
+//    which no break follows; a maximum fitted as a Gaussian is as well a
+//    break (and bump).
 // A peak that does not prove it is dropped; the others of its region keep
 // their fit. Everything is judged on the regions as they stand, before any
 // is dropped. Without the energy (or where it does not rise over the whole
 // window) nothing here runs and the search is the same.
-// Left alone: the backscatter place E - Ec (180-250 keV for most lines).
-// The bump is broad, but real lines sit on it (the background's 186 keV on
-// the 1460 keV line's bump), and a free width or a broad Gaussian against a
-// narrow one takes such a line for the bump.
+// Left alone: a peak at the backscatter place E - Ec away from the edge
+// (180-250 keV for most lines). The bump is broad, but real lines sit on it
+// (the background's 186 keV on the 1460 keV line's bump), and a free width
+// or a broad Gaussian against a narrow one takes such a line for the bump;
+// so does a bump in the break model that lies a width or more from the edge
+// (in the background it took the 186 keV line).
 
 #include "platform/marnok/fwhm_curve.h"
 #include "platform/marnok/peak_fit.h"
@@ -49,6 +57,7 @@ constexpr double kEdgeLineSignificance = 15.0;
 constexpr double kEdgeLineWidth = 0.25;
 constexpr double kEdgeLineAlone = 3.0, kEdgeLineStronger = 4.0;
 constexpr double kEdgeBelow = 1.0, kEdgeAbove = 1.0;
+constexpr double kEdgeBumpNear = 1.0, kEdgeBumpWidth = 2.5;
 // The margin a further component of a region needs (kAddDeviance).
 constexpr double kEdgeLineOverBreak = 16.0;
 

@@ -238,7 +238,8 @@
 //     model, the peaks with it must fit better by kEdgeLineOverBreak than
 //     the others with it replaced by a break of the continuum (peak_fit.h)
 //     at Ec, or up to one sigma of the curve beside it and above the peak,
-//     smeared by the curve. Else it is dropped, the others keeping their
+//     smeared by the curve (with the line's backscatter bump, where it lies
+//     within kEdgeBumpNear of the edge). Else it is dropped, the others keeping their
 //     fit. The calibration's search, and any search without the energy,
 //     does without.
 //  7. Results, ascending by channel: position and its error, net area and

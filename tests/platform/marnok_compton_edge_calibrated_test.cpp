@@ -69,7 +69,8 @@ TEST(ComptonEdgeWithEnergy, MaximumIsNoPeakLinesBesideAndOnItAre)
     const Case cases[] = {
         {"K-40's maximum beside 1120 keV", k40, 1.5, {1, 2, 3, 4, 5}, 1170, 1245, {1120.29, 1460.82}},
         {"Bi-214 1238 keV on K-40's maximum", k40Bi, 1.5, {1, 2, 3}, 0, 0, {1120.29, 1238.11, 1460.82}},
-        {"Th-232 238.63 keV's maximum above the X-rays", th232(), 1.5, {1, 2}, 100, 118, {77.11, 87.3, 238.63}},
+        // Seeds 3 and 4 need the backscatter bump (123 keV) on the edge (115 keV).
+        {"Th-232 238.63 keV's maximum above the X-rays", th232(), 1.5, {1, 2, 3, 4}, 100, 118, {77.11, 87.3, 238.63}},
         {"Tl-208 2614.51 keV's maximum", tl208, 1.8, {1, 2, 3, 4}, 2300, 2400, {583.19, 2614.51}},
     };
     for (const Case& c : cases) {

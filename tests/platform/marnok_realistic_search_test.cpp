@@ -455,14 +455,15 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // or cannot run in some runs (Cs-137 in a scintillator: 32 keV lies at the
 // discriminator, leaving a one-line table, so never; germanium Co-60 whose
 // photopeaks lie beyond the window; Ba-133's ambiguous two-line table), and
-// those runs count as searched without. Compton maxima fall from 102 to 54
-// and 50 to 18 (Th-232), 107 to 19 and 107 to 16 (background), 52 to 9 and
-// 21 to 4 (Eu-152), 21 to 9 and 20 to 4 (Ba-133). What is left: 238.63
-// keV's maximum beside the X-rays (45 of the 54 at 2048 channels), where
-// the Gaussian beats the break by 16-40 over the short window between the
-// X-rays and the edge, and 2614.51 keV's maximum (5-12 runs) where it holds
-// more than a quarter of its line's net (the line then does not judge it)
-// or a break fits it worse. The
+// those runs count as searched without. Compton maxima fall from 102 to 9
+// and 50 to 10 (Th-232), 107 to 19 and 107 to 16 (background), 52 to 9 and
+// 21 to 4 (Eu-152), 21 to 9 and 20 to 4 (Ba-133). (238.63 keV's maximum at
+// 110 keV needs its backscatter bump, 123 keV, in the break's model: the
+// bump lies on the edge.) What is left: 2614.51 keV's maximum (5-12 runs)
+// where it holds more than a quarter of its line's net (the line then does
+// not judge it) or a break fits it worse, and in the background 238.63
+// keV's (11 runs at 2048 channels), whose line shares its region with the
+// 186-352 keV lines and so is no line that judges. The
 // discriminator's count in 1024-channel Th-232 (5 to 0) was the same
 // maximum near it. Backscatter bumps are left as they are: real lines sit
 // on them (the background's 186 keV on the 1460 keV line's bump).
@@ -476,13 +477,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 1, 0, 1}, {0, 1, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {21, 7, 0, 0}, {9, 7, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 2, 2}, {54, 50, 2, 2}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 2, 2}, {9, 50, 2, 2}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {52, 0, 6, 8}, {9, 0, 6, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {107, 5, 0, 31}, {19, 5, 0, 28}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 13, 0, 0}, {0, 13, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {4, 5, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 5, 2}, {18, 30, 0, 2}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 5, 2}, {10, 30, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 4, 9}, {4, 0, 4, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {107, 0, 0, 18}, {16, 0, 0, 15}},
 };
