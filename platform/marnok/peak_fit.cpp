@@ -56,9 +56,11 @@ struct Term {
     int run;
 };
 
-// A run of the recurrence is this long before e is worked out afresh (its
-// rounding grows with the square of the run: a few units of the last place).
-constexpr int kExpRun = 8;
+// A run of the recurrence is this long before e is worked out afresh: over
+// widths of 0.5..20 channels within eight widths, e stays within 5e-14 of
+// exp() at 32 channels (1.4e-14 at 8: the exponent's own rounding is most of
+// it), and a fit window rarely holds more channels per component.
+constexpr int kExpRun = 32;
 
 double devianceTerm(double y, double m)
 {
