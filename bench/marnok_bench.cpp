@@ -74,17 +74,24 @@ void BM_CalcKaikiSquare20(benchmark::State& state)
 }
 BENCHMARK(BM_CalcKaikiSquare20)->Unit(benchmark::kMicrosecond);
 
-void BM_CalcControlPeakFind30Peaks(benchmark::State& state)
+// Times Peak Find on one spectrum from a fresh copy of the record each round
+// (the search fills it in); reports the peaks found.
+void timePeakFind(benchmark::State& state, const int32_t* spectrum, const marnok::PeakFindRecord& r)
 {
-    const auto s = thirtyPeaks();
-    const marnok::PeakFindBytes in = marnok::encodePeakFindRecord(searchRecord());
+    const marnok::PeakFindBytes in = marnok::encodePeakFindRecord(r);
     int32_t found = 0;
     for (auto _ : state) {
         marnok::PeakFindBytes b = in;
-        found = CalcControlPeakFind(s.data(), b.data());
+        found = CalcControlPeakFind(spectrum, b.data());
         benchmark::DoNotOptimize(b);
     }
     state.counters["peaks"] = found;
+}
+
+void BM_CalcControlPeakFind30Peaks(benchmark::State& state)
+{
+    const auto s = thirtyPeaks();
+    timePeakFind(state, s.data(), searchRecord());
 }
 BENCHMARK(BM_CalcControlPeakFind30Peaks)->Unit(benchmark::kMillisecond);
 
@@ -99,14 +106,7 @@ void BM_CalcControlPeakFind30PeaksCalibrated(benchmark::State& state)
     r.coefA = float(d.a);
     r.coefB = float(d.b);
     r.coefC = float(d.c);
-    const marnok::PeakFindBytes in = marnok::encodePeakFindRecord(r);
-    int32_t found = 0;
-    for (auto _ : state) {
-        marnok::PeakFindBytes b = in;
-        found = CalcControlPeakFind(s.data(), b.data());
-        benchmark::DoNotOptimize(b);
-    }
-    state.counters["peaks"] = found;
+    timePeakFind(state, s.data(), r);
 }
 BENCHMARK(BM_CalcControlPeakFind30PeaksCalibrated)->Unit(benchmark::kMillisecond);
 
@@ -131,14 +131,7 @@ void BM_CalcControlPeakFindScintillatorThorium(benchmark::State& state)
     r.params.estimatedFwhm = 5;
     if (state.range(0) != 0)
         r.coefB = float(d.gain);
-    const marnok::PeakFindBytes in = marnok::encodePeakFindRecord(r);
-    int32_t found = 0;
-    for (auto _ : state) {
-        marnok::PeakFindBytes b = in;
-        found = CalcControlPeakFind(s.counts.data(), b.data());
-        benchmark::DoNotOptimize(b);
-    }
-    state.counters["peaks"] = found;
+    timePeakFind(state, s.counts.data(), r);
 }
 BENCHMARK(BM_CalcControlPeakFindScintillatorThorium)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -282,6 +282,21 @@ private:
     std::vector<double> edges_; // true energy at the lower edge of each channel
 };
 
+// A fixed 2048-channel scintillator at the given keV per channel: zero
+// offset, linear, nominal resolution, counting from channel 12.
+inline Detector sodiumIodide(double gain)
+{
+    Detector d;
+    d.kind = Kind::Scintillation;
+    d.channels = 2048;
+    d.gain = gain;
+    d.offset = 0;
+    d.nonlinearity = 0;
+    d.resolution = 1.0;
+    d.discriminator = 12;
+    return d;
+}
+
 // Random detector settings of one case, from the seed: germanium 8192
 // channels at 0.1-0.4 keV per channel; scintillation 1024 or 2048 channels
 // whose full scale is 1.5-3 times the top energy, non-linearity 1-2 % of

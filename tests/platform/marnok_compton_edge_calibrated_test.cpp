@@ -14,19 +14,6 @@ namespace {
 
 using namespace gammasim;
 
-Detector sodiumIodide(double gain)
-{
-    Detector d;
-    d.kind = Kind::Scintillation;
-    d.channels = 2048;
-    d.gain = gain;
-    d.offset = 0;
-    d.nonlinearity = 0;
-    d.resolution = 1.0;
-    d.discriminator = 12;
-    return d;
-}
-
 Spectrum spectrumOf(const Detector& d, const Source& src, uint32_t seed)
 {
     Builder b(d);

@@ -17,19 +17,6 @@ namespace {
 
 using namespace gammasim;
 
-Detector sodiumIodide(double gain)
-{
-    Detector d;
-    d.kind = Kind::Scintillation;
-    d.channels = 2048;
-    d.gain = gain;
-    d.offset = 0;
-    d.nonlinearity = 0;
-    d.resolution = 1.0;
-    d.discriminator = 12;
-    return d;
-}
-
 std::vector<double> energiesFound(const Detector& d, const Spectrum& s)
 {
     peaktest::Search q;
