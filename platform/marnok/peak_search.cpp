@@ -26,10 +26,21 @@ constexpr double kRegionSigmas = 3.5;
 // The variance's largest terms summed first: they bound it from below.
 constexpr std::size_t kBoundTaps = 8;
 
+// A stretch of taps whose squares are one whole number.
+struct TapRun {
+    int from, to; // taps, both included
+    int64_t square;
+};
+
 struct Kernel {
     std::vector<double> c, c2; // coefficients and their squares, centred
     int box = 1, boxes = 0;    // the box's width and how often it smooths
     std::vector<int> largest;  // the taps of the largest squares, at most kBoundTaps
+    // The taps of non-zero squares as stretches of equal squares, when they
+    // are few: the second difference smoothed by up to three boxes is
+    // piecewise constant (three boxes: w ones, w minus twos, w ones), and its
+    // variance is then a few range sums of the counts.
+    std::vector<TapRun> runs;
     int half() const { return int(c.size() / 2); }
 };
 
@@ -60,6 +71,19 @@ Kernel makeKernel(double sigma, int passes, int narrowest)
         k.largest[j] = int(j);
     std::stable_sort(k.largest.begin(), k.largest.end(), [&k](int a, int b) { return k.c2[std::size_t(a)] > k.c2[std::size_t(b)]; });
     k.largest.resize(std::min<std::size_t>(k.largest.size(), kBoundTaps));
+    for (std::size_t j = 0; j < k.c2.size();) {
+        std::size_t e = j;
+        while (e + 1 < k.c2.size() && k.c2[e + 1] == k.c2[j])
+            ++e;
+        if (k.c2[j] != 0)
+            k.runs.push_back({int(j), int(e), int64_t(k.c2[j])});
+        j = e + 1;
+    }
+    // Worth it only when the stretches are few; the squares must be small
+    // whole numbers for the sums to stay exact in 64 bits.
+    const bool small = std::all_of(k.c2.begin(), k.c2.end(), [](double v) { return v <= 1024 && v == std::floor(v); });
+    if (!small || k.runs.size() * 4 > k.c2.size())
+        k.runs.clear();
     return k;
 }
 
@@ -68,7 +92,7 @@ struct FilterWork {
     std::vector<int> cls;
     std::vector<const Kernel*> kernelAt;
     std::vector<double> sigmas, value, var, s, z, work;
-    std::vector<int64_t> whole;
+    std::vector<int64_t> whole, cumVar;
     std::vector<char> done;
 };
 
@@ -213,6 +237,13 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
         value[std::size_t(e)] = v;
         var[std::size_t(e)] = std::fabs(double(spectrum[m]));
     }
+    // The counts' running sums (the magnitudes of 32-bit counts: no 64-bit
+    // sum of them overflows) for the variances of kernels taken by stretches.
+    fw.cumVar.resize(std::size_t(extLen) + 1);
+    int64_t* const cumVar = fw.cumVar.data();
+    cumVar[0] = 0;
+    for (int e = 0; e < extLen; ++e)
+        cumVar[e + 1] = cumVar[e] + int64_t(var[std::size_t(e)]);
 
     // S by running sums where the kernel reaches only the window's own
     // counts (channels of one kernel are one stretch, the width following
@@ -268,7 +299,16 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
             }
         }
         // Whole numbers throughout (squared whole coefficients, counts), so
-        // the sum is exact in any order: four at a time.
+        // the sum is exact in any order: by stretches of equal squares where
+        // the kernel has few, else four at a time.
+        if (!k.runs.empty()) {
+            const int64_t* cv = cumVar + (i + half - kh);
+            int64_t f = 0;
+            for (const TapRun& r : k.runs)
+                f += r.square * (cv[r.to + 1] - cv[r.from]);
+            z[std::size_t(i)] = -sum / std::sqrt(std::max(double(f), 1.0));
+            continue;
+        }
         const std::size_t taps = k.c.size();
         double f0 = 0, f1 = 0, f2 = 0, f3 = 0;
         std::size_t j = 0;
