@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <type_traits>
 
 namespace marnok::detail {
 
@@ -97,17 +98,30 @@ struct FilterWork {
 };
 
 // The second differences of value from e0 on, then the kernel's box sums
-// one after another, each a running sum, in T; the first outputs go to
-// s[i0...].
+// one after another, each a running sum, in T (in integers the first two
+// boxes at once); the first outputs go to s[i0...].
 template <typename T>
 void boxSums(const double* value, int e0, int n, const Kernel& k, int i0, int outputs, double* s, std::vector<T>& buffer)
 {
     buffer.resize(std::size_t(n));
     T* const work = buffer.data();
-    for (int e = 0; e < n; ++e)
-        work[std::size_t(e)] = T(value[std::size_t(e0 + e)]) - 2 * T(value[std::size_t(e0 + e + 1)]) +
-                               T(value[std::size_t(e0 + e + 2)]);
-    for (int b = 0; b < k.boxes; ++b) {
+    int b = 0;
+    if (std::is_integral_v<T> && k.boxes >= 2) {
+        // Two boxes of w over the second difference telescope to
+        // v(e) - 2 v(e + w) + v(e + 2 w): exact in integers, two running
+        // sums fewer.
+        const int w = k.box;
+        n -= 2 * (w - 1);
+        for (int e = 0; e < n; ++e)
+            work[std::size_t(e)] = T(value[std::size_t(e0 + e)]) - 2 * T(value[std::size_t(e0 + e + w)]) +
+                                   T(value[std::size_t(e0 + e + 2 * w)]);
+        b = 2;
+    } else {
+        for (int e = 0; e < n; ++e)
+            work[std::size_t(e)] = T(value[std::size_t(e0 + e)]) - 2 * T(value[std::size_t(e0 + e + 1)]) +
+                                   T(value[std::size_t(e0 + e + 2)]);
+    }
+    for (; b < k.boxes; ++b) {
         const int m = n - (k.box - 1);
         T sum = 0;
         for (int t = 0; t < k.box; ++t)
