@@ -174,7 +174,12 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
                                       double threshold, const std::function<double(double)>& sigmaAt, int narrowest)
 {
     const int len = hi - lo + 1;
-    FilterWork fw;
+    // The buffers stay with the thread from call to call: a search makes six
+    // calls and a job many searches, and buffers of a whole spectrum freed
+    // and taken again each time make the allocator give the pages back to
+    // the system and fault them in afresh (every buffer is written before
+    // it is read).
+    thread_local FilterWork fw;
     // The buffers through plain pointers: the compiler then knows that a
     // store through one leaves the others where they are.
     fw.cls.resize(std::size_t(len));
