@@ -11,10 +11,6 @@ namespace marnok::detail {
 
 namespace {
 
-// A fit's window reaches this many of its widths beyond a peak (as the
-// search's regions do).
-constexpr double kWindowSigmas = 3.5;
-
 // A strong line: its net (counts) and the channels of its Compton edge
 // and backscatter place.
 struct Line {
@@ -34,12 +30,15 @@ double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi)
     return 0.5 * (a + b);
 }
 
+// The region's fit settings over a window from..to: its background terms
+// kept, or more where the window is long.
 FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const FitSpec& like)
 {
+    const FitSpec around = regionAround(from, to, lo, hi, sigma);
     FitSpec f = like;
-    f.from = std::max(lo, int(std::floor(from)));
-    f.to = std::min(hi, int(std::ceil(to)));
-    f.backgroundTerms = std::max(like.backgroundTerms, (f.to - f.from) > 14 * sigma ? 3 : 2);
+    f.from = around.from;
+    f.to = around.to;
+    f.backgroundTerms = std::max(like.backgroundTerms, around.backgroundTerms);
     return f;
 }
 
@@ -47,7 +46,7 @@ FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const Fit
 // a break of the continuum at the edge's channel (or up to a width beside
 // it, above the peak), with the line's backscatter bump where it lies on
 // the edge; whether the peaks with it fit better by kEdgeLineOverBreak. The
-// window is the region's, widened to reach kWindowSigmas widths above the
+// window is the region's, widened to reach kRegionSigmas widths above the
 // edge; every peak found inside it (of any region) is in both models.
 bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, std::size_t q,
                 std::size_t i, double edge, double sigma, double bump, double bumpSigma)
@@ -55,7 +54,7 @@ bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
     const FitResult& fit = *regions[q].fit;
     const FitSpec& region = regions[q].spec;
     const FitComponent& c = fit.components[i];
-    FitSpec w = windowOf(region.from, std::max<double>(region.to, edge + kWindowSigmas * sigma), lo, hi, sigma, region);
+    FitSpec w = windowOf(region.from, std::max<double>(region.to, edge + kRegionSigmas * sigma), lo, hi, sigma, region);
     std::vector<FitComponent> all{}, others;
     for (std::size_t r = 0; r < regions.size(); ++r) {
         const FitResult& f = *regions[r].fit;
@@ -130,9 +129,10 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
             const double e = energy.at(c.position);
             if (!standsOut || !(e > 0))
                 continue;
-            const double edge = channelOfEnergy(energy, e / (1 + kElectronRestKeV / (2 * e)), lo, hi);
+            const double ec = e / (1 + kElectronRestKeV / (2 * e));
+            const double edge = channelOfEnergy(energy, ec, lo, hi);
             if (edge >= 0)
-                lines.push_back({c.area, edge, channelOfEnergy(energy, e - e / (1 + kElectronRestKeV / (2 * e)), lo, hi)});
+                lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi)});
         }
     }
     if (lines.empty())

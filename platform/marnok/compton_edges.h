@@ -17,7 +17,7 @@
 //  - A found peak whose net is at most 1 / kEdgeLineStronger of such a
 //    line's and that lies within kEdgeBelow..kEdgeAbove of the curve's FWHM
 //    at Ec around Ec's channel must prove that it is a line: over its
-//    region's window, widened to reach kRegionSigmas (3.5) widths of the
+//    region's window, widened to reach kRegionSigmas widths of the
 //    curve above Ec's channel (the drop must lie inside), with every peak
 //    found in that window in the model, the peaks with it must fit better
 //    by kEdgeLineOverBreak than the others with it replaced by a break
@@ -58,8 +58,8 @@ constexpr double kEdgeLineWidth = 0.25;
 constexpr double kEdgeLineAlone = 3.0, kEdgeLineStronger = 4.0;
 constexpr double kEdgeBelow = 1.0, kEdgeAbove = 1.0;
 constexpr double kEdgeBumpNear = 1.0, kEdgeBumpWidth = 2.5;
-// The margin a further component of a region needs (kAddDeviance).
-constexpr double kEdgeLineOverBreak = 16.0;
+// The margin a further component of a region needs.
+constexpr double kEdgeLineOverBreak = kAddDeviance;
 
 // The energy of a channel, E = a ch^2 + b ch + c keV; known when a or b is
 // not 0.

@@ -29,6 +29,7 @@
 // D also judges one model against another on the same channels: under the
 // simpler model a further parameter lowers D by chi^2(1) on average.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -129,5 +130,23 @@ struct FitResult {
 };
 
 FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vector<FitComponent>& start);
+
+// A region's window reaches this many of its widths beyond its outer peaks.
+constexpr double kRegionSigmas = 3.5;
+// The fall in D a further component (or a break against a peak) must bring
+// to be kept: a chance gain of that size has p < 1e-3 for its two
+// parameters (position and area).
+constexpr double kAddDeviance = 16.0;
+
+// The window from..to in whole channels within lo..hi, on a straight line,
+// or on a parabola where it spans more than 14 widths sigma.
+inline FitSpec regionAround(double from, double to, int lo, int hi, double sigma)
+{
+    FitSpec f;
+    f.from = std::max(lo, int(std::floor(from)));
+    f.to = std::min(hi, int(std::ceil(to)));
+    f.backgroundTerms = (f.to - f.from) > 14 * sigma ? 3 : 2;
+    return f;
+}
 
 } // namespace marnok::detail

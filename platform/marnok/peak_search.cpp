@@ -23,7 +23,6 @@ constexpr int kMaxBox = 511;
 constexpr int kMaxKept = kPeakEntries - 1; // entry 0 is no ROI
 constexpr double kKernelStep = 1.12;
 constexpr int kSecondPassNarrowestBox = 3;
-constexpr double kRegionSigmas = 3.5;
 // The variance's largest terms summed first: they bound it from below.
 constexpr std::size_t kBoundTaps = 8;
 
@@ -393,15 +392,6 @@ std::vector<Candidate> findCandidates(const int32_t* spectrum, int lo, int hi, i
         out.push_back({lo + (w0 > 0 ? w1 / w0 : m), z[std::size_t(m)]});
     }
     return out;
-}
-
-FitSpec regionAround(double from, double to, int lo, int hi, double sigma)
-{
-    FitSpec f;
-    f.from = std::max(lo, int(std::floor(from)));
-    f.to = std::min(hi, int(std::ceil(to)));
-    f.backgroundTerms = (f.to - f.from) > 14 * sigma ? 3 : 2;
-    return f;
 }
 
 // A single Gaussian of free width around x, the window following the width.

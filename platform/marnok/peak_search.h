@@ -262,6 +262,7 @@
 #include "platform/marnok/fwhm_curve.h"
 #include "platform/marnok/peak_find_record.h"
 #include "platform/marnok/compton_edges.h"
+#include "platform/marnok/peak_fit.h"
 
 #include <cmath>
 #include <cstdint>
@@ -296,7 +297,6 @@ constexpr std::size_t kMaxSecondPassCandidates = 150;
 constexpr std::size_t kMaxRegionCandidates = 6;
 constexpr double kGroupSigmas = 6.0;
 constexpr double kMultipletSigmas = 5.5;
-constexpr double kAddDeviance = 16.0;
 constexpr int kMaxComponents = 6;
 constexpr double kBroad = 2.0;
 constexpr double kNarrow = 0.45;
