@@ -1155,16 +1155,12 @@ bool comptonMaximum(const int32_t* spectrum, int lo, int hi, const Region& r, co
     // A break dropping towards high channels leaves more counts on its low
     // side than beyond the top: a peak on a level continuum is no edge.
     {
-        double below = 0, above = 0;
-        int nb = 0, na = 0;
-        for (int ch = f.from; ch <= int(std::floor(x - 3 * s)); ++ch, ++nb)
-            below += spectrum[ch];
-        for (int ch = int(std::ceil(x + 2.5 * s)); ch <= f.to; ++ch, ++na)
-            above += spectrum[ch];
-        if (nb < 2 || na < 2)
+        const Sideband below = sideband(spectrum, f.from, int(std::floor(x - 3 * s)), TakenAway{});
+        const Sideband above = sideband(spectrum, int(std::ceil(x + 2.5 * s)), f.to, TakenAway{});
+        if (below.n < 2 || above.n < 2)
             return false;
-        const double drop = below / nb - above / na;
-        if (!(drop > 3 * std::sqrt(std::max(below, 1.0) / (double(nb) * nb) + std::max(above, 1.0) / (double(na) * na))))
+        const double drop = below.mean - above.mean;
+        if (!(drop > 3 * std::sqrt(below.variance + above.variance)))
             return false;
     }
     // A Gaussian whose deviance is no more than the channels' degrees of
