@@ -6,6 +6,7 @@
 #include "platform/marnok/gaussian.h"
 #include "platform/marnok/least_squares.h"
 #include "platform/marnok/marnok.h"
+#include "platform/marnok/peak_blend.h"
 #include "platform/marnok/peak_find_record.h"
 #include "platform/marnok/peak_search.h"
 #include "platform/marnok/peak_top.h"
@@ -28,6 +29,7 @@ struct Peak {
     double z;              // net / error
     double fwhm;           // channels
     double widthError;     // floor of its energy error, share of its FWHM
+    std::size_t found;     // its index in the search's result
 };
 
 using Curve = std::array<double, 3>; // E = c0 ch^2 + c1 ch + c2
@@ -152,8 +154,20 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             if (j != i && std::fabs(found.peaks[j].position - pk.position) <
                               kCalibBlendApart * std::max(pk.fwhm, found.peaks[j].fwhm))
                 widthError = kCalibBlendError;
-        x.peaks.push_back({at, std::max(sigma, 1e-3), pk.significance, pk.fwhm, widthError});
+        x.peaks.push_back({at, std::max(sigma, 1e-3), pk.significance, pk.fwhm, widthError, i});
     }
+    // The pull of a companion the counts show beside a peak (peak_blend.h),
+    // worked out for the peaks the fit takes, once each.
+    std::vector<BlendPeak> blendPeaks;
+    for (const detail::FoundPeak& pk : found.peaks)
+        blendPeaks.push_back({pk.position, pk.net, pk.fwhm});
+    std::vector<double> pulls(x.peaks.size(), -1.0);
+    auto pullOf = [&](std::size_t n) {
+        if (pulls[n] < 0)
+            pulls[n] = detail::blendPull(spectrum, p.startChannel, p.stopChannel, blendPeaks, x.peaks[n].found,
+                                         found.curve);
+        return pulls[n];
+    };
 
     const double lo = p.startChannel, hi = p.stopChannel, count = p.channelCount;
     const bool known = p.calibrationType == 2 && std::isfinite(p.knownChannel) && p.knownChannel > 0 &&
@@ -295,10 +309,12 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         return -21;
 
     // The weighted fit of the matches (and the known peak, which pins it):
-    // quadratic with three or more points, else the straight line; a
-    // quadratic that does not rise over the spectrum gives way to the line.
+    // quadratic with three or more trusted points (no blends), else the
+    // straight line; a quadratic that does not rise over the spectrum gives
+    // way to the line.
     auto fitOf = [&](const std::vector<Match>& ms, double gain) -> std::optional<Curve> {
         std::vector<double> cx, cy, cw;
+        std::size_t trusted = 0;
         for (const Match& m : ms) {
             const Peak& pk = x.peaks[std::size_t(m.peak)];
             // Energy error: the position's, and a floor of 0.2 % of the energy
@@ -308,8 +324,15 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             // unresolved under a peak (a neighbour, the step, the continuum)
             // moves its position by a share of its width, so a broad peak
             // low in a scintillator's spectrum is held less tightly.
-            const double se = std::hypot(gain * pk.sigma, std::max(0.002 * x.table[std::size_t(m.entry)],
-                                                                   pk.widthError * pk.fwhm * std::fabs(gain)));
+            const double floor =
+                std::max(0.002 * x.table[std::size_t(m.entry)], pk.widthError * pk.fwhm * std::fabs(gain));
+            // A blend (a companion the counts show beside it) is held no
+            // tighter than the companion pulls it, and is not trusted with
+            // the curve's bend.
+            const double pull = pullOf(std::size_t(m.peak)) * std::fabs(gain);
+            if (pk.widthError == kCalibWidthError && pull <= floor)
+                ++trusted;
+            const double se = std::hypot(gain * pk.sigma, std::max(floor, pull));
             cx.push_back(pk.channel);
             cy.push_back(x.table[std::size_t(m.entry)]);
             cw.push_back(1.0 / (se * se));
@@ -321,11 +344,16 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             cx.push_back(knownCh);
             cy.push_back(knownE);
             cw.push_back(1e4 * wmax);
+            ++trusted;
         }
         auto rising = [&](const Curve& c) { return c[1] > 0 && slopeAt(c, count - 1) > 0 && slopeAt(c, 0) > 0; };
-        auto q = detail::fitQuadratic(cx.data(), cy.data(), cx.size(), cw.data());
-        if (q && rising(*q))
-            return q;
+        // Three points and three coefficients interpolate exactly, whatever
+        // the weights: the bend needs three trusted lines.
+        if (trusted >= 3) {
+            auto q = detail::fitQuadratic(cx.data(), cy.data(), cx.size(), cw.data());
+            if (q && rising(*q))
+                return q;
+        }
         // The weighted straight line.
         double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
         for (std::size_t i = 0; i < cx.size(); ++i) {

@@ -3,8 +3,10 @@
 // CalcEngCalib reads the table and searches the spectrum, then calibrates
 // here (marnok.h states the algorithm, from its step 1's position of each
 // peak's top onwards). spectrum: the counts the peaks were found in (their
-// tops are taken from it); energies: the table's entries (0 or less:
-// unused). Returns as CalcEngCalib does, coeffs untouched on failure.
+// tops are taken from it, and whether a matched peak is a blend of two
+// lines, peak_blend.h, which the final fit weights by the companion's pull
+// and does not bend the curve for); energies: the table's entries (0 or
+// less: unused). Returns as CalcEngCalib does, coeffs untouched on failure.
 
 #include "platform/marnok/peak_find_record.h"
 #include "platform/marnok/peak_search.h"

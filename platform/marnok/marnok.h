@@ -179,20 +179,36 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     window's start, a steeper line with its zero far out can put them on
 //     higher peaks and match more lines than the right one; the counts it
 //     says lie below zero energy give it away.)
-//  5. The final fit is quadratic least squares (a straight line with fewer
-//     than three points, or when the quadratic does not rise over channels
-//     0..count-1) of the matched lines weighted by the inverse variance of
-//     their energies (the position error through the gain, with a floor of
-//     0.2 % of the energy or kCalibWidthError x the peak's FWHM in keV,
-//     whichever is larger: unresolved neighbours, the step and the continuum
-//     under a peak move it by a share of its width; kCalibBlendError x the
-//     FWHM instead for a peak with another found within kCalibBlendApart
-//     of their larger FWHM: that pair may be one line the search split in
-//     two, where its width curve is narrower than the peak, and how the
-//     counts part between them is not known); the known peak of type 2 is
-//     a point of a weight 10^4 times the largest, so the curve passes
-//     through it. The lines are matched again under the fitted curve and
-//     fitted again, three rounds.
+//  5. The final fit is least squares of the matched lines weighted by the
+//     inverse variance of their energies (the position error through the
+//     gain, with a floor of 0.2 % of the energy or kCalibWidthError x the
+//     peak's FWHM in keV, whichever is larger: unresolved neighbours, the
+//     step and the continuum under a peak move it by a share of its width;
+//     kCalibBlendError x the FWHM instead for a peak with another found
+//     within kCalibBlendApart of their larger FWHM: that pair may be one
+//     line the search split in two, where its width curve is narrower than
+//     the peak, and how the counts part between them is not known). A blend
+//     is a peak beside which the counts show a companion within about a
+//     FWHM that the search fitted as one with it (peak_blend.h: one more
+//     Gaussian there lowers the deviance as a region's further member must);
+//     its floor is at least the companion's pull, its share of the pair's
+//     counts times its distance, in keV, which is how far a single peak
+//     fitted through the pair sits towards it (Ba-133's 302.85 keV with
+//     276.4 keV in a scintillator: 5-8 keV). The fit is quadratic when at
+//     least three of the matched lines are trusted: neither of a found pair
+//     nor pulled by a companion by more than the floor it has without one
+//     (the known peak counts as trusted); with fewer it is the straight
+//     line, since three points and three coefficients interpolate exactly
+//     whatever their weights, and a bend the trusted lines cannot show is
+//     not taken from a blend's error. (A scintillator's light output bends
+//     most below 150 keV; a straight line through two trusted lines may
+//     stray from it there by a few tenths of a percent between them, as it
+//     does with a table of two lines.) A quadratic that does not
+//     rise over channels 0..count-1 gives way to the straight line too. A
+//     blend still matches its line for choosing the hypothesis (steps 2-4).
+//     The known peak of type 2 is a point of a weight 10^4 times the
+//     largest, so the curve passes through it. The lines are matched again
+//     under the fitted curve and fitted again, three rounds.
 //  6. A table line that no peak matched and that lies beyond the matched
 //     lines is placed by extrapolation, where a quadratic's bend is unknown:
 //     at that line the quadratic must stay within the line's window (its

@@ -3,7 +3,8 @@
 // random gain, offset, resolution and non-linearity, with the program's
 // default parameters (sensitivity 10, estimated FWHM 5, energy difference
 // 2 keV) and the table a user would take for the detector (no line that an
-// unresolved neighbour pulls): it succeeds within 0.3 keV (germanium) or 0.5 % (scintillation)
+// unresolved neighbour pulls; for a scintillator the source's own choice, or
+// the case's): it succeeds within 0.3 keV (germanium) or 0.5 % (scintillation)
 // at every table line, and it never returns success while missing a line by
 // more than its window.
 
@@ -32,6 +33,7 @@ struct Case {
     Source (*source)();
     double minRate; // share of the runs that must succeed within tolerance
     int maxWrong = 0; // successes that miss a line by more than its window
+    std::vector<double> scintTable = {}; // for a scintillator, instead of the source's own choice
 };
 
 struct Tally {
@@ -42,12 +44,15 @@ Tally run(const Case& c)
 {
     QTemporaryDir dir;
     Tally t;
+    Source src = c.source();
+    if (!c.scintTable.empty())
+        src.scintTable = c.scintTable;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         Detector d;
-        const Spectrum s = calibrationSpectrum(c.source(), c.kind, c.channels, seed, d);
+        const Spectrum s = calibrationSpectrum(src, c.kind, c.channels, seed, d);
         const marnok::PeakFindParams params = peaktest::calibrationParams(c.channels);
         // The table a user would take for the detector (user_energy_table.h).
-        const std::vector<double> lines = userTable(c.source(), d);
+        const std::vector<double> lines = userTable(src, d);
         ++t.runs;
         if (lines.size() < 2)
             continue;
@@ -105,15 +110,21 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 
 // The floors are the rates measured now (the cases are seeded, so a change
 // of the search or the calibration that moves a rate shows here); the goal
-// is 99 % and no wrong success in every case. What keeps a scintillator
-// below it: Ba-133's 81 keV peak is one with 79.6 keV and the shield's lead
-// K X-rays, whose centroid lies 0.42 % low; its top, which the calibration
-// takes above a background that allows for the peak's own step, lies 0.28 keV
-// low on average, 0.11-0.40 keV against a tolerance of 0.405 (above a
-// straight background 0.35 keV, 13 and 7 runs beyond the tolerance: 80 -> 93 %
-// at 2048 channels, 77 -> 84 % at 1024), and a rival that puts 81 keV on the
-// 31 keV X-ray peak and 356 keV on 303 keV is not told from the right
-// calibration: the refusals left. (The
+// is 99 % and no wrong success in every case. Scintillator Ba-133 runs with
+// the source's three lines (81, 302.85, 356.01 keV) and, as its own case,
+// with 81 and 356.01 keV alone. Its 81 keV peak is one with 79.6 keV and the
+// shield's lead K X-rays, whose centroid lies 0.42 % low; its top, which the
+// calibration takes above a background that allows for the peak's own step,
+// lies 0.28 keV low on average, 0.11-0.41 keV against a tolerance of 0.405
+// (above a straight background 0.35 keV: 80 -> 93 % at 2048 channels, 77 ->
+// 84 % at 1024 with two lines; the one inaccurate run with three lines at
+// 1024 channels). 302.85 keV is one peak with 276.4 keV, 0.86 FWHM below it,
+// and lies 2-4 keV low: a quadratic through the three points put it 2-3 keV
+// high (21 % right at 2048 channels, 28 % at 1024); the final fit now holds
+// such a blend by its companion's pull and bends the curve only through
+// three lines that are no blends: 100 % and 99 %. With two lines a rival
+// that puts 81 keV on the 31 keV X-ray peak and 356 keV on 303 keV is not
+// told from the right calibration: the refusals left there. (The
 // background's low lines, 186/238/295/352 keV about 2 FWHM apart, are one
 // region; at 1024 channels a width curve narrower there than the peaks split
 // 238 keV in two, the matched half 0.3 channels high: a peak with another
@@ -138,14 +149,16 @@ const Case kCases[] = {
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.99, 0},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 0.93, 0},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 1.0, 0, {81.0, 302.85, 356.01}},
+    {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.93, 0},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.99, 0},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.99, 0},
     {"nai2048_std_mix", Kind::Scintillation, 2048, &stdMix, 0.99, 0},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0.99, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0.99, 0},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.84, 0},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.99, 0, {81.0, 302.85, 356.01}},
+    {"nai1024_ba133_two_lines", Kind::Scintillation, 1024, &ba133, 0.84, 0},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.99, 0},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.99, 0},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.99, 0},
