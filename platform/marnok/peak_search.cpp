@@ -1220,32 +1220,67 @@ std::vector<FitComponent> othersOf(const std::vector<Region>& regions, std::size
     return others;
 }
 
-// A peak the counts do not hold (peak_counts.h) is dropped; the other
-// members of its region keep their fit (a refit without it would leave what
-// it took up, often a neighbour's flank at the window's edge, to them).
+// Whether component i of region r, whose window begins at the window's start
+// lo (or the channel after it), refitted with the others from one channel
+// later, falls below the sensitivity or is held at that window's first
+// channel (dropOnRise).
+bool cornerOfRise(const int32_t* spectrum, int lo, const FwhmCurve& curve, double sensitivity, const Region& r,
+                  std::size_t i)
+{
+    if (r.spec.from > lo + 1)
+        return false;
+    FitSpec later = r.spec;
+    later.from = std::max(later.from, lo) + 1;
+    std::vector<FitComponent> start = r.fit.components;
+    for (FitComponent& c : start) {
+        c.width = curve.at(c.position) / kFwhmPerSigma;
+        c.position = std::max(c.position, double(later.from));
+    }
+    const FitResult g = fitPeaks(spectrum, later, start);
+    if (!g.ok || g.components.size() != start.size())
+        return false;
+    return g.significance(i) < sensitivity || g.components[i].position < later.from + kRiseHeld;
+}
+
 // A window that starts where the counts have risen above the discriminator
 // shows nothing below its first channel, and the rise's last channels (the
 // counts levelling off) make a component there, fitted off the curve's
 // width. A weak one within kRiseClear of its FWHM of that channel, its
 // width off the curve's by more than kRiseWidth, is dropped, the other
 // members keeping their fit; a line of the curve's width stays.
-void dropOnRise(int lo, const FwhmCurve& curve, std::vector<Region>& regions)
+// A weak one of the curve's width there, in a region whose window begins
+// there, is judged without the rise: its region refitted from one channel
+// later (the threshold is soft, and the channel where the window starts may
+// hold only part of the level after it). A line keeps its place and its
+// significance; the rise's corner loses the channel that made it and falls
+// below the sensitivity, or the fit holds it at the window's first channel
+// (its position on the bound: nothing in the counts places it), and so does
+// the upper flank of a line the discriminator cuts. Dropped, the other
+// members keeping their fit.
+void dropOnRise(const int32_t* spectrum, int lo, const FwhmCurve& curve, double sensitivity, std::vector<Region>& regions)
 {
     for (Region& r : regions) {
         FitResult& f = r.fit;
         for (std::size_t i = 0; f.ok && i < f.components.size();) {
             const FitComponent& c = f.components[i];
             const double w = curve.at(c.position);
-            if (!(c.position - lo < kRiseClear * w && f.significance(i) < kStepSignificance &&
-                  std::fabs(kFwhmPerSigma * c.width / w - 1) > kRiseWidth)) {
+            if (!(c.position - lo < kRiseClear * w && f.significance(i) < kStepSignificance)) {
                 ++i;
                 continue;
             }
-            f.removeComponent(i);
+            if (std::fabs(kFwhmPerSigma * c.width / w - 1) > kRiseWidth ||
+                cornerOfRise(spectrum, lo, curve, sensitivity, r, i)) {
+                f.removeComponent(i);
+                continue;
+            }
+            ++i;
         }
     }
 }
 
+// A peak the counts do not hold (peak_counts.h) is dropped; the other
+// members of its region keep their fit (a refit without it would leave what
+// it took up, often a neighbour's flank at the window's edge, to them).
 void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions)
 {
     for (std::size_t r = 0; r < regions.size(); ++r) {
@@ -1464,7 +1499,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     }
     dropUnheld(spectrum, lo, hi, regions);
     if (lo > p.startChannel)
-        dropOnRise(lo, curve, regions);
+        dropOnRise(spectrum, lo, curve, required, regions);
     if (companions && energy.known()) {
         std::vector<FittedRegion> fitted;
         for (Region& r : regions)

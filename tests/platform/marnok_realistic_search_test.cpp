@@ -428,7 +428,7 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // the Compton maxima of their strong lines, each run at the same place,
 // peaks of 700-25000 net counts fitted beside a real line, on the continuum
 // of the lines above:
-// Th-232 238.63 keV (~110 keV, 79 and 23 runs; at 1024 channels another 5
+// Th-232 238.63 keV (~110 keV, 79 and 23 runs; at 1024 channels another 3
 // lie within three channels of the discriminator) and 2614.51 keV (~2335
 // keV, 23 and 27), the background's 1460.82 keV (~1215 keV, 66 and 68) and
 // 2614.51 keV (~2335 keV, 30 and 36), Eu-152 344.28 keV (~192 keV, 44 and 18)
@@ -438,6 +438,18 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // a top left weak on the break beside the photopeak was judged by its
 // sidebands; most of those left are tops of net / error below 10 on the
 // break, or lie in regions where no break was taken.)
+// The discriminator's edge: where the window starts on the counts' rise
+// (searched from channel 5), a Gaussian at the start took the first
+// channel's shortfall (the threshold is soft) or the bend of the region's
+// background at that edge for a line; judged without that channel, the
+// rise's corner goes, and with it the upper flank of a line the
+// discriminator cuts (from 6 and 4 runs of Eu-152, 22-26 keV below its
+// 40 keV X-rays, and 2 and 5 of Th-232; five more such corners at 9-24 keV
+// were counted as 121.78 and 81 keV's Compton edges). Left: one run each of 2048-channel Eu-152 (24 keV,
+// net / error 9) and Th-232 (46 keV, 8), whose corner keeps its place and
+// significance without that channel, and at 1024 channels three of Th-232's
+// 238.63 keV maximum (~110 keV) within three channels of the
+// discriminator, which the energy takes on the user's path.
 // Backscatter bumps where the bumps of Th-232's 583-2614 keV lines meet
 // (~190 keV, 50 and 29 runs) and Ba-133's 356 keV bump (~135 keV). The
 // other false peaks are Compton maxima and bumps too, at the same place
@@ -456,15 +468,15 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // discriminator, leaving a one-line table, so never; germanium Co-60 whose
 // photopeaks lie beyond the window; Ba-133's ambiguous two-line table), and
 // those runs count as searched without. Compton maxima fall from 102 to 9
-// and 50 to 10 (Th-232), 107 to 19 and 107 to 16 (background), 52 to 9 and
-// 21 to 4 (Eu-152), 21 to 9 and 20 to 4 (Ba-133). (238.63 keV's maximum at
+// and 50 to 10 (Th-232), 107 to 19 and 107 to 16 (background), 48 to 5 and
+// 21 to 4 (Eu-152), 20 to 8 and 20 to 4 (Ba-133). (238.63 keV's maximum at
 // 110 keV needs its backscatter bump, 123 keV, in the break's model: the
 // bump lies on the edge.) What is left: 2614.51 keV's maximum (5-12 runs)
 // where it holds more than a quarter of its line's net (the line then does
 // not judge it) or a break fits it worse, and in the background 238.63
 // keV's (11 runs at 2048 channels), whose line shares its region with the
 // 186-352 keV lines and so is no line that judges. The
-// discriminator's count in 1024-channel Th-232 (5 to 0) was the same
+// discriminator's count in 1024-channel Th-232 (3 to 0) is the same
 // maximum near it. Backscatter bumps are left as they are: real lines sit
 // on them (the background's 186 keV on the 1460 keV line's bump).
 const EdgeCase kEdgeCases[] = {
@@ -476,15 +488,15 @@ const EdgeCase kEdgeCases[] = {
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 2614.51, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 1, 0, 1}, {0, 1, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {21, 7, 0, 0}, {9, 7, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 2, 2}, {9, 50, 2, 2}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {52, 0, 6, 8}, {9, 0, 6, 3}},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {8, 7, 0, 0}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 1, 2}, {9, 50, 1, 2}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {48, 0, 1, 8}, {5, 0, 1, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {107, 5, 0, 31}, {19, 5, 0, 28}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 13, 0, 0}, {0, 13, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {4, 5, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 5, 2}, {10, 30, 0, 2}},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 4, 9}, {4, 0, 4, 7}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 3, 2}, {10, 30, 0, 2}},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 0, 9}, {4, 0, 0, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {107, 0, 0, 18}, {16, 0, 0, 15}},
 };
 

@@ -1,6 +1,7 @@
 // Where the search window starts. A window that begins below the
 // discriminator starts where the counts have risen, also when its first
-// channel holds a stray count of the discriminator's soft threshold.
+// channel holds a stray count of the discriminator's soft threshold, and
+// what lies at that start is no line unless its counts place it.
 //
 // A search window whose start cuts the counts: a line a channel or two
 // above the start is no candidate (none may touch the window's edge) and no
@@ -99,6 +100,69 @@ TEST(WindowStart, StrayCountBelowTheDiscriminatorChangesNothing)
         ASSERT_EQ(stray.size(), empty.size());
         for (std::size_t i = 0; i < stray.size(); ++i)
             EXPECT_NEAR(stray[i], empty[i], 1e-3) << "peak " << i;
+    }
+}
+
+// The spectrum of a realistic edge-count run (the NoEdges cases: a
+// scintillator set for the source's top line, its room background).
+Spectrum edgeCountRun(Source (*source)(), int channels, double top, uint32_t seed, Detector& d)
+{
+    std::mt19937 g(seed * 31u + 17u);
+    d = randomDetector(Kind::Scintillation, channels, top, g);
+    Builder b(d);
+    b.source(source(), 1e5);
+    b.background(80 * d.gain, 0.5 * d.gain);
+    return b.count(seed);
+}
+
+// Searched from channel 5, below the discriminator, the window starts on
+// the channel where the counts have risen to half the level after it; with
+// the threshold soft, that channel holds 80 % of it. Below Eu-152's 40 keV
+// X-rays (and Th-232's 75-87 keV) the counts are a level continuum (121.78
+// keV's Compton continuum, which ends under the X-rays), and a Gaussian of
+// the curve's width at the start took the first channel's shortfall, or
+// the bend the region's background makes where no channel below holds it,
+// for a line of net / error 8-15 (22-26 keV; 46-50 keV). The X-rays above
+// stay found, and so does Cs-137's 32 keV X-ray where it sits on the
+// discriminator, whose region is judged the same way.
+TEST(WindowStart, CornerOfTheRiseIsNoLineALineThereStays)
+{
+    const struct {
+        const char* what;
+        Source (*source)();
+        int channels;
+        double top;
+        uint32_t seed;
+        double line; // keV: the lowest line, found; nothing reported below it
+        bool corner; // a corner of the rise below it (else the line sits on it)
+    } rows[] = {
+        {"NaI 2048 Eu-152, corner fitted alone", &eu152, 2048, 1408.01, 1, 39.9, true},
+        {"NaI 2048 Eu-152, corner beside the X-rays", &eu152, 2048, 1408.01, 6, 39.9, true},
+        {"NaI 2048 Eu-152, corner held at the start", &eu152, 2048, 1408.01, 57, 39.9, true},
+        {"NaI 1024 Eu-152, region from the channel after the start", &eu152, 1024, 1408.01, 16, 39.9, true},
+        {"NaI 1024 Eu-152", &eu152, 1024, 1408.01, 23, 39.9, true},
+        {"NaI 2048 Th-232", &th232, 2048, 2614.51, 58, 77.11, true},
+        {"NaI 2048 Cs-137, X-ray on the discriminator", &cs137, 2048, 1400, 39, 32.19, false},
+        {"NaI 2048 Cs-137, X-ray on the discriminator", &cs137, 2048, 1400, 81, 32.19, false},
+        {"NaI 1024 Cs-137, X-ray on the discriminator", &cs137, 1024, 1400, 30, 32.19, false},
+        {"NaI 1024 Cs-137, X-ray on the discriminator", &cs137, 1024, 1400, 43, 32.19, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.what) + ", seed " + std::to_string(r.seed));
+        Detector d;
+        const Spectrum s = edgeCountRun(r.source, r.channels, r.top, r.seed, d);
+        peaktest::Search q;
+        q.channels = r.channels;
+        q.start = 5;
+        q.stop = r.channels - 6;
+        const std::vector<double> found = peaktest::positions(peaktest::find(s.counts, q));
+        const double at = d.channelOf(r.line), w = d.fwhmChannels(r.line);
+        if (!r.corner)
+            ASSERT_LT(at, d.discriminator + w); // the line sits on the discriminator
+        EXPECT_TRUE(foundNear(found, d, r.line));
+        for (double p : found)
+            EXPECT_GE(p, at - w) << "a peak at channel " << p << " (" << d.energyAt(p) << " keV), the discriminator at "
+                                 << d.discriminator;
     }
 }
 
