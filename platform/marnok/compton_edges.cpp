@@ -11,25 +11,6 @@ namespace marnok::detail {
 
 namespace {
 
-// A strong line: its net (counts) and the channels of its Compton edge
-// and backscatter place.
-struct Line {
-    double net, edge, bump;
-};
-
-// The channel of energy e inside lo..hi (the scale rising there), or -1.
-double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi)
-{
-    double a = lo, b = hi;
-    if (!(energy.at(a) <= e && e <= energy.at(b)))
-        return -1;
-    for (int it = 0; it < 60; ++it) {
-        const double m = 0.5 * (a + b);
-        (energy.at(m) < e ? a : b) = m;
-    }
-    return 0.5 * (a + b);
-}
-
 // The region's fit settings over a window from..to: its background terms
 // kept, or more where the window is long.
 FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const FitSpec& like)
@@ -101,19 +82,29 @@ bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
 
 } // namespace
 
-void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
-                       std::vector<FittedRegion>& regions)
+double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi)
 {
+    double a = lo, b = hi;
+    if (!(energy.at(a) <= e && e <= energy.at(b)))
+        return -1;
+    for (int it = 0; it < 60; ++it) {
+        const double m = 0.5 * (a + b);
+        (energy.at(m) < e ? a : b) = m;
+    }
+    return 0.5 * (a + b);
+}
+
+std::vector<StrongLine> strongLines(int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
+                                    const std::vector<FittedRegion>& regions)
+{
+    std::vector<StrongLine> lines;
     if (!energy.known() || !(energy.at(hi) > energy.at(lo)))
-        return;
+        return lines;
     // The scale must rise over the whole window (a quadratic may turn).
     const double turn = energy.a != 0 ? -energy.b / (2 * energy.a) : -1e300;
     if (turn > lo && turn < hi)
-        return;
+        return lines;
     auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
-
-    // The strong lines and the channels of their Compton edges.
-    std::vector<Line> lines;
     for (const FittedRegion& r : regions) {
         const FitResult& f = *r.fit;
         if (!f.ok)
@@ -127,14 +118,22 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
             for (std::size_t j = 0; j < f.components.size(); ++j)
                 standsOut = standsOut && (j == i || f.components[j].area * kEdgeLineAlone <= c.area);
             const double e = energy.at(c.position);
-            if (!standsOut || !(e > 0))
+            if (!(e > 0))
                 continue;
             const double ec = e / (1 + kElectronRestKeV / (2 * e));
             const double edge = channelOfEnergy(energy, ec, lo, hi);
             if (edge >= 0)
-                lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi)});
+                lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi), standsOut});
         }
     }
+    return lines;
+}
+
+void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
+                       std::vector<FittedRegion>& regions)
+{
+    auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
+    const std::vector<StrongLine> lines = strongLines(lo, hi, curve, energy, regions);
     if (lines.empty())
         return;
 
@@ -149,9 +148,9 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
         for (std::size_t i = 0; i < f.components.size(); ++i) {
             const FitComponent& c = f.components[i];
             bool judged = false, line = true;
-            for (const Line& l : lines) {
+            for (const StrongLine& l : lines) {
                 const double w = curve.at(l.edge);
-                if (l.net < kEdgeLineStronger * c.area || c.position < l.edge - kEdgeBelow * w ||
+                if (!l.alone || l.net < kEdgeLineStronger * c.area || c.position < l.edge - kEdgeBelow * w ||
                     c.position > l.edge + kEdgeAbove * w)
                     continue;
                 judged = true;

@@ -37,12 +37,10 @@
 // their fit. Everything is judged on the regions as they stand, before any
 // is dropped. Without the energy (or where it does not rise over the whole
 // window) nothing here runs and the search is the same.
-// Left alone: a peak at the backscatter place E - Ec away from the edge
-// (180-250 keV for most lines). The bump is broad, but real lines sit on it
-// (the background's 186 keV on the 1460 keV line's bump), and a free width
-// or a broad Gaussian against a narrow one takes such a line for the bump;
-// so does a bump in the break model that lies a width or more from the edge
-// (in the background it took the 186 keV line).
+// A peak at the backscatter place E - Ec away from the edge (180-250 keV
+// for most lines) is judged by backscatter_bumps.h. Here a bump in the
+// break model that lies a width or more from the edge took the background's
+// 186 keV line, which sits on the bumps of 583 and 609 keV.
 
 #include "platform/marnok/fwhm_curve.h"
 #include "platform/marnok/peak_fit.h"
@@ -75,6 +73,21 @@ struct FittedRegion {
     FitResult* fit;
     FitSpec spec;
 };
+
+// A strong line (above): its net (counts) and the channels of its Compton
+// edge and backscatter place E - Ec (-1 outside the window).
+struct StrongLine {
+    double net, edge, bump;
+    bool alone; // nothing in its region above 1 / kEdgeLineAlone of it
+};
+
+// The channel of energy e inside lo..hi (the scale rising there), or -1.
+double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi);
+
+// The strong lines of the regions; none unless the energy is known and
+// rises over the window lo..hi.
+std::vector<StrongLine> strongLines(int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
+                                    const std::vector<FittedRegion>& regions);
 
 // Drops the peaks that sit at a strong line's Compton edge and do not prove
 // to be lines (above); lo..hi the search window. Nothing is done unless the

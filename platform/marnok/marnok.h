@@ -88,8 +88,9 @@ int32_t FileEngWrite(const char* path, const float* energies, int32_t count);
 // so is a peak whose net the counts beside it do not hold (peak_counts.h).
 // With a calibration in the record (A or B not 0, rising over the window) a
 // peak at the Compton edge of a much stronger line found must also fit
-// better than a break of the continuum there (compton_edges.h); without
-// one the search does not depend on A, B, C.
+// better than a break of the continuum there (compton_edges.h), and a peak
+// on such a line's backscatter bump better than the bump alone
+// (backscatter_bumps.h); without one the search does not depend on A, B, C.
 // Parameters (record fields):
 //   channel count        1..8192, the spectrum's channels
 //   start, stop          0 <= start < stop < channel count: the search window;

@@ -3,6 +3,7 @@
 // told from peaks (the rules are stated in peak_search.h).
 
 #include "platform/marnok/peak_search.h"
+#include "platform/marnok/backscatter_bumps.h"
 #include "platform/marnok/gaussian.h"
 #include "platform/marnok/peak_counts.h"
 #include "platform/marnok/peak_fit.h"
@@ -1505,6 +1506,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         for (Region& r : regions)
             fitted.push_back({&r.fit, r.spec});
         dropAtComptonEdges(spectrum, lo, hi, curve, energy, fitted);
+        dropAtBackscatter(spectrum, lo, hi, curve, energy, fitted);
     }
 
     struct Kept {

@@ -253,8 +253,15 @@
 //     at Ec, or up to one sigma of the curve beside it and above the peak,
 //     smeared by the curve (with the line's backscatter bump, where it lies
 //     within kEdgeBumpNear of the edge). Else it is dropped, the others keeping their
-//     fit. The calibration's search, and any search without the energy,
-//     does without.
+//     fit. Then each strong line's backscatter bump, Eb = E - Ec, where it
+//     lies clear below the edge (backscatter_bumps.h): a peak of at most
+//     1 / kBumpLineStronger of the line's net within kBumpNear of the
+//     curve's FWHM of Eb must fit better by kBumpLineOverBump, with every
+//     peak found in its region's window widened for a bump in the model,
+//     on a bump of kEdgeBumpWidth curve widths (place and area free) than
+//     the others alone on that bump; else it is dropped the same way. The
+//     calibration's search, and any search without the energy, does
+//     without.
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed
 //     over it), FWHM = 2.3548 k s; the ROI is the position +- 1.5 FWHM

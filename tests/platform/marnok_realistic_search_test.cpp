@@ -477,8 +477,13 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // keV's (11 runs at 2048 channels), whose line shares its region with the
 // 186-352 keV lines and so is no line that judges. The
 // discriminator's count in 1024-channel Th-232 (3 to 0) is the same
-// maximum near it. Backscatter bumps are left as they are: real lines sit
-// on them (the background's 186 keV on the 1460 keV line's bump).
+// maximum near it. Peak Find also places each strong line's backscatter
+// bump, E - Ec: a peak there must fit better than a bump of the continuum.
+// Backscatter bumps fall from 50 to 2 and 30 to 4 (Th-232), 7 to 4 and 5
+// to 4 (Ba-133), 5 to 4 (background, whose other false peaks, between
+// 186 and 238 keV, fall from 28 to 23; Th-232 2048's from 2 to 1). Those
+// left are bump tops that a bump fits worse, or whose fit failed. Real
+// lines on a bump (the background's 186 keV on 583 and 609 keV's) stay.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -488,14 +493,14 @@ const EdgeCase kEdgeCases[] = {
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 2614.51, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 1, 0, 1}, {0, 1, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {8, 7, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 1, 2}, {9, 50, 1, 2}},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {8, 4, 0, 0}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 1, 2}, {9, 2, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {48, 0, 1, 8}, {5, 0, 1, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {107, 5, 0, 31}, {19, 5, 0, 28}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {107, 5, 0, 31}, {19, 4, 0, 23}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 13, 0, 0}, {0, 13, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {4, 5, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 3, 2}, {10, 30, 0, 2}},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {4, 4, 0, 0}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 3, 2}, {10, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 0, 9}, {4, 0, 0, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {107, 0, 0, 18}, {16, 0, 0, 15}},
 };

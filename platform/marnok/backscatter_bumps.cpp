@@ -1,0 +1,136 @@
+// A strong line's backscatter bump, with the energy known: the peaks found
+// on it must prove to be lines (the rule is stated in backscatter_bumps.h).
+
+#include "platform/marnok/backscatter_bumps.h"
+#include "platform/marnok/gaussian.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marnok::detail {
+
+namespace {
+
+// The peaks in the window with component i of region q against the others
+// alone, both on a bump of width `bumpSigma` started at the peak; the fall
+// in D that the peak brings (negative: the fit with it failed). The window
+// is the region's, widened to reach kRegionSigmas bump widths beyond the
+// peak and the bump's place; every peak found inside it (of any region) is
+// in both models.
+double bumpMargin(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, std::size_t q,
+                  std::size_t i, double bumpPlace, double sigma, double bumpSigma)
+{
+    const FitResult& fit = *regions[q].fit;
+    const FitSpec& region = regions[q].spec;
+    const FitComponent& c = fit.components[i];
+    const double reach = kRegionSigmas * bumpSigma;
+    const FitSpec around = regionAround(std::min<double>(region.from, std::min(c.position, bumpPlace) - reach),
+                                        std::max<double>(region.to, std::max(c.position, bumpPlace) + reach), lo, hi,
+                                        sigma);
+    FitSpec w = region;
+    w.from = around.from;
+    w.to = around.to;
+    w.backgroundTerms = std::max(region.backgroundTerms, around.backgroundTerms);
+    w.kStart = std::clamp(fit.k, w.kMin, w.kMax);
+    // The peaks in the window (the curve's widths: the fit scales them
+    // again), the judged one at `at`, the bump last.
+    std::vector<FitComponent> all;
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        const FitResult& f = *regions[r].fit;
+        if (!f.ok)
+            continue;
+        for (std::size_t j = 0; j < f.components.size(); ++j) {
+            FitComponent m = f.components[j];
+            if (m.position < w.from || m.position > w.to)
+                continue;
+            m.width /= f.k;
+            if (r == q && j == i)
+                at = all.size();
+            all.push_back(m);
+        }
+    }
+    all.push_back({c.position, 0, bumpSigma});
+    auto unscaled = [](const FitResult& f) {
+        std::vector<FitComponent> v = f.components;
+        for (FitComponent& m : v)
+            m.width /= f.k;
+        return v;
+    };
+    auto without = [&](std::vector<FitComponent> v) {
+        v.erase(v.begin() + long(at));
+        return v;
+    };
+    auto better = [](const FitResult& f, const FitResult& than) {
+        return f.ok && (!than.ok || f.deviance < than.deviance - 1e-6);
+    };
+    FitResult with = fitPeaks(spectrum, w, all);
+    FitResult out = fitPeaks(spectrum, w, without(all));
+    for (int round = 0; round < kBumpRefits; ++round) {
+        bool moved = false;
+        if (out.ok) {
+            std::vector<FitComponent> v = unscaled(out);
+            v.insert(v.begin() + long(at), all[at]);
+            FitResult f = fitPeaks(spectrum, w, v);
+            if (better(f, with)) {
+                with = std::move(f);
+                moved = true;
+            }
+        }
+        if (with.ok) {
+            FitResult f = fitPeaks(spectrum, w, without(unscaled(with)));
+            if (better(f, out)) {
+                out = std::move(f);
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    if (!with.ok || !out.ok)
+        return -1; // nothing to judge by
+    return out.deviance - with.deviance;
+}
+
+} // namespace
+
+void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
+                       std::vector<FittedRegion>& regions)
+{
+    const std::vector<StrongLine> lines = strongLines(lo, hi, curve, energy, regions);
+    struct Drop {
+        std::size_t region, component;
+    };
+    std::vector<Drop> drops;
+    for (std::size_t q = 0; q < regions.size(); ++q) {
+        const FitResult& f = *regions[q].fit;
+        if (!f.ok)
+            continue;
+        for (std::size_t i = 0; i < f.components.size(); ++i) {
+            const FitComponent& c = f.components[i];
+            bool judged = false, line = true;
+            for (const StrongLine& l : lines) {
+                // Only a bump clear below its line's edge.
+                if (l.bump < 0 || l.bump > l.edge - kEdgeBumpNear * curve.at(l.edge) ||
+                    l.net < kBumpLineStronger * c.area || std::fabs(c.position - l.bump) > kBumpNear * curve.at(l.bump))
+                    continue;
+                judged = true;
+                const double sigma = curve.at(c.position) / kFwhmPerSigma;
+                const double margin =
+                    bumpMargin(spectrum, lo, hi, regions, q, i, l.bump, sigma, kEdgeBumpWidth * sigma);
+                // A fit with the peak worse than the one without it failed.
+                line = line && (margin >= kBumpLineOverBump || margin < 0);
+            }
+            if (judged && !line)
+                drops.push_back({q, i});
+        }
+    }
+    // Highest index first, so that the others keep theirs.
+    std::sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) {
+        return a.region != b.region ? a.region < b.region : a.component > b.component;
+    });
+    for (const Drop& d : drops)
+        regions[d.region].fit->removeComponent(d.component);
+}
+
+} // namespace marnok::detail

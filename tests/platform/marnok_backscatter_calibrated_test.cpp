@@ -1,0 +1,93 @@
+// Peak Find with the energy known (the record holds a calibration, as after
+// Auto Calib): a peak on the backscatter bumps of strong lines must be a
+// line, not the top of the bumps. Fixed scintillators, seeded, the
+// calibration the detector's own.
+
+#include "platform/marnok/marnok.h"
+#include "platform/marnok/peak_find_record.h"
+#include "tests/platform/gamma_spectra.h"
+#include "tests/platform/peak_find_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace gammasim;
+
+Spectrum spectrumOf(const Detector& d, const Source& src, uint32_t seed)
+{
+    Builder b(d);
+    b.source(src, 1e5);
+    b.background(80 * d.gain, 0.5 * d.gain);
+    return b.count(seed);
+}
+
+// The energies of the peaks Peak Find reports, with or without the
+// detector's own scale in the record.
+std::vector<double> peakFind(const Detector& d, const Spectrum& s, bool calibrated)
+{
+    peaktest::Search q;
+    q.channels = d.channels;
+    q.start = 5;
+    q.stop = d.channels - 6;
+    q.fwhm = 5;
+    marnok::PeakFindRecord r = peaktest::recordFor(q);
+    if (calibrated) {
+        r.coefB = float(d.gain);
+        r.coefC = float(d.offset);
+    }
+    std::vector<double> e;
+    for (double p : peaktest::positions(peaktest::find(s.counts, r)))
+        e.push_back(d.energyAt(p));
+    return e;
+}
+
+bool anyWithin(const std::vector<double>& found, double from, double to)
+{
+    return std::any_of(found.begin(), found.end(), [&](double e) { return e >= from && e <= to; });
+}
+
+// A line's backscatter place, E - Ec = E / (1 + 2 E / 511 keV).
+double backscatterOf(double e) { return e / (1 + 2 * e / kElectronKeV); }
+
+struct Case {
+    const char* name;
+    Source source;
+    double gain;                 // keV per channel
+    std::vector<uint32_t> seeds;
+    double clearFrom, clearTo;   // keV: the bumps' top, reported without the energy and not with it
+    std::vector<double> lines;   // keV: each found within half its FWHM with the energy
+};
+
+// Th-232's 583, 911 and 969 keV lines put their bumps at 178-202 keV; on
+// the falling continuum below 238.63 keV their top is fitted as a peak of
+// the detector's width. Real lines on such bumps stay: 186.2 keV sits on
+// the bumps of 583 and 609 keV (the background's radium line).
+TEST(BackscatterWithEnergy, BumpTopIsNoPeakLinesOnItAre)
+{
+    const Source onBumps{"", {{186.2, 0.10}, {583.19, 0.45}, {609.31, 1.0}, {911.2, 0.3}}, {}};
+    const Case cases[] = {
+        {"Th-232 bumps below 238.63 keV", th232(), 2.9, {1, 2, 4, 6}, 170, 210, {238.63, 583.19, 2614.51}},
+        {"186.2 keV on 583 and 609 keV's bumps", onBumps, 1.5, {1, 2, 3, 4, 5}, 0, 0, {186.2}},
+        {"the background's 186.2 keV", naturalBackground(), 2.9, {5, 6}, 0, 0, {186.2, 238.63, 351.93}},
+    };
+    // The fixture holds the place: 186.2 keV lies within a FWHM of 609 keV's bump.
+    ASSERT_LT(std::fabs(backscatterOf(609.31) - 186.2), sodiumIodide(1.5).fwhmKeV(186.2));
+    for (const Case& c : cases) {
+        const Detector d = sodiumIodide(c.gain);
+        for (uint32_t seed : c.seeds) {
+            const Spectrum s = spectrumOf(d, c.source, seed);
+            const std::vector<double> found = peakFind(d, s, true);
+            if (c.clearTo > c.clearFrom) {
+                EXPECT_TRUE(anyWithin(peakFind(d, s, false), c.clearFrom, c.clearTo))
+                    << c.name << ", seed " << seed << ": the fixture shows no bump without the energy";
+                EXPECT_FALSE(anyWithin(found, c.clearFrom, c.clearTo)) << c.name << ", seed " << seed;
+            }
+            for (double e : c.lines)
+                EXPECT_TRUE(anyWithin(found, e - 0.5 * d.fwhmKeV(e), e + 0.5 * d.fwhmKeV(e)))
+                    << c.name << ", seed " << seed << ": " << e << " keV not found";
+        }
+    }
+}
+
+} // namespace
