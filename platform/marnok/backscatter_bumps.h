@@ -39,6 +39,10 @@
 // A peak that does not prove it is dropped; the others of its region keep
 // their fit. Everything is judged on the regions as the Compton-edge step
 // left them, before any is dropped. Without the energy nothing here runs.
+// The bump's width comes from the FWHM curve: where the curve is learnt far
+// wider than the detector (a source with one clear line, as Cs-137 in 1024
+// channels, or whose strong line is a blend), the bump is only a little
+// broader than the curve, the bump model fits it worse, and it stays.
 // Left alone: the search without a calibration. There the places of the
 // bumps are not known, and every test of the width alone took the 186 keV
 // line for a bump in a third of the background runs or more.
