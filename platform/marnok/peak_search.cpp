@@ -1222,16 +1222,15 @@ std::vector<FitComponent> othersOf(const std::vector<Region>& regions, std::size
 }
 
 // Whether component i of region r, whose window begins at the window's start
-// lo (or the channel after it), refitted with the others from one channel
-// later, falls below the sensitivity or is held at that window's first
-// channel (dropOnRise).
+// lo, refitted with the others from lo + 1, falls below the sensitivity
+// (dropOnRise).
 bool cornerOfRise(const int32_t* spectrum, int lo, const FwhmCurve& curve, double sensitivity, const Region& r,
                   std::size_t i)
 {
-    if (r.spec.from > lo + 1)
+    if (r.spec.from != lo)
         return false;
     FitSpec later = r.spec;
-    later.from = std::max(later.from, lo) + 1;
+    later.from = lo + 1;
     std::vector<FitComponent> start = r.fit.components;
     for (FitComponent& c : start) {
         c.width = curve.at(c.position) / kFwhmPerSigma;
@@ -1240,7 +1239,7 @@ bool cornerOfRise(const int32_t* spectrum, int lo, const FwhmCurve& curve, doubl
     const FitResult g = fitPeaks(spectrum, later, start);
     if (!g.ok || g.components.size() != start.size())
         return false;
-    return g.significance(i) < sensitivity || g.components[i].position < later.from + kRiseHeld;
+    return g.significance(i) < sensitivity;
 }
 
 // A window that starts where the counts have risen above the discriminator
@@ -1250,14 +1249,12 @@ bool cornerOfRise(const int32_t* spectrum, int lo, const FwhmCurve& curve, doubl
 // width off the curve's by more than kRiseWidth, is dropped, the other
 // members keeping their fit; a line of the curve's width stays.
 // A weak one of the curve's width there, in a region whose window begins
-// there, is judged without the rise: its region refitted from one channel
-// later (the threshold is soft, and the channel where the window starts may
-// hold only part of the level after it). A line keeps its place and its
-// significance; the rise's corner loses the channel that made it and falls
-// below the sensitivity, or the fit holds it at the window's first channel
-// (its position on the bound: nothing in the counts places it), and so does
-// the upper flank of a line the discriminator cuts. Dropped, the other
-// members keeping their fit.
+// there, is judged without that first channel: the threshold is soft, and
+// the channel where the window starts may hold only part of the level after
+// it, a shortfall a Gaussian's low flank takes for a line. Refitted from
+// the next channel, a line keeps its significance; the rise's corner loses
+// the channel that made it and falls below the sensitivity: dropped, the
+// other members keeping their fit.
 void dropOnRise(const int32_t* spectrum, int lo, const FwhmCurve& curve, double sensitivity, std::vector<Region>& regions)
 {
     for (Region& r : regions) {

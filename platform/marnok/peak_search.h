@@ -225,19 +225,18 @@
 //     a line (a line is as wide as the curve and stands on counts that
 //     continue below it, which the window does not show there): dropped,
 //     the other members keeping their fit. One of the curve's width there,
-//     in a region whose window begins at the window's start (or the channel
-//     after it), is judged without the rise's last channel: a
-//     discriminator's threshold is soft, so the channel where the window
-//     starts may hold only part of the level after it, and a Gaussian's low
-//     flank takes that shortfall for a line, or the region's background
-//     bends at an edge no channel below holds down. Its region is refitted,
-//     every member starting at the curve's width, from one channel later.
-//     A line keeps its place and stands out as before; the rise's corner
-//     falls below the sensitivity, or the fit holds it at that window's
-//     first channel (within kRiseHeld: on the bound, placed by no counts),
-//     and so does the upper flank of a line the discriminator cuts (a
-//     peak on the discriminator's edge too): dropped, the other members
-//     keeping their fit. A fit that fails leaves it.
+//     in a region whose window begins at the window's start, is judged
+//     without that first channel: a discriminator's threshold is soft, so
+//     the channel where the window starts may hold only part of the level
+//     after it, and a Gaussian's low flank takes that shortfall for a line
+//     (the rise's corner, on the level continuum below a stronger line).
+//     Its region is refitted, every member starting at the curve's width,
+//     from the next channel: a line stands out as before; the corner falls
+//     below the sensitivity and is dropped, the other members keeping their
+//     fit. A fit that fails leaves it. (A component that keeps its
+//     significance but is then held at the window's new first channel is
+//     left too: so is the upper flank of a line the discriminator cuts,
+//     a real line reported at the window's start.)
 //     With the energy known (Peak Find's record holds a calibration that
 //     rises over the window), physics places each strong line's Compton
 //     edge, Ec = E / (1 + 511 keV / (2 E)), where a scintillator's
@@ -302,9 +301,6 @@ constexpr int kRiseChannels = 3;
 // the kRiseChannels after it lies below the discriminator (a stray count).
 constexpr double kStrayShare = 0.01;
 constexpr double kRiseClear = 1.0, kRiseWidth = 0.25;
-// A position within this many channels of its window's first channel is
-// held there by the fit's bound (step 6).
-constexpr double kRiseHeld = 0.05;
 constexpr double kCurveSignificance = 8.0;
 constexpr double kFirstPassThreshold = 4.0;
 constexpr std::size_t kFirstPassPerWidth = 6;

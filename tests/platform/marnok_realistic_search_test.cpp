@@ -428,7 +428,7 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // the Compton maxima of their strong lines, each run at the same place,
 // peaks of 700-25000 net counts fitted beside a real line, on the continuum
 // of the lines above:
-// Th-232 238.63 keV (~110 keV, 79 and 23 runs; at 1024 channels another 3
+// Th-232 238.63 keV (~110 keV, 79 and 23 runs; at 1024 channels another 4
 // lie within three channels of the discriminator) and 2614.51 keV (~2335
 // keV, 23 and 27), the background's 1460.82 keV (~1215 keV, 66 and 68) and
 // 2614.51 keV (~2335 keV, 30 and 36), Eu-152 344.28 keV (~192 keV, 44 and 18)
@@ -440,16 +440,18 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // break, or lie in regions where no break was taken.)
 // The discriminator's edge: where the window starts on the counts' rise
 // (searched from channel 5), a Gaussian at the start took the first
-// channel's shortfall (the threshold is soft) or the bend of the region's
-// background at that edge for a line; judged without that channel, the
-// rise's corner goes, and with it the upper flank of a line the
-// discriminator cuts (from 6 and 4 runs of Eu-152, 22-26 keV below its
-// 40 keV X-rays, and 2 and 5 of Th-232; five more such corners at 9-24 keV
-// were counted as 121.78 and 81 keV's Compton edges). Left: one run each of 2048-channel Eu-152 (24 keV,
-// net / error 9) and Th-232 (46 keV, 8), whose corner keeps its place and
-// significance without that channel, and at 1024 channels three of Th-232's
-// 238.63 keV maximum (~110 keV) within three channels of the
-// discriminator, which the energy takes on the user's path.
+// channel's shortfall (the threshold is soft) for a line; judged without
+// that channel, the rise's corner goes (from 6 and 4 runs of Eu-152, 19-23
+// keV below its 40 keV X-rays, to 3 and 2, and from 2 and 5 of Th-232 to 1
+// and 4; four more such corners at 23 keV were counted as 121.78 keV's
+// Compton edge, one at 9 keV as 81 keV's). Left: corners in regions that
+// begin a channel after the window's start (Eu-152: 1 run at 2048
+// channels, 2 at 1024), where a refit from the next channel would cut into
+// a line's top as readily; corners that keep their significance without
+// the first channel, held by the bend of a long region's background at the
+// start (2048 channels: Eu-152 2, Th-232 1); and at 1024 channels Th-232's
+// 238.63 keV maximum (~110 keV) within three channels of the discriminator
+// (4 runs), which the energy takes on the user's path.
 // Backscatter bumps where the bumps of Th-232's 583-2614 keV lines meet
 // (~190 keV, 50 and 29 runs) and Ba-133's 356 keV bump (~135 keV). The
 // other false peaks are Compton maxima and bumps too, at the same place
@@ -476,7 +478,7 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // not judge it) or a break fits it worse, and in the background 238.63
 // keV's (11 runs at 2048 channels), whose line shares its region with the
 // 186-352 keV lines and so is no line that judges. The
-// discriminator's count in 1024-channel Th-232 (3 to 0) is the same
+// discriminator's count in 1024-channel Th-232 (4 to 0) is the same
 // maximum near it. Peak Find also places each strong line's backscatter
 // bump, E - Ec: a peak there must fit better than a bump of the continuum.
 // Backscatter bumps fall from 50 to 2 and 30 to 4 (Th-232), 7 to 4 and 5
@@ -495,13 +497,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {8, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 1, 2}, {9, 2, 1, 1}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {48, 0, 1, 8}, {5, 0, 1, 3}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {48, 0, 3, 8}, {5, 0, 3, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {107, 5, 0, 31}, {19, 4, 0, 23}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 13, 0, 0}, {0, 13, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {4, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 3, 2}, {10, 4, 0, 2}},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 0, 9}, {4, 0, 0, 7}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 4, 2}, {10, 4, 0, 2}},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 2, 9}, {4, 0, 2, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {107, 0, 0, 18}, {16, 0, 0, 15}},
 };
 

@@ -120,11 +120,13 @@ Spectrum edgeCountRun(Source (*source)(), int channels, double top, uint32_t see
 // the threshold soft, that channel holds 80 % of it. Below Eu-152's 40 keV
 // X-rays (and Th-232's 75-87 keV) the counts are a level continuum (121.78
 // keV's Compton continuum, which ends under the X-rays), and a Gaussian of
-// the curve's width at the start took the first channel's shortfall, or
-// the bend the region's background makes where no channel below holds it,
-// for a line of net / error 8-15 (22-26 keV; 46-50 keV). The X-rays above
-// stay found, and so does Cs-137's 32 keV X-ray where it sits on the
-// discriminator, whose region is judged the same way.
+// the curve's width at the start took the first channel's shortfall for a
+// line of net / error 8-13 (19-23 keV; 50 keV). The X-rays above stay
+// found, and so do the lines that sit on the discriminator, whose regions
+// are judged the same way: Cs-137's 32 keV X-ray, and Th-232's 77 keV
+// X-ray a channel above the start of its region (which begins a channel
+// after the window's: a refit from the channel after that would cut into
+// its top).
 TEST(WindowStart, CornerOfTheRiseIsNoLineALineThereStays)
 {
     const struct {
@@ -137,15 +139,15 @@ TEST(WindowStart, CornerOfTheRiseIsNoLineALineThereStays)
         bool corner; // a corner of the rise below it (else the line sits on it)
     } rows[] = {
         {"NaI 2048 Eu-152, corner fitted alone", &eu152, 2048, 1408.01, 1, 39.9, true},
-        {"NaI 2048 Eu-152, corner beside the X-rays", &eu152, 2048, 1408.01, 6, 39.9, true},
-        {"NaI 2048 Eu-152, corner held at the start", &eu152, 2048, 1408.01, 57, 39.9, true},
-        {"NaI 1024 Eu-152, region from the channel after the start", &eu152, 1024, 1408.01, 16, 39.9, true},
-        {"NaI 1024 Eu-152", &eu152, 1024, 1408.01, 23, 39.9, true},
-        {"NaI 2048 Th-232", &th232, 2048, 2614.51, 58, 77.11, true},
+        {"NaI 2048 Eu-152, corner fitted alone", &eu152, 2048, 1408.01, 31, 39.9, true},
+        {"NaI 1024 Eu-152, corner beside the X-ray", &eu152, 1024, 1408.01, 23, 39.9, true},
+        {"NaI 1024 Eu-152, corner beside the X-ray", &eu152, 1024, 1408.01, 25, 39.9, true},
+        {"NaI 2048 Th-232, corner among the X-rays", &th232, 2048, 2614.51, 58, 77.11, true},
         {"NaI 2048 Cs-137, X-ray on the discriminator", &cs137, 2048, 1400, 39, 32.19, false},
         {"NaI 2048 Cs-137, X-ray on the discriminator", &cs137, 2048, 1400, 81, 32.19, false},
         {"NaI 1024 Cs-137, X-ray on the discriminator", &cs137, 1024, 1400, 30, 32.19, false},
         {"NaI 1024 Cs-137, X-ray on the discriminator", &cs137, 1024, 1400, 43, 32.19, false},
+        {"NaI 2048 Th-232, X-ray on the discriminator", &th232, 2048, 2614.51, 200, 77.11, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.what) + ", seed " + std::to_string(r.seed));
