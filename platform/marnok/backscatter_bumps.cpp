@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace marnok::detail {
 
@@ -35,7 +36,7 @@ double bumpMargin(const int32_t* spectrum, int lo, int hi, const std::vector<Fit
     // The peaks in the window (the curve's widths: the fit scales them
     // again), the judged one at `at`, the bump last.
     std::vector<FitComponent> all;
-    std::size_t at = 0;
+    std::size_t at = SIZE_MAX;
     for (std::size_t r = 0; r < regions.size(); ++r) {
         const FitResult& f = *regions[r].fit;
         if (!f.ok)
@@ -50,6 +51,8 @@ double bumpMargin(const int32_t* spectrum, int lo, int hi, const std::vector<Fit
             all.push_back(m);
         }
     }
+    if (at == SIZE_MAX)
+        return -1; // the window does not hold the peak: nothing to judge by
     all.push_back({c.position, 0, bumpSigma});
     auto unscaled = [](const FitResult& f) {
         std::vector<FitComponent> v = f.components;
