@@ -23,14 +23,17 @@ FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const Fit
     return f;
 }
 
-// The peaks in the window with component i against the others on
-// a break of the continuum at the edge's channel (or up to a width beside
-// it, above the peak), with the line's backscatter bump where it lies on
-// the edge; whether the peaks with it fit better by kEdgeLineOverBreak. The
-// window is the region's, widened to reach kRegionSigmas widths above the
-// edge; every peak found inside it (of any region) is in both models.
+// Whether component i of region q proves to be a line at a strong line's
+// Compton edge: the peaks in the window with it against the others on a
+// break of the continuum at the edge's channel (or up to a width beside it,
+// above the peak), with the line's backscatter bump where it lies on the
+// edge; the peaks with it must fit better by kEdgeLineOverBreak. The window
+// is the region's, widened to reach kRegionSigmas widths above the edge;
+// every peak found inside it (of any region) is in both models. A member
+// line (one that shares its region) judges only where the peaks describe
+// the window (deviance per channel kEdgeMemberFit or less).
 bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, std::size_t q,
-                std::size_t i, double edge, double sigma, double bump, double bumpSigma)
+                std::size_t i, double edge, double sigma, double bump, double bumpSigma, bool member)
 {
     const FitResult& fit = *regions[q].fit;
     const FitSpec& region = regions[q].spec;
@@ -53,29 +56,46 @@ bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
     }
     w.kStart = std::clamp(fit.k, w.kMin, w.kMax);
     const FitResult members = fitPeaks(spectrum, w, all);
-    if (!members.ok)
+    if (!members.ok || (member && members.deviance > kEdgeMemberFit * (w.to - w.from + 1)))
         return true; // nothing to judge by
+    // A break the region already holds at this edge (the search took the
+    // maximum's rise or top for one) may be that edge: the break is tried
+    // beside it and in its stead, moved to each place tried (with it kept,
+    // a second break at the edge only shares the drop with it). Its own
+    // place is tried as well.
+    const double span = kEdgeAbove * kFwhmPerSigma * sigma;
+    auto atEdge = [&](const BackgroundStep& e) { return std::fabs(e.position - edge) <= span; };
+    const bool held = std::any_of(w.steps.begin(), w.steps.end(), atEdge);
+    std::vector<double> places;
+    for (double at = -1.0; at <= 1.0 + 1e-9; at += 0.5)
+        places.push_back(edge + at * sigma);
+    for (const BackgroundStep& e : w.steps)
+        if (atEdge(e))
+            places.push_back(e.position);
+    // A line whose backscatter place lies within a width of its edge (about
+    // 200-330 keV) puts its bump on the edge: the break carries it.
+    std::vector<FitComponent> rest = others;
+    if (bump >= w.from && bump <= w.to && std::fabs(bump - edge) <= kEdgeBumpNear * kFwhmPerSigma * sigma)
+        rest.push_back({bump, 0, kEdgeBumpWidth * bumpSigma});
     double bestBreak = 1e300;
-    for (double at = -1.0; at <= 1.0 + 1e-9; at += 0.5) {
-        const double place = edge + at * sigma;
+    for (const double place : places) {
         if (place < c.position + 0.25 * sigma)
             continue;
-        FitSpec b = w;
-        b.steps.push_back({place, sigma, 0, 0});
-        FitResult g;
-        // A line whose backscatter place lies within a width of its edge
-        // (about 200-330 keV) puts its bump on the edge: the break carries it.
-        std::vector<FitComponent> rest = others;
-        if (bump >= w.from && bump <= w.to && std::fabs(bump - edge) <= kEdgeBumpNear * kFwhmPerSigma * sigma)
-            rest.push_back({bump, 0, kEdgeBumpWidth * bumpSigma});
-        if (rest.empty()) {
-            b.kMin = b.kMax = 1;
-            g = fitPeaks(spectrum, b, {});
-        } else {
-            g = fitPeaks(spectrum, b, rest);
+        for (int moved = 0; moved <= int(held); ++moved) {
+            FitSpec b = w;
+            if (moved)
+                std::erase_if(b.steps, atEdge);
+            b.steps.push_back({place, sigma, 0, 0});
+            FitResult g;
+            if (rest.empty()) {
+                b.kMin = b.kMax = 1;
+                g = fitPeaks(spectrum, b, {});
+            } else {
+                g = fitPeaks(spectrum, b, rest);
+            }
+            if (g.ok && g.steps.back().height > 0)
+                bestBreak = std::min(bestBreak, g.deviance);
         }
-        if (g.ok && g.steps.back().height > 0)
-            bestBreak = std::min(bestBreak, g.deviance);
     }
     return bestBreak - members.deviance >= kEdgeLineOverBreak;
 }
@@ -114,16 +134,22 @@ std::vector<StrongLine> strongLines(int lo, int hi, const FwhmCurve& curve, cons
             if (f.significance(i) < kEdgeLineSignificance ||
                 std::fabs(c.width / sigmaAt(c.position) - 1) > kEdgeLineWidth)
                 continue;
-            bool standsOut = true;
-            for (std::size_t j = 0; j < f.components.size(); ++j)
-                standsOut = standsOut && (j == i || f.components[j].area * kEdgeLineAlone <= c.area);
+            // Its region holds nothing more than a third of it (alone), or
+            // what it holds above that lies apart from it (a clean member).
+            const double apart = kEdgeLineApart * curve.at(c.position);
+            bool alone = true, clean = true;
+            for (std::size_t j = 0; j < f.components.size(); ++j) {
+                const bool weak = j == i || f.components[j].area * kEdgeLineAlone <= c.area;
+                alone = alone && weak;
+                clean = clean && (weak || std::fabs(f.components[j].position - c.position) >= apart);
+            }
             const double e = energy.at(c.position);
             if (!(e > 0))
                 continue;
             const double ec = e / (1 + kElectronRestKeV / (2 * e));
             const double edge = channelOfEnergy(energy, ec, lo, hi);
             if (edge >= 0)
-                lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi), standsOut});
+                lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi), alone, clean});
         }
     }
     return lines;
@@ -150,12 +176,12 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
             bool judged = false, line = true;
             for (const StrongLine& l : lines) {
                 const double w = curve.at(l.edge);
-                if (!l.alone || l.net < kEdgeLineStronger * c.area || c.position < l.edge - kEdgeBelow * w ||
-                    c.position > l.edge + kEdgeAbove * w)
+                if (!l.clean || l.net < (l.alone ? kEdgeLineStronger : kEdgeMemberStronger) * c.area ||
+                    c.position < l.edge - kEdgeBelow * w || c.position > l.edge + kEdgeAbove * w)
                     continue;
                 judged = true;
                 line = line && beatsBreak(spectrum, lo, hi, regions, q, i, l.edge, w / kFwhmPerSigma, l.bump,
-                                          l.bump >= 0 ? sigmaAt(l.bump) : 0.0);
+                                          l.bump >= 0 ? sigmaAt(l.bump) : 0.0, !l.alone);
             }
             if (judged && !line)
                 drops.push_back({q, i});

@@ -12,11 +12,15 @@
 //  - A strong line is a found peak of net / error kEdgeLineSignificance
 //    or more whose fitted FWHM is within kEdgeLineWidth of the curve's
 //    (a line of the detector's width, not a blend or a bump) and whose
-//    region holds nothing more than 1 / kEdgeLineAlone of its net (its
-//    energy is its own, not a share of a multiplet's).
-//  - A found peak whose net is at most 1 / kEdgeLineStronger of such a
-//    line's and that lies within kEdgeBelow..kEdgeAbove of the curve's FWHM
-//    at Ec around Ec's channel must prove that it is a line: over its
+//    energy is its own, not a share of a multiplet's: its region holds
+//    nothing more than 1 / kEdgeLineAlone of its net (it stands alone), or
+//    what it holds above that lies kEdgeLineApart of the curve's FWHM or
+//    more from it (a clean member: the background's 238.63 keV beside 295
+//    and 352 keV, whose fit places each where it is).
+//  - A found peak whose net is at most 1 / kEdgeLineStronger of a line's
+//    that stands alone, or 1 / kEdgeMemberStronger of a clean member's, and
+//    that lies within kEdgeBelow..kEdgeAbove of the curve's FWHM at Ec
+//    around Ec's channel must prove that it is a line: over its
 //    region's window, widened to reach kRegionSigmas widths of the
 //    curve above Ec's channel (the drop must lie inside), with every peak
 //    found in that window in the model, the peaks with it must fit better
@@ -24,7 +28,13 @@
 //    of the continuum (peak_fit.h: a step and a ramp, both free, dropping
 //    towards high channels) at Ec's channel or up to one standard deviation
 //    of the curve to either side (above the peak: a maximum lies below its
-//    edge), smeared by the curve's width there. Where the line's
+//    edge), smeared by the curve's width there. Where the region already
+//    holds a break within kEdgeAbove of the FWHM of Ec (the search took
+//    the maximum's rise or top beside the line for one, peak_search.h step
+//    5), that break is the edge: the break model is tried with it kept and
+//    with it moved to each place (kept, a second break beside it only
+//    shares the drop with it, and fits with the wrong sign), and at its own
+//    place too. Where the line's
 //    backscatter place Eb = E - Ec lies within kEdgeBumpNear of the curve's
 //    FWHM of Ec (lines of about 200-330 keV: 238.63 keV's bump at 123 keV
 //    sits on its edge at 115 keV), the break model also holds the bump, a
@@ -33,6 +43,16 @@
 //    continuum's maximum stands out of it by its narrow top and both flanks,
 //    which no break follows; a maximum fitted as a Gaussian is as well a
 //    break (and bump).
+//  - A clean member judges only where the peaks describe the window
+//    (their deviance at most kEdgeMemberFit per channel): its region is a
+//    multiplet over a long stretch of continuum, and where the peaks' fit
+//    misses it by far, a break wins by that miss, not by the peak's shape
+//    (the background's 186 keV line beside 352 keV's edge was lost so).
+//    A clean member's edge maximum holds a small share of it (238.63 keV's
+//    1/30-1/45), well below the real lines at such places (186 keV beside
+//    352 keV's edge holds 1/5-1/11, Eu-152's 867 keV beside the 1085/1112
+//    keV blend's 1/9), so it judges only peaks 1 / kEdgeMemberStronger of
+//    it or weaker.
 // A peak that does not prove it is dropped; the others of its region keep
 // their fit. Everything is judged on the regions as they stand, before any
 // is dropped. Without the energy (or where it does not rise over the whole
@@ -54,6 +74,7 @@ constexpr double kElectronRestKeV = 510.999;
 constexpr double kEdgeLineSignificance = 15.0;
 constexpr double kEdgeLineWidth = 0.25;
 constexpr double kEdgeLineAlone = 3.0, kEdgeLineStronger = 4.0;
+constexpr double kEdgeLineApart = 2.0, kEdgeMemberStronger = 16.0, kEdgeMemberFit = 4.0;
 constexpr double kEdgeBelow = 1.0, kEdgeAbove = 1.0;
 constexpr double kEdgeBumpNear = 1.0, kEdgeBumpWidth = 2.5;
 // The margin a further component of a region needs.
@@ -79,6 +100,7 @@ struct FittedRegion {
 struct StrongLine {
     double net, edge, bump;
     bool alone; // nothing in its region above 1 / kEdgeLineAlone of it
+    bool clean; // alone, or what is above that lies kEdgeLineApart away
 };
 
 // The channel of energy e inside lo..hi (the scale rising there), or -1.

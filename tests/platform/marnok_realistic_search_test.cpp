@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -372,6 +373,21 @@ bool searchAsTheUserDoes(const Detector& d, const Spectrum& s, const Source& src
     return calibrated;
 }
 
+// One run of the false-peak count: the detector and spectrum of a seed.
+struct EdgeRun {
+    Detector d;
+    Spectrum s;
+};
+EdgeRun edgeRun(Kind kind, int channels, double top, const Source& src, uint32_t seed)
+{
+    std::mt19937 g(seed * 31u + 17u);
+    Detector d = randomDetector(kind, channels, top, g);
+    Builder b(d);
+    b.source(src, kind == Kind::Germanium ? 2e4 : 1e5);
+    b.background((kind == Kind::Germanium ? 30 : 80) * d.gain, 0.5 * d.gain);
+    return {d, b.count(seed)};
+}
+
 class NoEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 // No reported peak sits on a Compton edge, a backscatter bump or the
@@ -388,12 +404,7 @@ TEST_P(NoEdges, AreReportedAsPeaks)
     FalseTally plain, user;
     int calibrated = 0;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        std::mt19937 g(seed * 31u + 17u);
-        Detector d = randomDetector(c.kind, c.channels, c.top, g);
-        Builder b(d);
-        b.source(src, c.kind == Kind::Germanium ? 2e4 : 1e5);
-        b.background((c.kind == Kind::Germanium ? 30 : 80) * d.gain, 0.5 * d.gain);
-        const Spectrum s = b.count(seed);
+        const auto [d, s] = edgeRun(c.kind, c.channels, c.top, src, seed);
         plain.add(searchOf(d, s, 5), d, lines, c.name, seed);
         marnok::PeakFindRecord r;
         if (searchAsTheUserDoes(d, s, src, dir, 5, r))
@@ -405,6 +416,52 @@ TEST_P(NoEdges, AreReportedAsPeaks)
     std::printf("[ calib    ] %s: Auto Calib succeeded in %d of %d runs\n", c.name, calibrated, kSeeds);
     plain.expectWithin(c.plain, "uncalibrated");
     user.expectWithin(c.user, "after Auto Calib");
+}
+
+// Single runs of the count on the user's path (Auto Calib, then Peak Find):
+// Compton maxima that go with the energy known, and real lines beside an
+// edge that stay (each found within one FWHM).
+TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
+{
+    const struct {
+        const char* what;
+        int channels;
+        Source (*source)();
+        double top;
+        std::vector<uint32_t> seeds;
+        double clearFrom, clearTo; // keV: no peak reported here
+        std::vector<double> lines;
+    } rows[] = {
+        // The line shares its region with 295 and 352 keV, apart from both.
+        {"background 238.63 keV's maximum", 2048, &naturalBackground, 2614.51, {7, 14, 60}, 100, 118,
+         {77.11, 238.63, 295.22, 351.93}},
+        // The search took the maximum's rise for a break of the region.
+        {"Tl-208 2614.51 keV's maximum on the region's break", 2048, &th232, 2614.51, {8, 9}, 2290, 2330,
+         {1588.2, 2614.51}},
+        {"186 keV beside 352 keV's edge", 1024, &naturalBackground, 2614.51, {89}, 0, 0, {186.2, 238.63, 351.93}},
+        {"Eu-152 867 keV beside the 1085/1112 keV blend's edge", 2048, &eu152, 1408.01, {249}, 0, 0,
+         {778.9, 867.38, 964.08, 1112.08}},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& row : rows) {
+        const Source src = row.source();
+        for (uint32_t seed : row.seeds) {
+            const auto [d, s] = edgeRun(Kind::Scintillation, row.channels, row.top, src, seed);
+            marnok::PeakFindRecord r;
+            ASSERT_TRUE(searchAsTheUserDoes(d, s, src, dir, 5, r)) << row.what << ", seed " << seed;
+            std::vector<double> keV;
+            for (int i = 1; i <= r.peaksFound && i < marnok::kPeakEntries; ++i)
+                keV.push_back(d.energyAt(r.peakChannel[std::size_t(i)]));
+            for (double e : keV)
+                EXPECT_FALSE(e >= row.clearFrom && e <= row.clearTo)
+                    << row.what << ", seed " << seed << ": a peak at " << e << " keV";
+            for (double line : row.lines)
+                EXPECT_TRUE(std::any_of(keV.begin(), keV.end(),
+                                        [&](double e) { return std::fabs(e - line) < d.fwhmKeV(line); }))
+                    << row.what << ", seed " << seed << ": " << line << " keV not found";
+        }
+    }
 }
 
 // Germanium: none. Scintillators: a Compton edge in one run of 100
@@ -469,23 +526,30 @@ TEST_P(NoEdges, AreReportedAsPeaks)
 // or cannot run in some runs (Cs-137 in a scintillator: 32 keV lies at the
 // discriminator, leaving a one-line table, so never; germanium Co-60 whose
 // photopeaks lie beyond the window; Ba-133's ambiguous two-line table), and
-// those runs count as searched without. Compton maxima fall from 102 to 9
-// and 50 to 10 (Th-232), 107 to 19 and 107 to 16 (background), 48 to 5 and
-// 21 to 4 (Eu-152), 20 to 8 and 20 to 4 (Ba-133). (238.63 keV's maximum at
+// those runs count as searched without. Compton maxima fall from 102 to 3
+// and 50 to 7 (Th-232), 107 to 7 and 107 to 14 (background), 48 to 3 and
+// 21 to 4 (Eu-152), 20 to 4 and 20 to 3 (Ba-133). (238.63 keV's maximum at
 // 110 keV needs its backscatter bump, 123 keV, in the break's model: the
-// bump lies on the edge.) What is left: 2614.51 keV's maximum (5-12 runs)
-// where it holds more than a quarter of its line's net (the line then does
-// not judge it) or a break fits it worse, and in the background 238.63
-// keV's (11 runs at 2048 channels), whose line shares its region with the
-// 186-352 keV lines and so is no line that judges. The
-// discriminator's count in 1024-channel Th-232 (4 to 0) is the same
-// maximum near it. Peak Find also places each strong line's backscatter
-// bump, E - Ec: a peak there must fit better than a bump of the continuum.
-// Backscatter bumps fall from 50 to 2 and 30 to 4 (Th-232), 7 to 4 and 5
-// to 4 (Ba-133), 5 to 4 (background, whose other false peaks, between
-// 186 and 238 keV, fall from 28 to 23; Th-232 2048's from 2 to 1). Those
-// left are bump tops that a bump fits worse, or whose fit failed. Real
-// lines on a bump (the background's 186 keV on 583 and 609 keV's) stay.
+// bump lies on the edge; in the background its line shares its region with
+// 295 and 352 keV and judges as a clean member of it. 2614.51 keV's maximum
+// on a break the search took for its rise needs that break moved to the
+// edge.) What is left: 2614.51 keV's maximum (2-11 runs) that beats the
+// break by 16-40 or lies more than a FWHM below the edge (2140-2270 keV),
+// 1460.82 keV's that beats it by 16-30 (3 and 2 runs), Ba-133's 81 keV
+// maximum at the discriminator (~16 keV; 4 and 3 runs) and Eu-152's
+// maxima of 778.9 keV (~575 keV) and 344.28 keV (above its edge, where no
+// break lies above the peak); the background's ~210 and ~407 keV peaks stay
+// "other" (352 keV's edge with the 1460 and 2614 keV bumps, a fifth of 352
+// keV, which a clean member does not judge; the maxima of 583 and 609 keV,
+// fitted as one broad peak and so no strong line). The discriminator's
+// count in 1024-channel Th-232 (4 to 0) is the same maximum near it.
+// Peak Find also places each strong line's backscatter bump, E - Ec: a
+// peak there must fit better than a bump of the continuum. Backscatter
+// bumps fall from 50 to 2 and 30 to 4 (Th-232), 7 to 4 and 5 to 4
+// (Ba-133), 5 to 4 (background; with the edges above, its other false
+// peaks fall from 28 to 18, Th-232 2048's from 2 to 1). Those left are
+// bump tops that a bump fits worse, or whose fit failed. Real lines on a
+// bump (the background's 186 keV on 583 and 609 keV's) stay.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -495,16 +559,16 @@ const EdgeCase kEdgeCases[] = {
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 2614.51, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 1, 0, 1}, {0, 1, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {8, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 1, 2}, {9, 2, 1, 1}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {48, 0, 3, 8}, {5, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {107, 5, 0, 31}, {19, 4, 0, 23}},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {4, 4, 0, 0}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 1, 2}, {3, 2, 1, 1}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {48, 0, 3, 8}, {3, 0, 3, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {107, 5, 0, 31}, {7, 4, 0, 18}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 13, 0, 0}, {0, 13, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {4, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 4, 2}, {10, 4, 0, 2}},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {3, 4, 0, 0}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 2, 9}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {107, 0, 0, 18}, {16, 0, 0, 15}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {107, 0, 0, 18}, {14, 0, 0, 15}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
