@@ -193,9 +193,10 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     FWHM that the search fitted as one with it (peak_blend.h: one more
 //     Gaussian there lowers the deviance as a region's further member must);
 //     its floor is at least the companion's pull, its share of the pair's
-//     counts times its distance, in keV, which is how far a single peak
-//     fitted through the pair sits towards it (Ba-133's 302.85 keV with
-//     276.4 keV in a scintillator: 5-8 keV). The fit is quadratic when at
+//     counts times its distance, in keV: how far the pair's centroid lies
+//     from it, the most a single peak fitted through the pair sits towards
+//     the companion (Ba-133's 302.85 keV with 276.4 keV in a scintillator:
+//     5-8 keV; its top lies 0.5-3.8 keV low). The fit is quadratic when at
 //     least three of the matched lines are trusted: neither of a found pair
 //     nor pulled by a companion by more than the floor it has without one
 //     (the known peak counts as trusted); with fewer it is the straight

@@ -6,7 +6,8 @@
 // largest and the members stay apart; a line 0.8-0.9 FWHM beside a stronger
 // one (Ba-133's 276.4 keV beside 302.85 keV in a scintillator, a third of
 // its counts) is then fitted as one peak with it, its position pulled
-// towards the weaker line by about share x distance (2-3 keV there).
+// towards the weaker line (the pair's centroid lies share x distance, 7 keV,
+// from the line; the fitted peak 1.3-3.8 keV, its top 0.5-3.8 keV).
 //
 //   window      the peak's position +- (kRegionSigmas of its widths +
 //               kBlendReach of its FWHM), inside the search window, on a
@@ -25,10 +26,11 @@
 //               within half a FWHM of where it was: the tests a region's
 //               further member passes, the distance between them aside;
 //   pull        of the companion that stands: its share of the pair's counts
-//               times its distance from the peak, in channels. A single
-//               Gaussian through the pair sits that far towards the
-//               companion (the top, peak_top.h, less: by the share times
-//               the distance times exp(-d^2 / 2), d in widths).
+//               times its distance from the peak, in channels: how far the
+//               pair's centroid lies from the peak, the most a single
+//               Gaussian fitted through the pair sits towards the companion
+//               (its top, peak_top.h, by about that times exp(-d^2 / 2), d
+//               in widths, where its sidebands lie clear of the companion).
 // A peak whose window cannot be fitted, or with no companion that stands,
 // is no blend (pull 0).
 
