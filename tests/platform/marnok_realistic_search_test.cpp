@@ -535,14 +535,19 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // on a break the search took for its rise needs that break moved to the
 // edge.) What is left: 2614.51 keV's maximum (2-11 runs) that beats the
 // break by 16-40 or lies more than a FWHM below the edge (2140-2270 keV),
-// 1460.82 keV's that beats it by 16-30 (3 and 2 runs), Ba-133's 81 keV
-// maximum at the discriminator (~16 keV; 4 and 3 runs) and Eu-152's
-// maxima of 778.9 keV (~575 keV) and 344.28 keV (above its edge, where no
-// break lies above the peak); the background's ~210 and ~407 keV peaks stay
-// "other" (352 keV's edge with the 1460 and 2614 keV bumps, a fifth of 352
-// keV, which a clean member does not judge; the maxima of 583 and 609 keV,
-// fitted as one broad peak and so no strong line). The discriminator's
-// count in 1024-channel Th-232 (4 to 0) is the same maximum near it.
+// 1460.82 keV's that beats it by 16-30 (3 and 2 runs), Ba-133's peaks at
+// the discriminator (6-17 keV, counted as 53 and 81 keV's edges; 3 and 3
+// runs) and one 356.01 keV maximum 1.9 FWHM above its edge, Eu-152's
+// weak maxima of 778.9 keV (~575 keV, net / error 4-7: the line is no
+// clean one there, or no break with a drop fits) and those of 344.28 keV
+// that beat the break by 17-25 or lie above the edge, where no break lies
+// above the peak (those count as "other", 200-212 keV); the background's
+// ~210 and ~407 keV peaks stay "other" (352 keV's edge with the 1460 and
+// 2614 keV bumps, a fifth of 352 keV, which a clean member does not judge;
+// the maxima of 583 and 609 keV, fitted as one peak that is mostly too
+// broad for a strong line, and beats the break where it is one). The
+// discriminator's count in 1024-channel Th-232 (4 to 0) is the same
+// maximum near it.
 // Peak Find also places each strong line's backscatter bump, E - Ec: a
 // peak there must fit better than a bump of the continuum. Backscatter
 // bumps fall from 50 to 2 and 30 to 4 (Th-232), 7 to 4 and 5 to 4
