@@ -51,6 +51,15 @@ bool broadened(const CurvePoint& a, const CurvePoint& above)
                3 * std::hypot(relativeError(a.significance) * a.fwhm, relativeError(above.significance) * above.fwhm);
 }
 
+// A singlet below the most significant one and broader than it by one
+// error of both widths.
+bool broaderThanAnchor(const CurvePoint& a, const CurvePoint& anchor)
+{
+    return a.x < anchor.x &&
+           a.fwhm - anchor.fwhm >
+               std::hypot(relativeError(a.significance) * a.fwhm, relativeError(anchor.significance) * anchor.fwhm);
+}
+
 bool agrees(const FwhmCurve& c, const CurvePoint& pt)
 {
     return std::fabs(pt.fwhm / c.at(pt.x) - 1) < kCurveAgreement;
@@ -336,14 +345,28 @@ FwhmCurve learnFwhmCurve(const std::vector<CurvePoint>& all, double estimated, d
     double top = -1;
     for (const CurvePoint& b : all)
         top = std::max(top, b.x);
-    std::vector<CurvePoint> pts;
+    std::vector<CurvePoint> kept;
     for (const CurvePoint& a : all) {
         bool broad = false;
         for (const CurvePoint& b : all)
             broad = broad || (b.x < top && broadened(a, b));
         if (!broad)
-            pts.push_back(a);
+            kept.push_back(a);
     }
+    // The most significant singlet left (a photopeak, which every candidate
+    // curve passes through), when it is strong, judges those below it more
+    // finely: one broader than it by an error of both widths is no line
+    // either.
+    const CurvePoint* anchor = nullptr;
+    for (const CurvePoint& b : kept)
+        if (!anchor || b.significance > anchor->significance)
+            anchor = &b;
+    if (anchor && anchor->significance < kCurveStrongSignificance)
+        anchor = nullptr;
+    std::vector<CurvePoint> pts;
+    for (const CurvePoint& a : kept)
+        if (!anchor || &a == anchor || !broaderThanAnchor(a, *anchor))
+            pts.push_back(a);
     const SqrtCurve root = learnSqrtCurve(pts, estimated, lowest);
     bool holds = true;
     for (const CurvePoint& pt : pts)

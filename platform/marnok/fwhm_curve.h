@@ -11,6 +11,13 @@
 // scintillator's grows nearly in proportion to x at the top of its
 // spectrum. The search keeps the simpler a sqrt(x) + b wherever it holds
 // every strong singlet, and takes this form where it does not.
+//
+// A line is never broader than one above it, so a singlet that is gives
+// the curve no point: broader by kCurveBroadened than any singlet above it
+// (a backscatter bump, a Compton maximum, lines unresolved), or, below the
+// most significant singlet when that is strong, broader than it by one
+// error of both widths (a scintillator's bump and Compton maximum are
+// about as broad in channels as the photopeak above them).
 
 #include <cmath>
 #include <algorithm>

@@ -33,7 +33,14 @@
 //     backscatter bump, a Compton maximum, lines unresolved - and gives no
 //     point: the curve never narrows with the channel. The one above must be
 //     kCurveWitnessWidth channels wide and not the topmost singlet (a
-//     spike; a pulser's peak, narrower than the detector, sits at the top). First as
+//     spike; a pulser's peak, narrower than the detector, sits at the top).
+//     The most significant singlet, when its net / error reaches
+//     kCurveStrongSignificance, judges those below it more finely: one
+//     broader than it by one error of both widths gives no point either (in
+//     a scintillator a backscatter bump and a Compton maximum are about as
+//     broad in channels as the photopeak above them, and a flat curve
+//     through the photopeak would gather them; every candidate passes
+//     through that singlet, so it holds the curve anyway). First as
 //     FWHM(x) = a sqrt(x) + b: all candidate curves
 //     pass through the most significant singlet (a photopeak: edges and
 //     bumps are weaker) - as sqrt(x), flat, or through another singlet -

@@ -143,6 +143,11 @@ const BroadCase kBroadCases[] = {
     // Compton maximum and the bump about as broad as the photopeak.
     {"nai_cs137", {{217.8, 14.42, 275.3}, {26.3, 6.77, 8.4}, {149.0, 19.39, 43.5}, {62.4, 16.26, 32.8}}, 17, 62.4, 16.26,
      {{217.8, 14.42}, {26.3, 6.77}}},
+    // NaI Cs-137, 1024 channels: the Compton maximum and the bump a little
+    // broader than the photopeak above them, nothing else; a flat curve
+    // through the photopeak would gather both.
+    {"nai1024_cs137_flat", {{178.7, 12.25, 274.3}, {123.1, 13.80, 27.2}, {50.2, 14.38, 28.2}}, 12, 50.2, 14.38,
+     {{178.7, 12.25}}},
     // Germanium Co-60 with a pulser at the top, half as broad as the
     // photopeaks.
     {"ge_co60_pulser_above",

@@ -6,6 +6,7 @@
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
+#include "platform/marnok/peak_search.h"
 #include "tests/platform/gamma_spectra.h"
 #include "tests/platform/peak_find_fixture.h"
 #include "tests/platform/user_energy_table.h"
@@ -469,9 +470,11 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // edge of the 2506 keV sum peak, whose counts cannot tell it from a line),
 // the discriminator's edge in none since the search starts where the
 // counts have risen. A backscatter bump in none but 1024-channel Cs-137
-// (13 runs: nothing but the photopeak is a clear line there, and the bump
-// and the Compton maximum are as broad as it in channels, so the curve
-// comes out flat through them), one run of 2048-channel Cs-137 and two of
+// (2 runs: nothing but the photopeak is a clear line there, and the bump
+// and the Compton maximum are about as broad as it in channels; the curve
+// came out flat through them in 25 runs, 13 with the bump reported, until
+// singlets broader than the photopeak below it gave no point; flat still
+// where the maximum is within an error of the photopeak's width) and two of
 // germanium Co-60 whose photopeaks lie beyond the window (the bump is the
 // strongest singlet, and the one narrower line above it is the topmost,
 // where a pulser would be). Other false peaks: in scintillators a weak
@@ -562,13 +565,13 @@ const EdgeCase kEdgeCases[] = {
     {"ge_th232", Kind::Germanium, 8192, &th232, 2614.51, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_eu152", Kind::Germanium, 8192, &eu152, 1408.01, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 2614.51, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 1, 0, 1}, {0, 1, 0, 1}},
+    {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {4, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 1, 2}, {3, 2, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {48, 0, 3, 8}, {3, 0, 3, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {107, 5, 0, 31}, {7, 4, 0, 18}},
-    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 13, 0, 0}, {0, 13, 0, 0}},
+    {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {3, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 4, 2}, {7, 4, 0, 2}},
@@ -577,6 +580,114 @@ const EdgeCase kEdgeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The width curve the search learns from the spectrum drives its filter,
+// its fits and its shape tests: where it is far wider than the detector, a
+// backscatter bump passes for a line of its width. Held: within 25 % of the
+// detector's true FWHM at every strong line inside the window (a fifth of
+// the strongest line's counts or more, X-rays aside: they are blends in a
+// scintillator), and at the strongest line's backscatter bump.
+struct CurveHeld {
+    bool lines = true;
+    bool bumpInside = false, bump = false;
+};
+
+CurveHeld curveHeld(const marnok::detail::FwhmCurve& k, const Detector& d, const Source& src)
+{
+    auto inside = [&](double e) {
+        const double ch = d.channelOf(e), w = d.fwhmChannels(e);
+        return ch > d.discriminator + 2 * w && ch < d.channels - 6 - 2 * w;
+    };
+    auto holds = [&](double e) { return std::fabs(k.at(d.channelOf(e)) / d.fwhmChannels(e) - 1) <= 0.25; };
+    double strongest = 0, top = 0;
+    for (const Line& l : src.lines)
+        if (!l.xray && l.counts > strongest) {
+            strongest = l.counts;
+            top = l.energy;
+        }
+    CurveHeld h;
+    for (const Line& l : src.lines)
+        if (!l.xray && l.counts >= 0.2 * strongest && inside(l.energy))
+            h.lines = h.lines && holds(l.energy);
+    h.bumpInside = inside(backscatterOf(top));
+    h.bump = h.bumpInside && holds(backscatterOf(top));
+    return h;
+}
+
+// Runs of 100 (the same spectra as NoEdges) whose curve is held at the
+// strong lines, and at the bump (of the runs whose bump lies inside the
+// window), at least: what is measured now. Off at the lines: the natural
+// background's curve in 30 and 11 runs, taken as sqrt(x) through 1460 keV
+// (the 2614 keV line gives it no point there, so the square term is not
+// tried), 25-40 % too wide at 238-352 keV and 12-17 % too narrow at 2614
+// keV. At the bump: germanium Co-60's curve, 25-65 % too wide at 210 keV
+// where it is nearly flat, and at 1024 channels Cs-137's, flat through the
+// photopeak where the one other singlet beside the bump, the Compton
+// maximum, is within an error of the photopeak's width (4 runs), and one
+// whose photopeak gave no singlet.
+struct CurveFloor {
+    const char* name;
+    int lines, bump;
+};
+
+const CurveFloor kCurveFloors[] = {
+    {"ge_cs137", 100, 97},
+    {"ge_co60", 100, 84},
+    {"ge_ba133", 100, 100},
+    {"ge_th232", 100, 100},
+    {"ge_eu152", 100, 100},
+    {"ge_background", 100, 100},
+    {"nai2048_cs137", 100, 99},
+    {"nai2048_co60", 100, 100},
+    {"nai2048_ba133", 98, 100},
+    {"nai2048_th232", 97, 99},
+    {"nai2048_eu152", 100, 99},
+    {"nai2048_background", 70, 71},
+    {"nai1024_cs137", 99, 95},
+    {"nai1024_co60", 100, 99},
+    {"nai1024_ba133", 100, 100},
+    {"nai1024_th232", 99, 69},
+    {"nai1024_eu152", 99, 74},
+    {"nai1024_background", 89, 89},
+};
+
+class LearntWidth : public ::testing::TestWithParam<EdgeCase> {};
+
+// CURVE_SHOW=1 prints each run whose curve is not held.
+TEST_P(LearntWidth, FollowsTheDetectorAtItsLines)
+{
+    const EdgeCase& c = GetParam();
+    const CurveFloor* floor = nullptr;
+    for (const CurveFloor& f : kCurveFloors)
+        if (std::string(f.name) == c.name)
+            floor = &f;
+    ASSERT_NE(floor, nullptr) << c.name;
+    const Source src = c.source();
+    int lines = 0, bump = 0, bumpRuns = 0;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+        const auto [d, s] = edgeRun(c.kind, c.channels, c.top, src, seed);
+        peaktest::Search q;
+        q.channels = d.channels;
+        q.start = 5;
+        q.stop = d.channels - 6;
+        const marnok::detail::SearchResult r = marnok::detail::searchPeaks(s.counts.data(), peaktest::recordFor(q).params);
+        const CurveHeld h = curveHeld(r.curve, d, src);
+        lines += h.lines ? 1 : 0;
+        bumpRuns += h.bumpInside ? 1 : 0;
+        bump += h.bump ? 1 : 0;
+        if ((!h.lines || (h.bumpInside && !h.bump)) && std::getenv("CURVE_SHOW"))
+            std::printf("  %s seed %u: curve %s at the lines, %s at the bump\n", c.name, seed, h.lines ? "held" : "off",
+                        h.bump ? "held" : "off");
+    }
+    std::printf("[ curve    ] %s: width curve within 25 %% at the strong lines in %d of %d runs, at the bump in %d of "
+                "%d\n",
+                c.name, lines, kSeeds, bump, bumpRuns);
+    EXPECT_GE(lines, floor->lines);
+    EXPECT_GE(bump, floor->bump);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, LearntWidth, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
