@@ -250,16 +250,20 @@
 //     continuum peaks just below it (compton_edges.h). A strong line: net /
 //     error kEdgeLineSignificance or more, fitted within kEdgeLineWidth of
 //     the curve's width, no other member of its region above 1 /
-//     kEdgeLineAlone of its net. A peak of at most 1 / kEdgeLineStronger of
-//     its net within kEdgeBelow..kEdgeAbove of the curve's FWHM at Ec
+//     kEdgeLineAlone of its net, or every such member kEdgeLineApart of the
+//     curve's FWHM or more away (a clean member). A peak of at most 1 /
+//     kEdgeLineStronger of its net (1 / kEdgeMemberStronger of a clean
+//     member's) within kEdgeBelow..kEdgeAbove of the curve's FWHM at Ec
 //     around Ec's channel must prove to be a line: over its region's window
 //     widened to 3.5 curve widths above Ec, every peak found there in the
 //     model, the peaks with it must fit better by kEdgeLineOverBreak than
 //     the others with it replaced by a break of the continuum (peak_fit.h)
 //     at Ec, or up to one sigma of the curve beside it and above the peak,
 //     smeared by the curve (with the line's backscatter bump, where it lies
-//     within kEdgeBumpNear of the edge). Else it is dropped, the others keeping their
-//     fit. Then each strong line's backscatter bump, Eb = E - Ec, where it
+//     within kEdgeBumpNear of the edge; a break the region holds at the
+//     edge from step 5 kept beside it or moved to it). A clean member judges
+//     only where the peaks' fit describes the window. Else the peak is
+//     dropped, the others keeping their fit. Then each strong line's backscatter bump, Eb = E - Ec, where it
 //     lies clear below the edge (backscatter_bumps.h): a peak of at most
 //     1 / kBumpLineStronger of the line's net within kBumpNear of the
 //     curve's FWHM of Eb must fit better by kBumpLineOverBump, with every
