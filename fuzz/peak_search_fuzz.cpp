@@ -83,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The calibration in the record (A, B, C of E = A ch^2 + B ch + C) from
     // the block's reserved bytes 52..63; all three 0 give 0.25 keV per channel.
+    // A scale that does not rise over the window is searched as none: the
+    // strong lines' own maxima may then show one.
     marnok::PeakFindRecord r;
     r.params = p;
     r.coefA = marnok::getF32(data + marnok::param::Reserved);

@@ -114,49 +114,223 @@ double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi)
     return 0.5 * (a + b);
 }
 
+namespace {
+
+// Whether component i of a fitted region is a strong line (compton_edges.h);
+// alone and clean say how it stands in its region.
+bool isStrongLine(const FitResult& f, std::size_t i, const FwhmCurve& curve, bool& alone, bool& clean)
+{
+    const FitComponent& c = f.components[i];
+    if (f.significance(i) < kEdgeLineSignificance ||
+        std::fabs(c.width / (curve.at(c.position) / kFwhmPerSigma) - 1) > kEdgeLineWidth)
+        return false;
+    // Its region holds nothing more than a third of it (alone), or what it
+    // holds above that lies apart from it (a clean member).
+    const double apart = kEdgeLineApart * curve.at(c.position);
+    alone = clean = true;
+    for (std::size_t j = 0; j < f.components.size(); ++j) {
+        const bool weak = j == i || f.components[j].area * kEdgeLineAlone <= c.area;
+        alone = alone && weak;
+        clean = clean && (weak || std::fabs(f.components[j].position - c.position) >= apart);
+    }
+    return true;
+}
+
+// The continuum's level (the counts less every found peak) over from..to,
+// clipped to lo..hi, and its error; false where nothing lies there.
+bool levelOver(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double from,
+               double to, double& level, double& error)
+{
+    const int a = std::max(lo, int(std::ceil(from))), b = std::min(hi, int(std::floor(to)));
+    if (b < a)
+        return false;
+    double sum = 0, raw = 0;
+    for (int x = a; x <= b; ++x) {
+        double peaks = 0;
+        for (const FittedRegion& r : regions)
+            if (r.fit->ok)
+                for (const FitComponent& c : r.fit->components)
+                    peaks += countsAt(c, x);
+        sum += spectrum[x] - peaks;
+        raw += std::max<int32_t>(spectrum[x], 0);
+    }
+    const int n = b - a + 1;
+    level = sum / n;
+    error = std::sqrt(std::max(raw, 1.0)) / n;
+    return true;
+}
+
+} // namespace
+
+bool risesOver(const EnergyScale& energy, int lo, int hi)
+{
+    if (!energy.known() || !(energy.at(hi) > energy.at(lo)))
+        return false;
+    // A quadratic may turn inside the window.
+    const double turn = energy.a != 0 ? -energy.b / (2 * energy.a) : -1e300;
+    return !(turn > lo && turn < hi);
+}
+
 std::vector<StrongLine> strongLines(int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
                                     const std::vector<FittedRegion>& regions)
 {
     std::vector<StrongLine> lines;
-    if (!energy.known() || !(energy.at(hi) > energy.at(lo)))
+    if (!risesOver(energy, lo, hi))
         return lines;
-    // The scale must rise over the whole window (a quadratic may turn).
-    const double turn = energy.a != 0 ? -energy.b / (2 * energy.a) : -1e300;
-    if (turn > lo && turn < hi)
-        return lines;
-    auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
     for (const FittedRegion& r : regions) {
         const FitResult& f = *r.fit;
         if (!f.ok)
             continue;
         for (std::size_t i = 0; i < f.components.size(); ++i) {
             const FitComponent& c = f.components[i];
-            if (f.significance(i) < kEdgeLineSignificance ||
-                std::fabs(c.width / sigmaAt(c.position) - 1) > kEdgeLineWidth)
+            bool alone = false, clean = false;
+            if (!isStrongLine(f, i, curve, alone, clean))
                 continue;
-            // Its region holds nothing more than a third of it (alone), or
-            // what it holds above that lies apart from it (a clean member).
-            const double apart = kEdgeLineApart * curve.at(c.position);
-            bool alone = true, clean = true;
-            for (std::size_t j = 0; j < f.components.size(); ++j) {
-                const bool weak = j == i || f.components[j].area * kEdgeLineAlone <= c.area;
-                alone = alone && weak;
-                clean = clean && (weak || std::fabs(f.components[j].position - c.position) >= apart);
-            }
             const double e = energy.at(c.position);
             if (!(e > 0))
                 continue;
             const double ec = e / (1 + kElectronRestKeV / (2 * e));
             const double edge = channelOfEnergy(energy, ec, lo, hi);
             if (edge >= 0)
-                lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi), alone, clean});
+                lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi), alone, clean, c.position});
         }
     }
     return lines;
 }
 
+ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                           const std::vector<FittedRegion>& regions)
+{
+    // Each pair of a clean strong line at channel x and a found peak at
+    // y < x that may be its maximum: the gains g = E / x that put the edge
+    // Ec = E / (1 + m / (2 E)) at y + d FWHM(y), d kMaximumBelowLeast ..
+    // kMaximumBelowMost. With the offset small against E, Ec / E = (y + d
+    // FWHM) / x, so E = m r / (2 (1 - r)) for that ratio r.
+    struct Span {
+        double from, to;   // gains, keV per channel
+        std::size_t line;  // which strong line
+        double maximum;    // the peak's channel
+    };
+    std::vector<Span> spans;
+    std::size_t line = 0;
+    for (const FittedRegion& r : regions) {
+        const FitResult& f = *r.fit;
+        if (!f.ok)
+            continue;
+        for (std::size_t i = 0; i < f.components.size(); ++i) {
+            const FitComponent& c = f.components[i];
+            bool alone = false, clean = false;
+            if (!isStrongLine(f, i, curve, alone, clean) || !clean || c.position <= 0)
+                continue;
+            const double stronger = alone ? kEdgeLineStronger : kEdgeMemberStronger;
+            for (const FittedRegion& o : regions) {
+                if (!o.fit->ok)
+                    continue;
+                for (const FitComponent& m : o.fit->components) {
+                    const double w = curve.at(m.position);
+                    if (m.position >= c.position || m.position < lo || stronger * m.area > c.area ||
+                        c.position - m.position < kMaximumApart * w)
+                        continue;
+                    auto gainAt = [&](double d) {
+                        const double ratio = (m.position + d * w) / c.position;
+                        return ratio > 0 && ratio < 1 ? kElectronRestKeV * ratio / (2 * (1 - ratio)) / c.position : -1;
+                    };
+                    const double g0 = gainAt(kMaximumBelowLeast), g1 = gainAt(kMaximumBelowMost);
+                    if (!(g0 > 0 && g1 > 0) || g1 * c.position < kPairLeastKeV)
+                        continue;
+                    // A maximum ends where the continuum drops.
+                    double below = 0, eb = 0, above = 0, ea = 0;
+                    if (levelOver(spectrum, lo, hi, regions, m.position - kDropFar * w, m.position - kDropNear * w,
+                                  below, eb) &&
+                        levelOver(spectrum, lo, hi, regions, m.position + kDropNear * w, m.position + kDropFar * w,
+                                  above, ea) &&
+                        below > 0 && above <= kMaximumDrop * below && below - above >= kDropErrors * std::hypot(eb, ea))
+                        spans.push_back({g0, g1, line, m.position});
+                }
+            }
+            ++line;
+        }
+    }
+    // The stretches of gain where the count of lines with a span there
+    // peaks (each line counted once): a sweep over the spans' ends.
+    struct End {
+        double at;
+        bool opens;
+        std::size_t line;
+    };
+    std::vector<End> ends;
+    for (const Span& sp : spans) {
+        ends.push_back({sp.from, true, sp.line});
+        ends.push_back({sp.to, false, sp.line});
+    }
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) {
+        return a.at != b.at ? a.at < b.at : a.opens > b.opens;
+    });
+    std::vector<int> open(line, 0);
+    std::vector<std::pair<double, double>> tops; // the stretches held by `best` lines
+    int lines = 0, best = 0;
+    bool rising = false;
+    double from = 0;
+    for (const End& e : ends) {
+        if (e.opens) {
+            if (open[e.line]++ > 0)
+                continue;
+            ++lines;
+            rising = true;
+            from = e.at;
+        } else if (--open[e.line] == 0) {
+            if (rising && lines >= best) {
+                if (lines > best)
+                    tops.clear();
+                best = lines;
+                tops.push_back({from, e.at});
+            }
+            --lines;
+            rising = false;
+        }
+    }
+    // Held by too few lines, or as well by another gain apart from it: no
+    // scale shown.
+    if (best < kScaleLines)
+        return {};
+    for (const auto& t : tops)
+        if (t.first > tops.front().second * (1 + kScaleAgree))
+            return {};
+    ShownScale shown;
+    shown.energy.b = 0.5 * (tops.front().first + tops.back().second);
+    std::vector<const Span*> held;
+    for (const Span& sp : spans)
+        if (sp.from <= shown.energy.b && shown.energy.b <= sp.to)
+            held.push_back(&sp);
+    // Each of its peaks is judged by the scale the others show (the middle
+    // of the gains they all allow): a real line taken for a maximum pulls
+    // the scale towards itself. The edges judged are those that every gain
+    // the peaks allow places alike.
+    double low = 1e300, high = -1e300;
+    for (const Span* sp : held) {
+        low = std::min(low, sp->from);
+        high = std::max(high, sp->to);
+    }
+    for (const Span* sp : held) {
+        double from = -1e300, to = 1e300;
+        for (const Span* o : held)
+            if (o->line != sp->line && o->maximum != sp->maximum) {
+                from = std::max(from, o->from);
+                to = std::min(to, o->to);
+            }
+        if (from <= to)
+            shown.maxima.push_back({sp->maximum, 0.5 * (from + to), low, high});
+    }
+    // A scale that puts a strong line's edge within kShownApart of the
+    // curve's FWHM below the line is a coincidence of the pairs.
+    for (const StrongLine& l : strongLines(lo, hi, curve, shown.energy, regions))
+        if (l.position - l.edge < kShownApart * curve.at(l.edge))
+            return {};
+    return shown;
+}
+
 void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
-                       std::vector<FittedRegion>& regions)
+                       std::vector<FittedRegion>& regions, const ShownMaximum* shown)
 {
     auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
     const std::vector<StrongLine> lines = strongLines(lo, hi, curve, energy, regions);
@@ -173,9 +347,21 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
             continue;
         for (std::size_t i = 0; i < f.components.size(); ++i) {
             const FitComponent& c = f.components[i];
+            if (shown && c.position != shown->position)
+                continue;
             bool judged = false, line = true;
             for (const StrongLine& l : lines) {
                 const double w = curve.at(l.edge);
+                if (shown) {
+                    // The edge's channel at gain g (the shown scale has no
+                    // offset).
+                    auto edgeAt = [&](double g) {
+                        const double e = g * l.position;
+                        return e / (1 + kElectronRestKeV / (2 * e)) / g;
+                    };
+                    if (std::fabs(edgeAt(shown->gainHigh) - edgeAt(shown->gainLow)) > kShownEdgeSpread * w)
+                        continue;
+                }
                 if (!l.clean || l.net < (l.alone ? kEdgeLineStronger : kEdgeMemberStronger) * c.area ||
                     c.position < l.edge - kEdgeBelow * w || c.position > l.edge + kEdgeAbove * w)
                     continue;

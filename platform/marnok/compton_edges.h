@@ -55,8 +55,43 @@
 //    it or weaker.
 // A peak that does not prove it is dropped; the others of its region keep
 // their fit. Everything is judged on the regions as they stand, before any
-// is dropped. Without the energy (or where it does not rise over the whole
-// window) nothing here runs and the search is the same.
+// is dropped.
+// Without a calibration (or with one that does not rise over the whole
+// window, taken as none) the strong lines' own maxima may show the scale.
+// With the offset small against a strong line's energy E, its edge lies at
+// Ec / E = 2 E / (2 E + m) of its channel x: a maximum at channel y gives
+// E = m r / (2 (1 - r)), r = (y + d FWHM(y)) / x, and a gain g = E / x.
+// The maxima of the realistic scintillator spectra lie d = 0.2 .. 0.6 of
+// the curve's FWHM below their edge (offsets of +-20 keV included), so a
+// pair allows the gains for d kMaximumBelowLeast .. kMaximumBelowMost.
+//  - A pair: a clean strong line and a found peak below it, weak enough to
+//    be judged at its edge (above), kMaximumApart of the curve's FWHM or
+//    more below it (a maximum is parted from its line by the valley),
+//    implying kPairLeastKeV or more for the line (a lower line's edge lies
+//    among the X-rays and the discriminator's rise; the coincidences that
+//    gave a tenth of the true gain were such pairs), and where the
+//    continuum drops (the counts less every found peak, kDropNear ..
+//    kDropFar widths above it, at most kMaximumDrop of those as far below
+//    and by kDropErrors of their errors: germanium's weak lines on a flat
+//    continuum make no pair).
+//  - The gain that the most strong lines allow (each counted once),
+//    kScaleLines or more, is the scale the spectrum shows, E = g ch. It is
+//    refused where another gain more than kScaleAgree apart is allowed by
+//    as many lines (ambiguous), and where it would put a strong line's edge
+//    within kShownApart of the curve's FWHM below the line (a coincidence:
+//    the maxima that showed it lie farther).
+//  - Each peak of the pairs that allow it is then judged (as above) with
+//    the gain the other pairs show (the middle of what they all allow): a
+//    real line taken for a maximum would pull the scale towards itself. It
+//    is judged only at the edges of the lines that every gain the pairs
+//    allow places within kShownEdgeSpread of the curve's FWHM: a low
+//    line's edge moves by more over the gains' spread, and a real line
+//    there (the background's 186 keV beside 352 keV's edge, Eu-152's 867
+//    keV below 1112 keV's) was lost so. No backscatter bumps are judged.
+// A spectrum where one strong line, or none, shows its maximum (Cs-137,
+// Co-60, most germanium spectra) infers nothing and is searched as before.
+// A wrong scale costs no line by its pairs alone: the judged peak must
+// still fail the break test at that scale's edge.
 // A peak at the backscatter place E - Ec away from the edge (180-250 keV
 // for most lines) is judged by backscatter_bumps.h. Here a bump in the
 // break model that lies a width or more from the edge took the background's
@@ -77,6 +112,11 @@ constexpr double kEdgeLineAlone = 3.0, kEdgeLineStronger = 4.0;
 constexpr double kEdgeLineApart = 2.0, kEdgeMemberStronger = 16.0, kEdgeMemberFit = 4.0;
 constexpr double kEdgeBelow = 1.0, kEdgeAbove = 1.0;
 constexpr double kEdgeBumpNear = 1.0, kEdgeBumpWidth = 2.5;
+constexpr double kMaximumBelowLeast = 0.15, kMaximumBelowMost = 0.65;
+constexpr double kMaximumApart = 2.0, kPairLeastKeV = 200.0;
+constexpr double kDropNear = 1.5, kDropFar = 3.0, kMaximumDrop = 0.9, kDropErrors = 5.0;
+constexpr int kScaleLines = 2;
+constexpr double kScaleAgree = 0.05, kShownApart = 1.5, kShownEdgeSpread = 0.75;
 // The margin a further component of a region needs.
 constexpr double kEdgeLineOverBreak = kAddDeviance;
 
@@ -101,7 +141,11 @@ struct StrongLine {
     double net, edge, bump;
     bool alone; // nothing in its region above 1 / kEdgeLineAlone of it
     bool clean; // alone, or what is above that lies kEdgeLineApart away
+    double position; // the line's channel
 };
+
+// Whether the energy is known and rises over the whole window lo..hi.
+bool risesOver(const EnergyScale& energy, int lo, int hi);
 
 // The channel of energy e inside lo..hi (the scale rising there), or -1.
 double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi);
@@ -111,10 +155,27 @@ double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi);
 std::vector<StrongLine> strongLines(int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
                                     const std::vector<FittedRegion>& regions);
 
+// The energy scale E = g ch that the strong lines' Compton maxima show,
+// when the record holds none (above); unknown where they show none, or more
+// than one.
+struct ShownMaximum {
+    double position;          // the peak's channel
+    double gain;              // keV per channel the other peaks show
+    double gainLow, gainHigh; // the gains all the peaks allow, together
+};
+struct ShownScale {
+    EnergyScale energy;               // unknown where none is shown
+    std::vector<ShownMaximum> maxima; // the peaks that show it
+};
+ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                           const std::vector<FittedRegion>& regions);
+
 // Drops the peaks that sit at a strong line's Compton edge and do not prove
 // to be lines (above); lo..hi the search window. Nothing is done unless the
-// energy is known and rises over the window.
+// energy is known and rises over the window. For a peak that shows a scale
+// (energy: the scale the others show), only that peak is judged, at the
+// edges the others' gains place well enough.
 void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
-                       std::vector<FittedRegion>& regions);
+                       std::vector<FittedRegion>& regions, const ShownMaximum* shown = nullptr);
 
 } // namespace marnok::detail

@@ -90,7 +90,9 @@ int32_t FileEngWrite(const char* path, const float* energies, int32_t count);
 // peak at the Compton edge of a much stronger line found must also fit
 // better than a break of the continuum there (compton_edges.h), and a peak
 // on such a line's backscatter bump better than the bump alone
-// (backscatter_bumps.h); without one the search does not depend on A, B, C.
+// (backscatter_bumps.h). Without one, where two or more strong lines' own
+// Compton maxima agree on a gain (and nothing else does as well), the edge
+// test judges those maxima with that scale (compton_edges.h).
 // Parameters (record fields):
 //   channel count        1..8192, the spectrum's channels
 //   start, stop          0 <= start < stop < channel count: the search window;

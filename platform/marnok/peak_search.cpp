@@ -1498,12 +1498,18 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
     dropUnheld(spectrum, lo, hi, regions);
     if (lo > p.startChannel)
         dropOnRise(spectrum, lo, curve, required, regions);
-    if (companions && energy.known()) {
+    if (companions) {
         std::vector<FittedRegion> fitted;
         for (Region& r : regions)
             fitted.push_back({&r.fit, r.spec});
-        dropAtComptonEdges(spectrum, lo, hi, curve, energy, fitted);
-        dropAtBackscatter(spectrum, lo, hi, curve, energy, fitted);
+        if (risesOver(energy, lo, hi)) {
+            dropAtComptonEdges(spectrum, lo, hi, curve, energy, fitted);
+            dropAtBackscatter(spectrum, lo, hi, curve, energy, fitted);
+        } else {
+            const ShownScale shown = scaleFromMaxima(spectrum, lo, hi, curve, fitted);
+            for (const ShownMaximum& m : shown.maxima)
+                dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m);
+        }
     }
 
     struct Kept {

@@ -269,9 +269,18 @@
 //     curve's FWHM of Eb must fit better by kBumpLineOverBump, with every
 //     peak found in its region's window widened for a bump in the model,
 //     on a bump of kEdgeBumpWidth curve widths (place and area free) than
-//     the others alone on that bump; else it is dropped the same way. The
-//     calibration's search, and any search without the energy, does
-//     without.
+//     the others alone on that bump; else it is dropped the same way.
+//     Without the energy (or with a calibration that does not rise over
+//     the window), Peak Find's search looks for the scale the strong
+//     lines' own maxima show (compton_edges.h): each strong line and a
+//     weaker found peak below it where the continuum drops allow the gains
+//     that put the line's edge just above that peak; the gain two or more
+//     lines allow, and no other as well, is E = g ch, refused where it
+//     would put a strong line's edge within 1.5 FWHM of the line. Each
+//     peak that showed it is then judged by the Compton edge test above,
+//     with the gain the others show, at the edges that all their gains
+//     place within 0.75 FWHM (no backscatter test). The calibration's
+//     search does without.
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed
 //     over it), FWHM = 2.3548 k s; the ROI is the position +- 1.5 FWHM
@@ -376,7 +385,8 @@ struct SearchResult {
 // photopeak's position, and a member taken away moves the peaks beside it.
 // energy: the record's calibration; when known, Peak Find's search (with
 // companions) also drops what sits at a strong line's Compton edge and does
-// not prove to be a line (step 6, compton_edges.h).
+// not prove to be a line (step 6, compton_edges.h); when unknown, it does
+// so with the scale the strong lines' maxima show, if they show one.
 SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool companions = true,
                          const EnergyScale& energy = {});
 

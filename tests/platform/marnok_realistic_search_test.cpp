@@ -523,6 +523,15 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // X-rays (~106 keV; 5 at 2048 channels) and Eu-152's 344.28 keV maximum
 // 1.9 FWHM below 244.7 keV (~202 keV; 7 and 8). The ceilings are what is
 // measured now; the goal is none.
+// Without a calibration, where two strong lines' maxima agree on the gain
+// (and nothing else does as well), Peak Find reads the scale from them and
+// judges those maxima at their edges: Compton maxima fall from 107 to 83
+// and 107 to 72 (background; other false peaks 31 to 29 and 18 to 16),
+// 102 to 89 and 50 to 49 (Th-232), 48 to 45 (Eu-152 at 2048 channels),
+// mostly 1460.82 and 2614.51 keV's. Most runs show one maximum or none
+// (Ba-133, Eu-152 at 1024 channels, the single-line sources, germanium),
+// and the maxima of lines below about 400 keV lie where the scale's
+// spread moves their edge too far to judge (238.63, 344.28, 352 keV).
 // After Auto Calib (the table a user takes, the program's parameters) Peak
 // Find knows the energy and places each strong line's Compton edge: a peak
 // there must fit better than a break of the continuum. Auto Calib refuses
@@ -568,15 +577,15 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {4, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {102, 50, 1, 2}, {3, 2, 1, 1}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {48, 0, 3, 8}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {107, 5, 0, 31}, {7, 4, 0, 18}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {89, 50, 1, 2}, {3, 2, 1, 1}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {45, 0, 3, 8}, {3, 0, 3, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {83, 5, 0, 29}, {7, 4, 0, 18}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {3, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {50, 30, 4, 2}, {7, 4, 0, 2}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {49, 30, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {21, 0, 2, 9}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {107, 0, 0, 18}, {14, 0, 0, 15}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {72, 0, 0, 16}, {14, 0, 0, 15}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
