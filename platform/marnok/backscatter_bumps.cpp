@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace marnok::detail {
 
@@ -101,10 +102,7 @@ void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
                        std::vector<FittedRegion>& regions)
 {
     const std::vector<StrongLine> lines = strongLines(lo, hi, curve, energy, regions);
-    struct Drop {
-        std::size_t region, component;
-    };
-    std::vector<Drop> drops;
+    std::vector<ComponentDrop> drops;
     for (std::size_t q = 0; q < regions.size(); ++q) {
         const FitResult& f = *regions[q].fit;
         if (!f.ok)
@@ -128,12 +126,7 @@ void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
                 drops.push_back({q, i});
         }
     }
-    // Highest index first, so that the others keep theirs.
-    std::sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) {
-        return a.region != b.region ? a.region < b.region : a.component > b.component;
-    });
-    for (const Drop& d : drops)
-        regions[d.region].fit->removeComponent(d.component);
+    removeDropped(regions, std::move(drops));
 }
 
 } // namespace marnok::detail

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace marnok::detail {
 
@@ -161,6 +162,15 @@ bool levelOver(const int32_t* spectrum, int lo, int hi, const std::vector<Fitted
 }
 
 } // namespace
+
+void removeDropped(std::vector<FittedRegion>& regions, std::vector<ComponentDrop> drops)
+{
+    std::sort(drops.begin(), drops.end(), [](const ComponentDrop& a, const ComponentDrop& b) {
+        return a.region != b.region ? a.region < b.region : a.component > b.component;
+    });
+    for (const ComponentDrop& d : drops)
+        regions[d.region].fit->removeComponent(d.component);
+}
 
 bool risesOver(const EnergyScale& energy, int lo, int hi)
 {
@@ -337,10 +347,7 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
     if (lines.empty())
         return;
 
-    struct Drop {
-        std::size_t region, component;
-    };
-    std::vector<Drop> drops;
+    std::vector<ComponentDrop> drops;
     for (std::size_t q = 0; q < regions.size(); ++q) {
         const FitResult& f = *regions[q].fit;
         if (!f.ok)
@@ -373,12 +380,7 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
                 drops.push_back({q, i});
         }
     }
-    // Highest index first, so that the others keep theirs.
-    std::sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) {
-        return a.region != b.region ? a.region < b.region : a.component > b.component;
-    });
-    for (const Drop& d : drops)
-        regions[d.region].fit->removeComponent(d.component);
+    removeDropped(regions, std::move(drops));
 }
 
 } // namespace marnok::detail

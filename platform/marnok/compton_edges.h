@@ -100,6 +100,7 @@
 #include "platform/marnok/fwhm_curve.h"
 #include "platform/marnok/peak_fit.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -134,6 +135,15 @@ struct FittedRegion {
     FitResult* fit;
     FitSpec spec;
 };
+
+// A component of a region that a rule judged no line.
+struct ComponentDrop {
+    std::size_t region, component;
+};
+
+// Removes the dropped components from their regions, each region's highest
+// index first so that the others keep theirs; the others keep their fit.
+void removeDropped(std::vector<FittedRegion>& regions, std::vector<ComponentDrop> drops);
 
 // A strong line (above): its net (counts) and the channels of its Compton
 // edge and backscatter place E - Ec (-1 outside the window).
