@@ -24,10 +24,17 @@ bool bendsUp(const Sideband& b, int outwards, double chord, double chordVariance
 CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
                     const std::vector<FitComponent>& allOthers)
 {
+    const double fwhm = kFwhmPerSigma * peak.width;
+    return countsNet(spectrum, lo, hi, peak, allOthers, peak.position - kHeldRoi * fwhm, peak.position + kHeldRoi * fwhm);
+}
+
+CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
+                    const std::vector<FitComponent>& allOthers, double from, double to)
+{
     CountsNet out;
     const double fwhm = kFwhmPerSigma * peak.width;
-    const int first = std::max(lo, int(std::lround(peak.position - 1.5 * fwhm)));
-    const int last = std::min(hi, int(std::lround(peak.position + 1.5 * fwhm)));
+    const int first = std::max(lo, int(std::lround(from)));
+    const int last = std::min(hi, int(std::lround(to)));
     if (last < first)
         return out;
     const int side = std::max(3, int(std::lround(1.5 * fwhm)));
@@ -83,7 +90,14 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
 bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
                 const std::vector<FitComponent>& others)
 {
-    const CountsNet c = countsNet(spectrum, lo, hi, peak, others);
+    const double fwhm = kFwhmPerSigma * peak.width;
+    return countsHold(spectrum, lo, hi, peak, others, peak.position - kHeldRoi * fwhm, peak.position + kHeldRoi * fwhm);
+}
+
+bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
+                const std::vector<FitComponent>& others, double from, double to)
+{
+    const CountsNet c = countsNet(spectrum, lo, hi, peak, others, from, to);
     return !c.judged || c.net >= kHeldShare * peak.area || peak.area - c.net <= kHeldSigmas * std::max(c.sigma, 1.0);
 }
 

@@ -67,6 +67,8 @@ namespace marnok::detail {
 
 constexpr double kHeldSigmas = 3.0;
 constexpr double kHeldShare = 0.5;
+// The peak range reaches this many FWHM to either side of a peak.
+constexpr double kHeldRoi = 1.5;
 // A straight sideband bends by chance in fewer than one of 30000; a false
 // bend costs only a shorter sideband.
 constexpr double kBendSigmas = 4.0;
@@ -83,9 +85,16 @@ struct CountsNet {
 CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
                     const std::vector<FitComponent>& others);
 
+// The same over the peak range from..to (channels, within the window) in
+// place of the position +- 1.5 FWHM; the sidebands keep their length.
+CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
+                    const std::vector<FitComponent>& others, double from, double to);
+
 // Whether the counts hold `peak` with its fitted net area (peak.area), as
 // above. A peak the counts cannot judge (no sideband) is held.
 bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
                 const std::vector<FitComponent>& others);
+bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
+                const std::vector<FitComponent>& others, double from, double to);
 
 } // namespace marnok::detail

@@ -1206,8 +1206,10 @@ void removeComponentAt(FitResult& f, const FitComponent& c)
         f = FitResult{};
 }
 
-// Every fitted component but component i of region r.
-std::vector<FitComponent> othersOf(const std::vector<Region>& regions, std::size_t r, std::size_t i)
+// Every fitted component but component i of region r, and but its member
+// `also` when that names one.
+std::vector<FitComponent> othersOf(const std::vector<Region>& regions, std::size_t r, std::size_t i,
+                                   std::size_t also = std::size_t(-1))
 {
     std::vector<FitComponent> others;
     for (std::size_t q = 0; q < regions.size(); ++q) {
@@ -1215,7 +1217,7 @@ std::vector<FitComponent> othersOf(const std::vector<Region>& regions, std::size
             continue;
         const std::vector<FitComponent>& cs = regions[q].fit.components;
         for (std::size_t j = 0; j < cs.size(); ++j)
-            if (q != r || j != i)
+            if (q != r || (j != i && j != also))
                 others.push_back(cs[j]);
     }
     return others;
@@ -1276,15 +1278,54 @@ void dropOnRise(const int32_t* spectrum, int lo, const FwhmCurve& curve, double 
     }
 }
 
+// Whether member i of region r and its one neighbour of comparable net
+// closer than kHeldTogether of the curve's FWHM are held by the counts
+// together (see dropUnheld).
+bool heldAsPair(const int32_t* spectrum, int lo, int hi, const std::vector<Region>& regions, std::size_t r,
+                std::size_t i)
+{
+    const FitResult& f = regions[r].fit;
+    const FitComponent& c = f.components[i];
+    const double close = kHeldTogether * kFwhmPerSigma * c.width / std::max(f.k, 1e-9);
+    std::size_t mate = 0, near = 0;
+    for (std::size_t j = 0; j < f.components.size(); ++j)
+        if (j != i && std::fabs(f.components[j].position - c.position) < close) {
+            ++near;
+            mate = j;
+        }
+    if (near != 1)
+        return false;
+    const FitComponent& m = f.components[mate];
+    if (std::min(m.area, c.area) < kHeldTogetherShare * std::max(m.area, c.area))
+        return false;
+    const FitComponent& low = c.position < m.position ? c : m;
+    const FitComponent& high = c.position < m.position ? m : c;
+    FitComponent pair = low;
+    pair.area = c.area + m.area;
+    pair.width = std::max(c.width, m.width); // the sidebands' length
+    return countsHold(spectrum, lo, hi, pair, othersOf(regions, r, i, mate),
+                      low.position - kHeldRoi * kFwhmPerSigma * low.width,
+                      high.position + kHeldRoi * kFwhmPerSigma * high.width);
+}
+
 // A peak the counts do not hold (peak_counts.h) is dropped; the other
 // members of its region keep their fit (a refit without it would leave what
 // it took up, often a neighbour's flank at the window's edge, to them).
-void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions)
+void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions, bool together)
 {
     for (std::size_t r = 0; r < regions.size(); ++r) {
         FitResult& f = regions[r].fit;
         for (std::size_t i = 0; f.ok && i < f.components.size();) {
-            if (countsHold(spectrum, lo, hi, f.components[i], othersOf(regions, r, i))) {
+            // A member of comparable net closer than kHeldTogether of the
+            // curve's FWHM shares its counts with this one, and they cannot
+            // tell how the two divide: a member the counts do not hold alone
+            // is held when they hold the pair, over the two peak ranges
+            // joined, against the sum of the two fitted nets (one test, the
+            // same for both). A member with more than one neighbour that
+            // close is judged alone (a row of members is the fit's shape for
+            // a continuum's maximum as well as for lines).
+            if (countsHold(spectrum, lo, hi, f.components[i], othersOf(regions, r, i)) ||
+                (together && heldAsPair(spectrum, lo, hi, regions, r, i))) {
                 ++i;
                 continue;
             }
@@ -1495,7 +1536,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         for (const FitComponent& e : onEdge[r])
             removeComponentAt(regions[r].fit, e);
     }
-    dropUnheld(spectrum, lo, hi, regions);
+    dropUnheld(spectrum, lo, hi, regions, companions);
     if (lo > p.startChannel)
         dropOnRise(spectrum, lo, curve, required, regions);
     if (companions) {

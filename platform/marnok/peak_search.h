@@ -225,6 +225,28 @@
 //     not hold is dropped; the other members of its region keep their fit
 //     (a refit without it would leave them what it took up, often the flank
 //     of a neighbour at the window's edge).
+//     Two members of one region closer than kHeldTogether of the curve's
+//     FWHM (a member's fitted width over the region's scale k), neither below kHeldTogetherShare of
+//     the other's net, share most of their peak ranges, and the counts
+//     cannot tell how the two divide: a line 0.9-1.2 FWHM beside a stronger
+//     one (Ba-133's 276.4 keV, 1 : 2.6 beside 302.85 keV) gets a range whose
+//     sidebands lie on its neighbour's flank and on the continuum's shape
+//     beyond (a Compton edge), and its net from the counts alone falls far
+//     short of its fit, or below zero. In Peak Find's search such a member
+//     that the counts do not hold alone is held when they hold the pair:
+//     over the two ranges joined (sidebands of the broader's length beyond
+//     them), the other peaks taken away, against the two fitted nets
+//     summed - one test, the same for both. A member with more than one
+//     neighbour that close is judged alone (a row of members is also the
+//     fit's shape for a continuum's maximum). The pair is the fit's to
+//     split: it was kept only by the tests of step 4 (kAddDeviance,
+//     kAddSignificance, kAddApart); a single line where the curve runs a
+//     little narrow (6-9 % at 300-360 keV on NaI Ba-133) is not split,
+//     since the region's shared scale k takes the curve's shortfall up and
+//     leaves no residual for a further member. The calibration's search
+//     judges each member alone: a blend it keeps as one peak is weighed by
+//     its companion's pull (peak_blend.h), and a member held only by its
+//     neighbour's counts moved its lines.
 //     When the window starts where the counts have risen (step 0), a
 //     component within kRiseClear of its FWHM above the window's first
 //     channel, weaker than kStepSignificance and whose width is off the
@@ -359,6 +381,10 @@ constexpr double kShoulderApart = 2.5, kShoulderShare = 20.0;
 // window that cuts the counts (step 5).
 constexpr double kHiddenReach = 3.0;
 constexpr double kLowSideSigmas = 7.0, kLowSideLeast = 5.0, kLowSideSignificance = 10.0;
+// Two members of a region closer than this many of the curve's FWHM, of
+// comparable nets (neither below the share of the other's), share their
+// counts: the counts may hold them as a pair (step 6).
+constexpr double kHeldTogether = 1.1, kHeldTogetherShare = 0.25;
 
 struct FoundPeak {
     double position = 0;         // channel, a fraction of a channel

@@ -389,6 +389,47 @@ EdgeRun edgeRun(Kind kind, int channels, double top, const Source& src, uint32_t
     return {d, b.count(seed)};
 }
 
+// Lines 0.9-1.0 FWHM apart in the sources, on the realistic spectra of the
+// false-peak count below (edgeRun), through Peak Find without a
+// calibration: both found within a quarter FWHM, and a peak within a FWHM
+// of the stronger as often as before (holding the weaker must not cost it;
+// where neither is found the region's fit took the pair for an edge).
+// Before the counts held such a pair together, 276.4 keV was found beside
+// 302.85 keV in 4 runs of 100: its own peak range's sidebands lie on its
+// neighbour's flank and on 356.01 keV's Compton edge.
+struct ClosePair {
+    const char* name;
+    int channels;
+    Source (*source)();
+    double top;
+    double weaker, stronger; // keV
+    int least;               // runs of 100 with both found
+    int strongerLeast;       // with a peak within a FWHM of the stronger
+};
+
+class ClosePairs : public ::testing::TestWithParam<ClosePair> {};
+
+TEST_P(ClosePairs, AreFoundAsTwo)
+{
+    const ClosePair& c = GetParam();
+    const Source src = c.source();
+    int two = 0, stronger = 0;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+        const auto [d, s] = edgeRun(Kind::Scintillation, c.channels, c.top, src, seed);
+        const marnok::PeakFindRecord r = searchOf(d, s, 5);
+        const double at = d.channelOf(c.stronger), fwhm = d.fwhmChannels(c.stronger);
+        bool near = false;
+        for (double p : peaktest::positions(r))
+            near = near || std::fabs(p - at) <= fwhm;
+        stronger += near ? 1 : 0;
+        two += foundAt(r, at, fwhm) && foundAt(r, d.channelOf(c.weaker), d.fwhmChannels(c.weaker)) ? 1 : 0;
+    }
+    std::printf("[ pairs    ] %s: %d of %d found as two, a peak within a FWHM of the stronger in %d\n", c.name, two,
+                kSeeds, stronger);
+    EXPECT_GE(two, c.least);
+    EXPECT_GE(stronger, c.strongerLeast);
+}
+
 class NoEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 // No reported peak sits on a Compton edge, a backscatter bump or the
@@ -567,6 +608,12 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // peaks fall from 28 to 18, Th-232 2048's from 2 to 1). Those left are
 // bump tops that a bump fits worse, or whose fit failed. Real lines on a
 // bump (the background's 186 keV on 583 and 609 keV's) stay.
+// Two close members of comparable nets that the counts hold as a pair stay
+// (Ba-133's 276.4 keV beside 302.85 keV); so does, in one Th-232 2048 run,
+// a bump's top beside its neighbour (175 keV uncalibrated, 197 keV after
+// Auto Calib: 50 to 51 and 2 to 3), and in three 2048 background runs the
+// 351.93 keV Compton maximum (~205 keV) beside 186.2 keV, within a FWHM of
+// that line and so not counted here.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -577,7 +624,7 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {4, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {89, 50, 1, 2}, {3, 2, 1, 1}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {89, 51, 1, 2}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {45, 0, 3, 8}, {3, 0, 3, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {83, 5, 0, 29}, {7, 4, 0, 18}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
@@ -697,6 +744,18 @@ TEST_P(LearntWidth, FollowsTheDetectorAtItsLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, LearntWidth, ::testing::ValuesIn(kEdgeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const ClosePair kClosePairs[] = {
+    {"nai2048_ba133_276_302", 2048, &ba133, 356.01, 276.4, 302.85, 54, 96},
+    {"nai1024_ba133_276_302", 1024, &ba133, 356.01, 276.4, 302.85, 44, 98},
+    {"nai2048_th232_911_969", 2048, &th232, 2614.51, 968.97, 911.2, 89, 89},
+    {"nai1024_th232_911_969", 1024, &th232, 2614.51, 968.97, 911.2, 81, 81},
+    {"nai2048_background_911_969", 2048, &naturalBackground, 2614.51, 968.97, 911.2, 78, 92},
+    {"nai1024_background_911_969", 1024, &naturalBackground, 2614.51, 968.97, 911.2, 67, 80},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, ClosePairs, ::testing::ValuesIn(kClosePairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
