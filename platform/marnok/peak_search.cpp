@@ -1285,6 +1285,10 @@ bool heldAsPair(const int32_t* spectrum, int lo, int hi, const std::vector<Regio
                 std::size_t i)
 {
     const FitResult& f = regions[r].fit;
+    // A region whose shared scale sits at a bound has shapes the counts do
+    // not follow: its split of them is not to be trusted.
+    if (f.k <= kRegionScaleMin + 1e-6 || f.k >= kRegionScaleMax - 1e-6)
+        return false;
     const FitComponent& c = f.components[i];
     const double close = kHeldTogether * kFwhmPerSigma * c.width / std::max(f.k, 1e-9);
     std::size_t mate = 0, near = 0;

@@ -238,7 +238,11 @@
 //     them), the other peaks taken away, against the two fitted nets
 //     summed - one test, the same for both. A member with more than one
 //     neighbour that close is judged alone (a row of members is also the
-//     fit's shape for a continuum's maximum). The pair is the fit's to
+//     fit's shape for a continuum's maximum), and so is one of a region
+//     whose shared scale k sits at kRegionScaleMin or kRegionScaleMax: there
+//     the shapes are held where the counts would take them, and so is their
+//     division of the counts (the 351.93 keV Compton maximum fitted 0.94
+//     FWHM above the background's 186.2 keV at k 0.9). The pair is the fit's to
 //     split: it was kept only by the tests of step 4 (kAddDeviance,
 //     kAddSignificance, kAddApart); a single line where the curve runs a
 //     little narrow (6-9 % at 300-360 keV on NaI Ba-133) is not split,

@@ -611,9 +611,7 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // Two close members of comparable nets that the counts hold as a pair stay
 // (Ba-133's 276.4 keV beside 302.85 keV); so does, in one Th-232 2048 run,
 // a bump's top beside its neighbour (175 keV uncalibrated, 197 keV after
-// Auto Calib: 50 to 51 and 2 to 3), and in three 2048 background runs the
-// 351.93 keV Compton maximum (~205 keV) beside 186.2 keV, within a FWHM of
-// that line and so not counted here.
+// Auto Calib: 50 to 51 and 2 to 3).
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -747,7 +745,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, LearntWidth, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ClosePair kClosePairs[] = {
-    {"nai2048_ba133_276_302", 2048, &ba133, 356.01, 276.4, 302.85, 54, 96},
+    {"nai2048_ba133_276_302", 2048, &ba133, 356.01, 276.4, 302.85, 53, 96},
     {"nai1024_ba133_276_302", 1024, &ba133, 356.01, 276.4, 302.85, 44, 98},
     {"nai2048_th232_911_969", 2048, &th232, 2614.51, 968.97, 911.2, 89, 89},
     {"nai1024_th232_911_969", 1024, &th232, 2614.51, 968.97, 911.2, 81, 81},
