@@ -161,6 +161,17 @@ bool levelOver(const int32_t* spectrum, int lo, int hi, const std::vector<Fitted
     return true;
 }
 
+// Whether the continuum drops at channel x (w the curve's FWHM there): its
+// level kDropNear .. kDropFar widths above x at most kMaximumDrop of that as
+// far below, by kDropErrors of their errors.
+bool dropsAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w)
+{
+    double below = 0, eb = 0, above = 0, ea = 0;
+    return levelOver(spectrum, lo, hi, regions, x - kDropFar * w, x - kDropNear * w, below, eb) &&
+           levelOver(spectrum, lo, hi, regions, x + kDropNear * w, x + kDropFar * w, above, ea) && below > 0 &&
+           above <= kMaximumDrop * below && below - above >= kDropErrors * std::hypot(eb, ea);
+}
+
 } // namespace
 
 void removeDropped(std::vector<FittedRegion>& regions, std::vector<ComponentDrop> drops)
@@ -170,6 +181,16 @@ void removeDropped(std::vector<FittedRegion>& regions, std::vector<ComponentDrop
     });
     for (const ComponentDrop& d : drops)
         regions[d.region].fit->removeComponent(d.component);
+}
+
+bool scaleShowsAnEdge(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
+                      const std::vector<FittedRegion>& regions)
+{
+    const std::vector<StrongLine> lines = strongLines(lo, hi, curve, energy, regions);
+    for (const StrongLine& l : lines)
+        if (dropsAt(spectrum, lo, hi, regions, l.edge, curve.at(l.edge)))
+            return true;
+    return lines.empty();
 }
 
 bool risesOver(const EnergyScale& energy, int lo, int hi)
@@ -249,12 +270,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
                     if (!(g0 > 0 && g1 > 0) || g1 * c.position < kPairLeastKeV)
                         continue;
                     // A maximum ends where the continuum drops.
-                    double below = 0, eb = 0, above = 0, ea = 0;
-                    if (levelOver(spectrum, lo, hi, regions, m.position - kDropFar * w, m.position - kDropNear * w,
-                                  below, eb) &&
-                        levelOver(spectrum, lo, hi, regions, m.position + kDropNear * w, m.position + kDropFar * w,
-                                  above, ea) &&
-                        below > 0 && above <= kMaximumDrop * below && below - above >= kDropErrors * std::hypot(eb, ea))
+                    if (dropsAt(spectrum, lo, hi, regions, m.position, w))
                         spans.push_back({g0, g1, line, m.position});
                 }
             }

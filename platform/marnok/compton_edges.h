@@ -165,6 +165,16 @@ double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi);
 std::vector<StrongLine> strongLines(int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
                                     const std::vector<FittedRegion>& regions);
 
+// Whether the spectrum bears the scale out: the continuum (the counts less
+// every found peak) drops at the Compton edge the scale places for at least
+// one strong line - its level kDropNear .. kDropFar curve FWHM above the edge
+// at most kMaximumDrop of that as far below, by kDropErrors of their errors.
+// True where the scale places no strong line's edge. A record's calibration
+// that is wrong (a slot never calibrated keeps 0.5 keV per channel) puts
+// the edges where nothing drops, and then onto weak real lines.
+bool scaleShowsAnEdge(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
+                      const std::vector<FittedRegion>& regions);
+
 // The energy scale E = g ch that the strong lines' Compton maxima show,
 // when the record holds none (above); unknown where they show none, or more
 // than one.

@@ -1547,7 +1547,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         std::vector<FittedRegion> fitted;
         for (Region& r : regions)
             fitted.push_back({&r.fit, r.spec});
-        if (risesOver(energy, lo, hi)) {
+        if (risesOver(energy, lo, hi) && scaleShowsAnEdge(spectrum, lo, hi, curve, energy, fitted)) {
             dropAtComptonEdges(spectrum, lo, hi, curve, energy, fitted);
             dropAtBackscatter(spectrum, lo, hi, curve, energy, fitted);
         } else {

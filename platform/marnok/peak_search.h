@@ -271,9 +271,12 @@
 //     left too: so is the upper flank of a line the discriminator cuts,
 //     a real line reported at the window's start.)
 //     With the energy known (Peak Find's record holds a calibration that
-//     rises over the window), physics places each strong line's Compton
-//     edge, Ec = E / (1 + 511 keV / (2 E)), where a scintillator's
-//     continuum peaks just below it (compton_edges.h). A strong line: net /
+//     rises over the window and that the spectrum bears out: the continuum
+//     drops at the Compton edge it places for at least one strong line
+//     below, compton_edges.h; else it is taken as none), physics places
+//     each strong line's Compton edge, Ec = E / (1 + 511 keV / (2 E)),
+//     where a scintillator's continuum peaks just below it
+//     (compton_edges.h). A strong line: net /
 //     error kEdgeLineSignificance or more, fitted within kEdgeLineWidth of
 //     the curve's width, no other member of its region above 1 /
 //     kEdgeLineAlone of its net, or every such member kEdgeLineApart of the
@@ -297,8 +300,8 @@
 //     on a bump of kEdgeBumpWidth curve widths (place and area free) than
 //     the others alone on that bump; else it is dropped the same way.
 //     Without the energy (or with a calibration that does not rise over
-//     the window), Peak Find's search looks for the scale the strong
-//     lines' own maxima show (compton_edges.h): each strong line and a
+//     the window or that the spectrum does not bear out), Peak Find's
+//     search looks for the scale the strong lines' own maxima show (compton_edges.h): each strong line and a
 //     weaker found peak below it where the continuum drops allow the gains
 //     that put the line's edge just above that peak; the gain two or more
 //     lines allow, and no other as well, is E = g ch, refused where it

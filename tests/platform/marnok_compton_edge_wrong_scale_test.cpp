@@ -1,0 +1,63 @@
+// Peak Find with a calibration in the record that is wrong for the spectrum
+// (a slot never calibrated keeps 0.5 keV per channel): the Compton-edge and
+// backscatter rules would place the strong lines' edges onto weak real
+// lines and drop them. Where the continuum drops at none of the edges the
+// scale places, the scale is not used for them, and the lines stay.
+
+#include "platform/marnok/marnok.h"
+#include "platform/marnok/peak_find_record.h"
+#include "tests/platform/gamma_spectra.h"
+#include "tests/platform/peak_find_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+using namespace gammasim;
+
+TEST(ComptonEdgeWrongScale, WeakLinesStayWhereTheSpectrumDoesNotBearTheScaleOut)
+{
+    // Germanium spectra of known truth that lost the line with the scale
+    // given, and kept it without a calibration.
+    const struct {
+        const char* what;
+        Source (*source)();
+        double top;     // keV at the detector's last channel, about
+        uint32_t seed;
+        double factor;  // on the true gain and offset; 0: the never-calibrated 0.5 keV/ch
+        double line;    // keV
+    } cases[] = {
+        {"room background, 0.5 keV/ch: annihilation", &naturalBackground, 2614.51, 20, 0, 511.0},
+        {"room background, 0.6 x the gain: Pb K-beta X-ray", &naturalBackground, 2614.51, 1, 0.6, 84.9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 g(c.seed * 31u + 17u);
+        const Detector d = randomDetector(Kind::Germanium, 8192, c.top, g);
+        Builder b(d);
+        b.source(c.source(), 2e4);
+        b.background(30 * d.gain, 0.5 * d.gain);
+        const Spectrum s = b.count(c.seed);
+
+        peaktest::Search q;
+        q.channels = d.channels;
+        q.start = 5;
+        q.stop = d.channels - 6;
+        marnok::PeakFindRecord in = peaktest::recordFor(q);
+        in.coefA = 0;
+        in.coefB = float(c.factor > 0 ? c.factor * d.gain : 0.5);
+        in.coefC = float(c.factor > 0 ? c.factor * d.offset : 0);
+        int32_t result = -1;
+        const marnok::PeakFindRecord out = peaktest::find(s.counts, in, &result);
+        ASSERT_GE(result, 0); // the count of peaks found
+        bool found = false;
+        for (double p : peaktest::positions(out))
+            found = found || std::fabs(d.energyAt(p) - c.line) < d.fwhmKeV(c.line);
+        EXPECT_TRUE(found) << c.line << " keV not reported";
+    }
+}
+
+} // namespace
