@@ -36,22 +36,8 @@ double bumpMargin(const int32_t* spectrum, int lo, int hi, const std::vector<Fit
     w.kStart = std::clamp(fit.k, w.kMin, w.kMax);
     // The peaks in the window (the curve's widths: the fit scales them
     // again), the judged one at `at`, the bump last.
-    std::vector<FitComponent> all;
     std::size_t at = SIZE_MAX;
-    for (std::size_t r = 0; r < regions.size(); ++r) {
-        const FitResult& f = *regions[r].fit;
-        if (!f.ok)
-            continue;
-        for (std::size_t j = 0; j < f.components.size(); ++j) {
-            FitComponent m = f.components[j];
-            if (m.position < w.from || m.position > w.to)
-                continue;
-            m.width /= f.k;
-            if (r == q && j == i)
-                at = all.size();
-            all.push_back(m);
-        }
-    }
+    std::vector<FitComponent> all = peaksInWindow(regions, w.from, w.to, q, i, at);
     if (at == SIZE_MAX)
         return -1; // the window does not hold the peak: nothing to judge by
     all.push_back({c.position, 0, bumpSigma});

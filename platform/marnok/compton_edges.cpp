@@ -40,21 +40,11 @@ bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
     const FitSpec& region = regions[q].spec;
     const FitComponent& c = fit.components[i];
     FitSpec w = windowOf(region.from, std::max<double>(region.to, edge + kRegionSigmas * sigma), lo, hi, sigma, region);
-    std::vector<FitComponent> all{}, others;
-    for (std::size_t r = 0; r < regions.size(); ++r) {
-        const FitResult& f = *regions[r].fit;
-        if (!f.ok)
-            continue;
-        for (std::size_t j = 0; j < f.components.size(); ++j) {
-            FitComponent m = f.components[j];
-            if (m.position < w.from || m.position > w.to)
-                continue;
-            m.width /= f.k; // the curve's width at it; the fit scales it again
-            all.push_back(m);
-            if (r != q || j != i)
-                others.push_back(m);
-        }
-    }
+    std::size_t judged = SIZE_MAX;
+    const std::vector<FitComponent> all = peaksInWindow(regions, w.from, w.to, q, i, judged);
+    std::vector<FitComponent> others = all;
+    if (judged < others.size())
+        others.erase(others.begin() + std::ptrdiff_t(judged));
     w.kStart = std::clamp(fit.k, w.kMin, w.kMax);
     const FitResult members = fitPeaks(spectrum, w, all);
     if (!members.ok || (member && members.deviance > kEdgeMemberFit * (w.to - w.from + 1)))
@@ -173,6 +163,28 @@ bool dropsAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRe
 }
 
 } // namespace
+
+std::vector<FitComponent> peaksInWindow(const std::vector<FittedRegion>& regions, double from, double to,
+                                        std::size_t q, std::size_t i, std::size_t& at)
+{
+    std::vector<FitComponent> all;
+    at = SIZE_MAX;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        const FitResult& f = *regions[r].fit;
+        if (!f.ok)
+            continue;
+        for (std::size_t j = 0; j < f.components.size(); ++j) {
+            FitComponent m = f.components[j];
+            if (m.position < from || m.position > to)
+                continue;
+            m.width /= f.k;
+            if (r == q && j == i)
+                at = all.size();
+            all.push_back(m);
+        }
+    }
+    return all;
+}
 
 void removeDropped(std::vector<FittedRegion>& regions, std::vector<ComponentDrop> drops)
 {

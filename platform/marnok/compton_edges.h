@@ -141,6 +141,13 @@ struct ComponentDrop {
     std::size_t region, component;
 };
 
+// The found peaks of every region whose position lies in from..to, each at
+// the curve's width (its fitted width over its region's scale; the fit that
+// takes them scales them again). `at` is set to the index among them of
+// region q's component i, or SIZE_MAX when the window does not hold it.
+std::vector<FitComponent> peaksInWindow(const std::vector<FittedRegion>& regions, double from, double to,
+                                        std::size_t q, std::size_t i, std::size_t& at);
+
 // Removes the dropped components from their regions, each region's highest
 // index first so that the others keep theirs; the others keep their fit.
 void removeDropped(std::vector<FittedRegion>& regions, std::vector<ComponentDrop> drops);
