@@ -26,13 +26,8 @@ double bumpMargin(const int32_t* spectrum, int lo, int hi, const std::vector<Fit
     const FitSpec& region = regions[q].spec;
     const FitComponent& c = fit.components[i];
     const double reach = kRegionSigmas * bumpSigma;
-    const FitSpec around = regionAround(std::min<double>(region.from, std::min(c.position, bumpPlace) - reach),
-                                        std::max<double>(region.to, std::max(c.position, bumpPlace) + reach), lo, hi,
-                                        sigma);
-    FitSpec w = region;
-    w.from = around.from;
-    w.to = around.to;
-    w.backgroundTerms = std::max(region.backgroundTerms, around.backgroundTerms);
+    FitSpec w = windowOf(std::min<double>(region.from, std::min(c.position, bumpPlace) - reach),
+                         std::max<double>(region.to, std::max(c.position, bumpPlace) + reach), lo, hi, sigma, region);
     w.kStart = std::clamp(fit.k, w.kMin, w.kMax);
     // The peaks in the window (the curve's widths: the fit scales them
     // again), the judged one at `at`, the bump last.

@@ -12,18 +12,6 @@ namespace marnok::detail {
 
 namespace {
 
-// The region's fit settings over a window from..to: its background terms
-// kept, or more where the window is long.
-FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const FitSpec& like)
-{
-    const FitSpec around = regionAround(from, to, lo, hi, sigma);
-    FitSpec f = like;
-    f.from = around.from;
-    f.to = around.to;
-    f.backgroundTerms = std::max(like.backgroundTerms, around.backgroundTerms);
-    return f;
-}
-
 // Whether component i of region q proves to be a line at a strong line's
 // Compton edge: the peaks in the window with it against the others on a
 // break of the continuum at the edge's channel (or up to a width beside it,
@@ -164,6 +152,16 @@ bool dropsAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRe
 
 } // namespace
 
+FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const FitSpec& like)
+{
+    const FitSpec around = regionAround(from, to, lo, hi, sigma);
+    FitSpec f = like;
+    f.from = around.from;
+    f.to = around.to;
+    f.backgroundTerms = std::max(like.backgroundTerms, around.backgroundTerms);
+    return f;
+}
+
 std::vector<FitComponent> peaksInWindow(const std::vector<FittedRegion>& regions, double from, double to,
                                         std::size_t q, std::size_t i, std::size_t& at)
 {
@@ -232,7 +230,7 @@ std::vector<StrongLine> strongLines(int lo, int hi, const FwhmCurve& curve, cons
             const double e = energy.at(c.position);
             if (!(e > 0))
                 continue;
-            const double ec = e / (1 + kElectronRestKeV / (2 * e));
+            const double ec = comptonEdgeKeV(e);
             const double edge = channelOfEnergy(energy, ec, lo, hi);
             if (edge >= 0)
                 lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi), alone, clean, c.position});
@@ -391,8 +389,7 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
                     // The edge's channel at gain g (the shown scale has no
                     // offset).
                     auto edgeAt = [&](double g) {
-                        const double e = g * l.position;
-                        return e / (1 + kElectronRestKeV / (2 * e)) / g;
+                        return comptonEdgeKeV(g * l.position) / g;
                     };
                     if (std::fabs(edgeAt(shown->gainHigh) - edgeAt(shown->gainLow)) > kShownEdgeSpread * w)
                         continue;

@@ -121,6 +121,13 @@ constexpr double kScaleAgree = 0.05, kShownApart = 1.5, kShownEdgeSpread = 0.75;
 // The margin a further component of a region needs.
 constexpr double kEdgeLineOverBreak = kAddDeviance;
 
+// The Compton edge of a line of e keV: the most a single scatter leaves in
+// the detector, Ec = e / (1 + m / (2 e)).
+inline double comptonEdgeKeV(double e)
+{
+    return e / (1 + kElectronRestKeV / (2 * e));
+}
+
 // The energy of a channel, E = a ch^2 + b ch + c keV; known when a or b is
 // not 0.
 struct EnergyScale {
@@ -147,6 +154,11 @@ struct ComponentDrop {
 // region q's component i, or SIZE_MAX when the window does not hold it.
 std::vector<FitComponent> peaksInWindow(const std::vector<FittedRegion>& regions, double from, double to,
                                         std::size_t q, std::size_t i, std::size_t& at);
+
+// A region's fit settings (`like`) over the window from..to in whole channels
+// within lo..hi: its background terms kept, or more where the window is long
+// (regionAround).
+FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const FitSpec& like);
 
 // Removes the dropped components from their regions, each region's highest
 // index first so that the others keep theirs; the others keep their fit.
