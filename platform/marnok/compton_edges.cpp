@@ -3,9 +3,11 @@
 
 #include "platform/marnok/compton_edges.h"
 #include "platform/marnok/gaussian.h"
+#include "platform/marnok/sideband.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace marnok::detail {
@@ -120,22 +122,16 @@ bool isStrongLine(const FitResult& f, std::size_t i, const FwhmCurve& curve, boo
 bool levelOver(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double from,
                double to, double& level, double& error)
 {
-    const int a = std::max(lo, int(std::ceil(from))), b = std::min(hi, int(std::floor(to)));
-    if (b < a)
+    const ChannelRange r = channelsBetween(from, to, lo, hi);
+    if (r.to < r.from)
         return false;
-    double sum = 0, raw = 0;
-    for (int x = a; x <= b; ++x) {
-        double peaks = 0;
-        for (const FittedRegion& r : regions)
-            if (r.fit->ok)
-                for (const FitComponent& c : r.fit->components)
-                    peaks += countsAt(c, x);
-        sum += spectrum[x] - peaks;
-        raw += std::max<int32_t>(spectrum[x], 0);
-    }
-    const int n = b - a + 1;
-    level = sum / n;
-    error = std::sqrt(std::max(raw, 1.0)) / n;
+    std::vector<std::span<const FitComponent>> peaks;
+    for (const FittedRegion& q : regions)
+        if (q.fit->ok)
+            peaks.push_back(q.fit->components);
+    const Sideband b = sideband(spectrum, r, TakenAway::lists(peaks, nullptr));
+    level = b.mean;
+    error = std::sqrt(b.variance);
     return true;
 }
 
