@@ -282,6 +282,17 @@ private:
     std::vector<double> edges_; // true energy at the lower edge of each channel
 };
 
+// A source's lines (1e5 counts for a relative 1.0) on the room's falling
+// background, counted with the seed: the spectrum the search's scintillator
+// tests take.
+inline Spectrum roomSpectrum(const Detector& d, const Source& src, uint32_t seed)
+{
+    Builder b(d);
+    b.source(src, 1e5);
+    b.background(80 * d.gain, 0.5 * d.gain);
+    return b.count(seed);
+}
+
 // A fixed 2048-channel scintillator at the given keV per channel: zero
 // offset, linear, nominal resolution, counting from channel 12.
 inline Detector sodiumIodide(double gain)

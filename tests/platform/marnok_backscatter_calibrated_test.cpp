@@ -14,14 +14,6 @@ namespace {
 
 using namespace gammasim;
 
-Spectrum spectrumOf(const Detector& d, const Source& src, uint32_t seed)
-{
-    Builder b(d);
-    b.source(src, 1e5);
-    b.background(80 * d.gain, 0.5 * d.gain);
-    return b.count(seed);
-}
-
 // The energies of the peaks Peak Find reports, with or without the
 // detector's own scale in the record.
 std::vector<double> peakFind(const Detector& d, const Spectrum& s, bool calibrated)
@@ -76,7 +68,7 @@ TEST(BackscatterWithEnergy, BumpTopIsNoPeakLinesOnItAre)
     for (const Case& c : cases) {
         const Detector d = sodiumIodide(c.gain);
         for (uint32_t seed : c.seeds) {
-            const Spectrum s = spectrumOf(d, c.source, seed);
+            const Spectrum s = roomSpectrum(d, c.source, seed);
             const std::vector<double> found = peakFind(d, s, true);
             if (c.clearTo > c.clearFrom) {
                 EXPECT_TRUE(anyWithin(peakFind(d, s, false), c.clearFrom, c.clearTo))

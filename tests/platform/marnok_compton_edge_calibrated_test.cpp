@@ -14,14 +14,6 @@ namespace {
 
 using namespace gammasim;
 
-Spectrum spectrumOf(const Detector& d, const Source& src, uint32_t seed)
-{
-    Builder b(d);
-    b.source(src, 1e5);
-    b.background(80 * d.gain, 0.5 * d.gain);
-    return b.count(seed);
-}
-
 // The peaks Peak Find reports (channels) with E = a ch^2 + b ch + c in the record.
 std::vector<double> peakFind(const Detector& d, const Spectrum& s, float a, float b, float c)
 {
@@ -63,7 +55,7 @@ TEST(ComptonEdgeWithEnergy, MaximumIsNoPeakLinesBesideAndOnItAre)
     for (const Case& c : cases) {
         const Detector d = sodiumIodide(c.gain);
         for (uint32_t seed : c.seeds) {
-            const Spectrum s = spectrumOf(d, c.source, seed);
+            const Spectrum s = roomSpectrum(d, c.source, seed);
             const std::vector<double> found = peakFind(d, s, 0, float(d.gain), float(d.offset));
             for (double p : found) {
                 const double e = d.energyAt(p);
@@ -85,7 +77,7 @@ TEST(ComptonEdgeWithEnergy, MaximumIsNoPeakLinesBesideAndOnItAre)
 TEST(ComptonEdgeWithEnergy, ScaleThatDoesNotRiseChangesNothing)
 {
     const Detector d = sodiumIodide(1.5);
-    const Spectrum s = spectrumOf(d, {"", {{1120.29, 0.12}, {1460.82, 1.0}}, {}}, 1);
+    const Spectrum s = roomSpectrum(d, {"", {{1120.29, 0.12}, {1460.82, 1.0}}, {}}, 1);
     const std::vector<double> plain = peakFind(d, s, 0, 0, 0);
     const struct {
         const char* what;

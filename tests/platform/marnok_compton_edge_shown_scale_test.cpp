@@ -40,10 +40,7 @@ TEST(ComptonEdgeWithoutEnergy, TwoMaximaShowTheScaleAndGo)
     for (const auto& r : runs) {
         const Detector d = sodiumIodide(r.gain);
         for (uint32_t seed : r.seeds) {
-            Builder b(d);
-            b.source(kRoom, 1e5);
-            b.background(80 * d.gain, 0.5 * d.gain);
-            const std::vector<double> found = plainPeakFind(d, b.count(seed));
+            const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, kRoom, seed));
             for (double p : found)
                 for (const auto& m : maxima)
                     EXPECT_FALSE(d.energyAt(p) >= m.from && d.energyAt(p) <= m.to)

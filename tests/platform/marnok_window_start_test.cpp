@@ -83,10 +83,7 @@ TEST(WindowStart, StrayCountBelowTheDiscriminatorChangesNothing)
         SCOPED_TRACE(r.what);
         std::mt19937 g(r.seed * 31u + 17u);
         const Detector d = randomDetector(Kind::Scintillation, r.channels, r.top, g);
-        Builder b(d);
-        b.source(r.source(), 1e5);
-        b.background(80 * d.gain, 0.5 * d.gain);
-        Spectrum s = b.count(r.seed);
+        Spectrum s = roomSpectrum(d, r.source(), r.seed);
         ASSERT_EQ(d.discriminator, 8);
         ASSERT_EQ(s.counts[5], 1);
         ASSERT_EQ(s.counts[4], 0);
@@ -109,10 +106,7 @@ Spectrum edgeCountRun(Source (*source)(), int channels, double top, uint32_t see
 {
     std::mt19937 g(seed * 31u + 17u);
     d = randomDetector(Kind::Scintillation, channels, top, g);
-    Builder b(d);
-    b.source(source(), 1e5);
-    b.background(80 * d.gain, 0.5 * d.gain);
-    return b.count(seed);
+    return roomSpectrum(d, source(), seed);
 }
 
 // Searched from channel 5, below the discriminator, the window starts on
