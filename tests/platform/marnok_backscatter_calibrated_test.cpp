@@ -18,11 +18,7 @@ using namespace gammasim;
 // detector's own scale in the record.
 std::vector<double> peakFind(const Detector& d, const Spectrum& s, bool calibrated)
 {
-    peaktest::Search q;
-    q.channels = d.channels;
-    q.start = 5;
-    q.stop = d.channels - 6;
-    q.fwhm = 5;
+    const peaktest::Search q = peaktest::wholeSpectrum(d.channels);
     marnok::PeakFindRecord r = peaktest::recordFor(q);
     if (calibrated) {
         r.coefB = float(d.gain);

@@ -17,11 +17,7 @@ using namespace gammasim;
 // The peaks Peak Find reports (channels) with E = a ch^2 + b ch + c in the record.
 std::vector<double> peakFind(const Detector& d, const Spectrum& s, float a, float b, float c)
 {
-    peaktest::Search q;
-    q.channels = d.channels;
-    q.start = 5;
-    q.stop = d.channels - 6;
-    q.fwhm = 5;
+    const peaktest::Search q = peaktest::wholeSpectrum(d.channels);
     marnok::PeakFindRecord r = peaktest::recordFor(q);
     r.coefA = a;
     r.coefB = b;

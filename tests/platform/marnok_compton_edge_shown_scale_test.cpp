@@ -19,11 +19,7 @@ const Source kRoom{"", {{609.31, 0.45}, {1120.29, 0.15}, {1460.82, 1.0}, {1764.4
 
 std::vector<double> plainPeakFind(const Detector& d, const Spectrum& s)
 {
-    peaktest::Search q;
-    q.channels = d.channels;
-    q.start = 5;
-    q.stop = d.channels - 6;
-    q.fwhm = 5;
+    const peaktest::Search q = peaktest::wholeSpectrum(d.channels);
     return peaktest::positions(peaktest::find(s.counts, peaktest::recordFor(q)));
 }
 

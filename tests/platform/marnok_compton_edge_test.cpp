@@ -19,11 +19,7 @@ using namespace gammasim;
 
 std::vector<double> energiesFound(const Detector& d, const Spectrum& s)
 {
-    peaktest::Search q;
-    q.channels = d.channels;
-    q.start = 5;
-    q.stop = d.channels - 6;
-    q.fwhm = 5;
+    const peaktest::Search q = peaktest::wholeSpectrum(d.channels);
     std::vector<double> e;
     for (double p : peaktest::positions(peaktest::find(s.counts, q)))
         e.push_back(d.energyAt(p));

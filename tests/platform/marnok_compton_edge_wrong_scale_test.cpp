@@ -42,10 +42,7 @@ TEST(ComptonEdgeWrongScale, WeakLinesStayWhereTheSpectrumDoesNotBearTheScaleOut)
         b.background(30 * d.gain, 0.5 * d.gain);
         const Spectrum s = b.count(c.seed);
 
-        peaktest::Search q;
-        q.channels = d.channels;
-        q.start = 5;
-        q.stop = d.channels - 6;
+        const peaktest::Search q = peaktest::wholeSpectrum(d.channels);
         marnok::PeakFindRecord in = peaktest::recordFor(q);
         in.coefA = 0;
         in.coefB = float(c.factor > 0 ? c.factor * d.gain : 0.5);

@@ -27,14 +27,8 @@ constexpr int kSeeds = 100;
 
 marnok::PeakFindRecord searchOf(const Detector& d, const Spectrum& s, int start, float sensitivity = 3.0f)
 {
-    peaktest::Search q;
-    q.channels = d.channels;
-    q.start = start;
-    q.stop = d.channels - 6;
+    peaktest::Search q = peaktest::wholeSpectrum(d.channels, start);
     q.sensitivity = sensitivity;
-    q.fwhm = 5;
-    q.filter = 3;
-    q.recognized = 2;
     return peaktest::find(s.counts, q);
 }
 
@@ -348,13 +342,7 @@ struct FalseTally {
 bool searchAsTheUserDoes(const Detector& d, const Spectrum& s, const Source& src, const QTemporaryDir& dir, int start,
                          marnok::PeakFindRecord& out)
 {
-    peaktest::Search q;
-    q.channels = d.channels;
-    q.start = start;
-    q.stop = d.channels - 6;
-    q.fwhm = 5;
-    q.filter = 3;
-    q.recognized = 2;
+    const peaktest::Search q = peaktest::wholeSpectrum(d.channels, start);
     marnok::PeakFindRecord in = peaktest::recordFor(q);
     float k[3] = {0, 0, 0};
     const std::vector<double> table = userTable(src, d);
@@ -721,10 +709,7 @@ TEST_P(LearntWidth, FollowsTheDetectorAtItsLines)
     int lines = 0, bump = 0, bumpRuns = 0;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         const auto [d, s] = edgeRun(c.kind, c.channels, c.top, src, seed);
-        peaktest::Search q;
-        q.channels = d.channels;
-        q.start = 5;
-        q.stop = d.channels - 6;
+        const peaktest::Search q = peaktest::wholeSpectrum(d.channels);
         const marnok::detail::SearchResult r = marnok::detail::searchPeaks(s.counts.data(), peaktest::recordFor(q).params);
         const CurveHeld h = curveHeld(r.curve, d, src);
         lines += h.lines ? 1 : 0;

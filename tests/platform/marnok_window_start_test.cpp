@@ -87,10 +87,7 @@ TEST(WindowStart, StrayCountBelowTheDiscriminatorChangesNothing)
         ASSERT_EQ(d.discriminator, 8);
         ASSERT_EQ(s.counts[5], 1);
         ASSERT_EQ(s.counts[4], 0);
-        peaktest::Search q;
-        q.channels = r.channels;
-        q.start = 5;
-        q.stop = r.channels - 6;
+        const peaktest::Search q = peaktest::wholeSpectrum(r.channels);
         const std::vector<double> stray = peaktest::positions(peaktest::find(s.counts, q));
         s.counts[5] = 0;
         const std::vector<double> empty = peaktest::positions(peaktest::find(s.counts, q));
@@ -147,10 +144,7 @@ TEST(WindowStart, CornerOfTheRiseIsNoLineALineThereStays)
         SCOPED_TRACE(std::string(r.what) + ", seed " + std::to_string(r.seed));
         Detector d;
         const Spectrum s = edgeCountRun(r.source, r.channels, r.top, r.seed, d);
-        peaktest::Search q;
-        q.channels = r.channels;
-        q.start = 5;
-        q.stop = r.channels - 6;
+        const peaktest::Search q = peaktest::wholeSpectrum(r.channels);
         const std::vector<double> found = peaktest::positions(peaktest::find(s.counts, q));
         const double at = d.channelOf(r.line), w = d.fwhmChannels(r.line);
         if (!r.corner)

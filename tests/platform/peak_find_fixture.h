@@ -20,6 +20,17 @@ struct Search {
     int recognized = 2;
 };
 
+// Peak Find over a generated spectrum as the search tests run it: every
+// channel from start to the sixth from the top, the other settings as above.
+inline Search wholeSpectrum(int channels, int start = 5)
+{
+    Search q;
+    q.channels = channels;
+    q.start = start;
+    q.stop = channels - 6;
+    return q;
+}
+
 inline marnok::PeakFindRecord recordFor(const Search& s)
 {
     marnok::PeakFindRecord r;
