@@ -146,6 +146,35 @@ bool dropsAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRe
            above <= kMaximumDrop * below && below - above >= kDropErrors * std::hypot(eb, ea);
 }
 
+// The continuum's drop across channel x within a width (w the curve's FWHM
+// there): its level kSteepNear .. kSteepFar widths below x less that as far
+// above, and the error of that difference.
+bool dropAcross(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w,
+                double& drop, double& error)
+{
+    double below = 0, eb = 0, above = 0, ea = 0;
+    if (!levelOver(spectrum, lo, hi, regions, x - kSteepFar * w, x - kSteepNear * w, below, eb) ||
+        !levelOver(spectrum, lo, hi, regions, x + kSteepNear * w, x + kSteepFar * w, above, ea))
+        return false;
+    drop = below - above;
+    error = std::hypot(eb, ea);
+    return true;
+}
+
+// Whether the continuum drops at x more steeply than kSteepAside widths to
+// either side of it: an edge placed there, not a slope the continuum has
+// everywhere.
+bool steepestAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w)
+{
+    double at = 0, e = 0, side = 0, es = 0;
+    if (!dropAcross(spectrum, lo, hi, regions, x, w, at, e) || at < kDropErrors * e)
+        return false;
+    for (const double d : {-kSteepAside, kSteepAside})
+        if (dropAcross(spectrum, lo, hi, regions, x + d * w, w, side, es) && side >= at)
+            return false;
+    return true;
+}
+
 } // namespace
 
 FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const FitSpec& like)
@@ -235,6 +264,82 @@ std::vector<StrongLine> strongLines(int lo, int hi, const FwhmCurve& curve, cons
     return lines;
 }
 
+namespace {
+
+// A pair of one strong line and a maximum below it (scaleFromMaxima).
+struct Span {
+    double from, to;   // gains, keV per channel
+    std::size_t line;  // which strong line
+    double maximum;    // the peak's channel
+};
+
+// Whether a scale puts a strong line's edge within kShownApart of the
+// curve's FWHM below the line: a coincidence of the pairs.
+bool edgeOnALine(int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
+                 const std::vector<FittedRegion>& regions)
+{
+    for (const StrongLine& l : strongLines(lo, hi, curve, energy, regions))
+        if (l.position - l.edge < kShownApart * curve.at(l.edge))
+            return true;
+    return false;
+}
+
+// A clean strong line (scaleFromMaxima): its channel, and whether it stands
+// alone in its region.
+struct CleanLine {
+    double position;
+    bool alone;
+};
+
+// The scale shown where one strong line's maxima are all there is
+// (compton_edges.h): of its pairs (the line standing alone), the one whose
+// gains place the edges of kAgreeingLines higher clean strong lines where
+// the continuum drops, and drops more steeply than to either side.
+ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                          const std::vector<FittedRegion>& regions, const std::vector<Span>& spans,
+                          const std::vector<CleanLine>& lines)
+{
+    const Span* agreed = nullptr;
+    for (const Span& sp : spans) {
+        const CleanLine& maker = lines[sp.line];
+        if (!maker.alone)
+            continue;
+        const double g = 0.5 * (sp.from + sp.to);
+        int agreeing = 0;
+        for (const CleanLine& other : lines) {
+            const double x = other.position;
+            if (x <= maker.position)
+                continue;
+            auto edgeAt = [&](double gain) { return comptonEdgeKeV(gain * x) / gain; };
+            const double edge = edgeAt(g), w = curve.at(edge);
+            // Clear of the maker (its own edge lies below it) and of the
+            // maximum, placed alike by all the pair's gains, and not on the
+            // other line.
+            if (edge - (kSteepAside + kSteepFar) * w <= maker.position ||
+                std::fabs(edge - sp.maximum) < kDropFar * w ||
+                std::fabs(edgeAt(sp.to) - edgeAt(sp.from)) > kShownEdgeSpread * w || x - edge < kShownApart * w)
+                continue;
+            if (dropsAt(spectrum, lo, hi, regions, edge, w) && steepestAt(spectrum, lo, hi, regions, edge, w))
+                ++agreeing;
+        }
+        if (agreeing < kAgreeingLines)
+            continue;
+        if (agreed)
+            return {}; // two pairs agree: ambiguous
+        agreed = &sp;
+    }
+    if (!agreed)
+        return {};
+    ShownScale shown;
+    shown.energy.b = 0.5 * (agreed->from + agreed->to);
+    if (edgeOnALine(lo, hi, curve, shown.energy, regions))
+        return {};
+    shown.maxima.push_back({agreed->maximum, shown.energy.b, agreed->from, agreed->to});
+    return shown;
+}
+
+} // namespace
+
 ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                            const std::vector<FittedRegion>& regions)
 {
@@ -243,12 +348,8 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     // Ec = E / (1 + m / (2 E)) at y + d FWHM(y), d kMaximumBelowLeast ..
     // kMaximumBelowMost. With the offset small against E, Ec / E = (y + d
     // FWHM) / x, so E = m r / (2 (1 - r)) for that ratio r.
-    struct Span {
-        double from, to;   // gains, keV per channel
-        std::size_t line;  // which strong line
-        double maximum;    // the peak's channel
-    };
     std::vector<Span> spans;
+    std::vector<CleanLine> cleanLines; // by the spans' line index
     std::size_t line = 0;
     for (const FittedRegion& r : regions) {
         const FitResult& f = *r.fit;
@@ -260,6 +361,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
             if (!isStrongLine(f, i, curve, alone, clean) || !clean || c.position <= 0)
                 continue;
             const double stronger = alone ? kEdgeLineStronger : kEdgeMemberStronger;
+            cleanLines.push_back({c.position, alone});
             for (const FittedRegion& o : regions) {
                 if (!o.fit->ok)
                     continue;
@@ -324,7 +426,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     // Held by too few lines, or as well by another gain apart from it: no
     // scale shown.
     if (best < kScaleLines)
-        return {};
+        return best == 1 ? shownByOneLine(spectrum, lo, hi, curve, regions, spans, cleanLines) : ShownScale{};
     for (const auto& t : tops)
         if (t.first > tops.front().second * (1 + kScaleAgree))
             return {};
@@ -355,9 +457,8 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     }
     // A scale that puts a strong line's edge within kShownApart of the
     // curve's FWHM below the line is a coincidence of the pairs.
-    for (const StrongLine& l : strongLines(lo, hi, curve, shown.energy, regions))
-        if (l.position - l.edge < kShownApart * curve.at(l.edge))
-            return {};
+    if (edgeOnALine(lo, hi, curve, shown.energy, regions))
+        return {};
     return shown;
 }
 

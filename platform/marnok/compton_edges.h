@@ -88,10 +88,32 @@
 //    line's edge moves by more over the gains' spread, and a real line
 //    there (the background's 186 keV beside 352 keV's edge, Eu-152's 867
 //    keV below 1112 keV's) was lost so. No backscatter bumps are judged.
-// A spectrum where one strong line, or none, shows its maximum (Cs-137,
-// Co-60, most germanium spectra) infers nothing and is searched as before.
-// A wrong scale costs no line by its pairs alone: the judged peak must
-// still fail the break test at that scale's edge.
+//  - Where no two strong lines agree on a gain (most Th-232 and Eu-152
+//    spectra: 238.63 or 344.28 keV shows its maximum, the lines above it
+//    none), one pair may still show the scale when the lines above agree
+//    without a maximum: its line stands alone in its region, and at the
+//    middle of its gains kAgreeingLines or more higher clean strong lines
+//    have their edge where the continuum drops (as for a pair) and drops
+//    more steeply than kSteepAside of the curve's FWHM to either side (its
+//    level kSteepNear .. kSteepFar widths below less that as far above, by
+//    kDropErrors of its error; a continuum falls almost everywhere, an
+//    edge only there). Each such edge must lie (kSteepAside + kSteepFar)
+//    widths or more above the pair's line (that line's own edge lies below
+//    it, and a scale a few times off put a higher line's edge on it),
+//    kDropFar widths or more from the maximum, within kShownEdgeSpread
+//    over the pair's gains and kShownApart below its own line. One line
+//    agreeing is not enough: a real strong edge elsewhere (344.28 keV's
+//    beneath a scale 4.4 times too high, 2614.51 keV's, which moves little
+//    with the gain, beneath one 0.66 times too low) agreed with pairs made
+//    of real lines (1120.29 keV below 1460.82, the lead X-rays). Two pairs
+//    that so agree are ambiguous: nothing. The pair's maximum is judged as
+//    above, with the middle of its gains, at the edges placed within
+//    kShownEdgeSpread over them (its own line's); the scale is refused
+//    where it puts a strong line's edge within kShownApart below the line.
+// A spectrum where one strong line, or none, shows its maximum and nothing
+// above agrees (Cs-137, Co-60, most germanium spectra) infers nothing and is
+// searched as before. A wrong scale costs no line by its pairs alone: the
+// judged peak must still fail the break test at that scale's edge.
 // A peak at the backscatter place E - Ec away from the edge (180-250 keV
 // for most lines) is judged by backscatter_bumps.h. Here a bump in the
 // break model that lies a width or more from the edge took the background's
@@ -118,6 +140,8 @@ constexpr double kMaximumApart = 2.0, kPairLeastKeV = 200.0;
 constexpr double kDropNear = 1.5, kDropFar = 3.0, kMaximumDrop = 0.9, kDropErrors = 5.0;
 constexpr int kScaleLines = 2;
 constexpr double kScaleAgree = 0.05, kShownApart = 1.5, kShownEdgeSpread = 0.75;
+constexpr double kSteepNear = 0.25, kSteepFar = 1.0, kSteepAside = 1.5;
+constexpr int kAgreeingLines = 2;
 // The margin a further component of a region needs.
 constexpr double kEdgeLineOverBreak = kAddDeviance;
 

@@ -1,6 +1,7 @@
 // Peak Find without a calibration: where two strong lines' Compton maxima
-// agree on the energy scale, the maxima go and the lines stay. Fixed
-// scintillators, seeded; the record holds no calibration.
+// agree on the energy scale, or one line's maximum and the edges of the lines
+// above it do, the maxima go and the lines stay. Fixed scintillators,
+// seeded; the record holds no calibration.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -48,6 +49,56 @@ TEST(ComptonEdgeWithoutEnergy, TwoMaximaShowTheScaleAndGo)
                 EXPECT_TRUE(near) << r.gain << " keV/ch, seed " << seed << ": " << l.energy << " keV not found";
             }
         }
+    }
+}
+
+// Whether a peak lies within half a FWHM of the line at e keV.
+bool foundNear(const Detector& d, const std::vector<double>& found, double e)
+{
+    for (double p : found)
+        if (std::fabs(d.energyAt(p) - e) <= 0.5 * d.fwhmKeV(e))
+            return true;
+    return false;
+}
+
+// Th-232: only 238.63 keV shows its maximum (~110 keV); the edges of 583,
+// 911 and 2614 keV drop where its scale puts them. These runs reported the
+// maximum before.
+TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereTheEdgesAboveAgree)
+{
+    const struct {
+        double gain; // keV per channel
+        std::vector<uint32_t> seeds;
+    } runs[] = {{2.0, {8, 9}}, {2.8, {1, 4}}, {3.5, {1, 9}}};
+    for (const auto& r : runs) {
+        const Detector d = sodiumIodide(r.gain);
+        for (uint32_t seed : r.seeds) {
+            const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, th232(), seed));
+            for (double p : found)
+                EXPECT_FALSE(d.energyAt(p) >= 100 && d.energyAt(p) <= 125)
+                    << r.gain << " keV/ch, seed " << seed << ": a peak at " << d.energyAt(p) << " keV";
+            for (double e : {238.63, 338.3, 583.19, 911.2, 968.97, 2614.51})
+                EXPECT_TRUE(foundNear(d, found, e)) << r.gain << " keV/ch, seed " << seed << ": " << e << " keV not found";
+        }
+    }
+}
+
+// The room: 1460.82 keV with a real line below it (968.97 or 1120.29 keV)
+// implies a scale about a third of the true one, and 2614.51 keV's edge
+// (which moves little with the scale) or 1460.82 keV's own lies where that
+// scale puts a higher line's edge. One line agreeing is no scale: the line
+// stays.
+TEST(ComptonEdgeWithoutEnergy, ARealLineBelowAStrongOneStaysWhereOneEdgeAgrees)
+{
+    const struct {
+        double gain;
+        uint32_t seed;
+        double line; // keV
+    } runs[] = {{1.0, 17, 968.97}, {2.0, 16, 1120.29}, {2.0, 20, 1120.29}};
+    for (const auto& r : runs) {
+        const Detector d = sodiumIodide(r.gain);
+        const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, naturalBackground(), r.seed));
+        EXPECT_TRUE(foundNear(d, found, r.line)) << r.gain << " keV/ch, seed " << r.seed << ": " << r.line << " keV lost";
     }
 }
 
