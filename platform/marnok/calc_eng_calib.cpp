@@ -2,6 +2,7 @@
 // algorithm is stated in marnok.h).
 
 #include "platform/marnok/eng_calib.h"
+#include "platform/marnok/edge_tie_break.h"
 #include "platform/marnok/energy_table_file.h"
 #include "platform/marnok/gaussian.h"
 #include "platform/marnok/least_squares.h"
@@ -245,13 +246,15 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
                                    [](const Hypothesis& a, const Hypothesis& b) { return a.score < b.score; });
     if (bestIt == hyps.end() || bestIt->matches.size() < needed)
         return -21;
-    const Hypothesis best = *bestIt;
     // Nothing is recorded below zero energy but the electronics' noise at
-    // the zero itself: a best whose zero lies inside the window must find
+    // the zero itself: a line whose zero lies inside the window must find
     // the channels below it (beyond the noise) all but empty, or it is not
     // the detector's line.
-    const double zero = -best.offset / best.gain - std::max(double(p.estimatedFwhm), kWorstFwhmKeV / best.gain);
-    if (const int below = int(std::min(zero, hi)); below > p.startChannel) {
+    auto nothingBelowZero = [&](const Hypothesis& h) {
+        const double zero = -h.offset / h.gain - std::max(double(p.estimatedFwhm), kWorstFwhmKeV / h.gain);
+        const int below = int(std::min(zero, hi));
+        if (below <= p.startChannel)
+            return true;
         double under = 0, all = 0;
         for (int ch = p.startChannel; ch <= p.stopChannel; ++ch) {
             const double n = std::max(0, spectrum[ch]);
@@ -260,9 +263,10 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
                 under += n;
         }
         const double mean = all / (hi - lo + 1);
-        if (under / (below - p.startChannel) > kCalibBelowZeroShare * mean)
-            return -21;
-    }
+        return !(under / (below - p.startChannel) > kCalibBelowZeroShare * mean);
+    };
+    if (!nothingBelowZero(*bestIt))
+        return -21;
 
     // Rivals: hypotheses with a match that the best's line does not share
     // (it puts that peak outside the window of that energy); one whose
@@ -283,30 +287,66 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         return std::fabs(g * pk.channel + c - x.table[std::size_t(m.entry)]) <= windowOf(x, pk, g);
     };
     auto coverage = [&](const Hypothesis& h) { return std::sqrt(double(h.matches.size()) / double(x.table.size())); };
-    bool beaten = false;
-    for (const Hypothesis& h : hyps) {
-        double own = 0;
-        for (const Match& m : h.matches)
-            if (!within(best.gain, best.offset, m))
-                own += term(m);
-        if (own <= 0)
-            continue;
-        double bestOwn = 0;
-        for (const Match& m : best.matches)
-            if (!within(h.gain, h.offset, m))
-                bestOwn += term(m);
-        const double theirs = own * coverage(h), ours = bestOwn * coverage(best);
-        // Stronger peaks count for the rival only when it leaves at most one
-        // more table line unmatched than the best: the search may have
-        // missed one line of the right calibration, but a rival that needs
-        // two or more missed lines (a strong X-ray put on the table's lowest
-        // line, nothing where its other lines fall) is not the right one.
-        const bool oneLineShort = h.matches.size() + 1 >= best.matches.size();
-        if (!(ours >= kCalibMargin * theirs) || (oneLineShort && !(bestOwn >= own)))
-            beaten = true;
+    // The rivals that the peaks do not tell from `best`.
+    auto rivalsOf = [&](const Hypothesis& best) {
+        std::vector<const Hypothesis*> out;
+        for (const Hypothesis& h : hyps) {
+            double own = 0;
+            for (const Match& m : h.matches)
+                if (!within(best.gain, best.offset, m))
+                    own += term(m);
+            if (own <= 0)
+                continue;
+            double bestOwn = 0;
+            for (const Match& m : best.matches)
+                if (!within(h.gain, h.offset, m))
+                    bestOwn += term(m);
+            const double theirs = own * coverage(h), ours = bestOwn * coverage(best);
+            // Stronger peaks count for the rival only when it leaves at most
+            // one more table line unmatched than the best: the search may
+            // have missed one line of the right calibration, but a rival
+            // that needs two or more missed lines (a strong X-ray put on the
+            // table's lowest line, nothing where its other lines fall) is
+            // not the right one.
+            const bool oneLineShort = h.matches.size() + 1 >= best.matches.size();
+            if (!(ours >= kCalibMargin * theirs) || (oneLineShort && !(bestOwn >= own)))
+                out.push_back(&h);
+        }
+        return out;
+    };
+    auto scalesOf = [](const std::vector<const Hypothesis*>& hs) {
+        std::vector<LineScale> out;
+        for (const Hypothesis* h : hs)
+            out.push_back({h->gain, h->offset});
+        return out;
+    };
+    // Where the peaks do not tell the best from its rivals, the continuum
+    // may: each line places the strong lines' Compton edges, and the one
+    // whose edge the continuum bears out against every rival of its own
+    // (and the best, for another) is taken (edge_tie_break.h); else none.
+    const Hypothesis* chosen = &*bestIt;
+    if (std::vector<const Hypothesis*> contenders = rivalsOf(*bestIt); !contenders.empty()) {
+        std::stable_sort(contenders.begin(), contenders.end(),
+                         [](const Hypothesis* a, const Hypothesis* b) { return a->score > b->score; });
+        contenders.insert(contenders.begin(), &*bestIt);
+        if (contenders.size() > std::size_t(kCalibTieContenders))
+            contenders.resize(std::size_t(kCalibTieContenders));
+        chosen = nullptr;
+        for (const Hypothesis* h : contenders) {
+            std::vector<const Hypothesis*> against = rivalsOf(*h);
+            if (h != &*bestIt && std::find(against.begin(), against.end(), &*bestIt) == against.end())
+                against.push_back(&*bestIt);
+            if (h->matches.size() >= needed && against.size() <= std::size_t(kCalibTieRivals) &&
+                (h == &*bestIt || nothingBelowZero(*h)) &&
+                edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against))) {
+                chosen = h;
+                break;
+            }
+        }
+        if (!chosen)
+            return -21;
     }
-    if (beaten)
-        return -21;
+    const Hypothesis best = *chosen;
 
     // The weighted fit of the matches (and the known peak, which pins it):
     // quadratic with three or more trusted points (no blends), else the

@@ -5,8 +5,11 @@
 // peak's top onwards). spectrum: the counts the peaks were found in (their
 // tops are taken from it, and whether a matched peak is a blend of two
 // lines, peak_blend.h, which the final fit weights by the companion's pull
-// and does not bend the curve for); energies: the table's entries (0 or
-// less: unused). Returns as CalcEngCalib does, coeffs untouched on failure.
+// and does not bend the curve for, and where the strong lines' Compton
+// edges lie, which decide between a best and rivals the margin does not
+// tell apart, edge_tie_break.h); found: the search's peaks and width curve;
+// energies: the table's entries (0 or less: unused). Returns as
+// CalcEngCalib does, coeffs untouched on failure.
 
 #include "platform/marnok/peak_find_record.h"
 #include "platform/marnok/peak_search.h"

@@ -181,7 +181,20 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     channel. (Where the search missed a group of low lines near the
 //     window's start, a steeper line with its zero far out can put them on
 //     higher peaks and match more lines than the right one; the counts it
-//     says lie below zero energy give it away.)
+//     says lie below zero energy give it away.) Where the peaks do not
+//     tell the best from its rivals (either comparison fails), the
+//     continuum may: a line fixes where each strong line's Compton edge
+//     lies, and the continuum drops there (edge_tie_break.h). The best,
+//     then its rivals by score (kCalibTieContenders in all), are tried in
+//     turn: one is taken when it matches at least as many lines as step 2
+//     needs, puts nothing below zero energy, has at most kCalibTieRivals
+//     rivals of its own (more is no clear case), and the edge it places
+//     for the strongest clear line is borne out against the edge each of
+//     them (and the best, for a rival) places for that line. When none
+//     is, -21. (Ba-133's 81 and 356.01 keV on a scintillator: the line
+//     that puts them on the 31 keV X-ray and 302.85 keV scores within the
+//     margin of the right one, and puts 356 keV's edge about 7 keV below
+//     where the continuum drops.)
 //  5. The final fit is least squares of the matched lines weighted by the
 //     inverse variance of their energies (the position error through the
 //     gain, with a floor of 0.2 % of the energy or kCalibWidthError x the
@@ -221,14 +234,16 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // Returns 0 with coeffs filled; the FileEngRead error; the peak search's
 // error; -21 the peaks do not identify the table: fewer than two matches
 // (type 2 with a known peak: fewer than one besides it), or the best
-// hypothesis does not beat a rival by kCalibMargin, beats it only by
-// matching more lines, or puts recorded counts below zero energy (step 4);
+// hypothesis does not beat a rival by kCalibMargin or beats it only by
+// matching more lines, and no Compton edge decides between them, or it puts
+// recorded counts below zero energy (step 4);
 // -22 the fit fails the table: no rising fit, it misses a matched line by more than that
 // line's window, or it places an unmatched line by an extrapolation that
 // the matched lines do not bear out (step 6). coeffs are left as they were on failure.
 constexpr double kCalibOffsetShare = 0.04;
 constexpr double kCalibWindowShare = 0.3;
 constexpr double kCalibMargin = 1.1;
+constexpr int kCalibTieContenders = 4, kCalibTieRivals = 8;
 constexpr double kCalibBelowZeroShare = 0.1;
 constexpr double kCalibPeakSignificance = 6.0;
 constexpr double kCalibWidthError = 0.05;

@@ -123,8 +123,11 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // high (21 % right at 2048 channels, 28 % at 1024); the final fit now holds
 // such a blend by its companion's pull and bends the curve only through
 // three lines that are no blends: 100 % and 99 %. With two lines a rival
-// that puts 81 keV on the 31 keV X-ray peak and 356 keV on 303 keV is not
-// told from the right calibration: the refusals left there. (The
+// that puts 81 keV on the 31 keV X-ray peak and 356 keV on 303 keV scores
+// within the margin of the right calibration; where the continuum's drop
+// at 356 keV's Compton edge bears out the right one against it, that is
+// taken (93 -> 98 % at 2048 channels, 84 -> 99 % at 1024); the refusals
+// left there are runs where the drop is not clear enough. (The
 // background's low lines, 186/238/295/352 keV about 2 FWHM apart, are one
 // region; at 1024 channels a width curve narrower there than the peaks split
 // 238 keV in two, the matched half 0.3 channels high: a peak with another
@@ -150,7 +153,7 @@ const Case kCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.99, 0},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 1.0, 0, {81.0, 302.85, 356.01}},
-    {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.93, 0},
+    {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.98, 0},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.99, 0},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.99, 0},
@@ -158,7 +161,7 @@ const Case kCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0.99, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0.99, 0},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.99, 0, {81.0, 302.85, 356.01}},
-    {"nai1024_ba133_two_lines", Kind::Scintillation, 1024, &ba133, 0.84, 0},
+    {"nai1024_ba133_two_lines", Kind::Scintillation, 1024, &ba133, 0.99, 0},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.99, 0},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.99, 0},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.99, 0},

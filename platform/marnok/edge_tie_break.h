@@ -1,0 +1,75 @@
+#pragma once
+// Which of two straight-line energy scales the continuum bears out, for the
+// automatic energy calibration, where the peaks alone do not tell them
+// apart (a table of two lines that two pairs of peaks fit about equally
+// well: Ba-133's 81 and 356.01 keV on a scintillator, where a scale about
+// 50 keV higher puts them on the 31 keV X-ray and the 302.85 keV line).
+//
+// A scale fixes more than the peaks it matches: a line of energy E ends its
+// Compton continuum at Ec = E / (1 + m / (2 E)) (compton_edges.h), where the
+// continuum drops, smeared by the detector's width there. Two scales that
+// differ by an offset put the same peak's edge at different channels
+// (Ba-133's 356 keV line: 207 keV against about 200 keV, 0.7 of the
+// detector's standard deviation there). The first scale is borne out
+// against another when, for the judged line:
+//  - the judged line is the found peak of most counts among the strong
+//    lines (net / error kEdgeLineSignificance or more, FWHM within
+//    kEdgeLineWidth of the curve's) whose edge both scales place inside the
+//    search window, kTieEdgeClear of the curve's FWHM or more from either
+//    end. Its edge must be smeared by the detector: the curve's FWHM there
+//    is kTieEdgeWidthShare of the edge's energy or more (a scintillator's
+//    10 %; a germanium crystal's edge is as wide as the electrons' binding
+//    makes it, a percent or two, not its resolution, and a break of the
+//    detector's width does not describe it);
+//  - the window runs from the lower edge less kTieEdgeWindow standard
+//    deviations of the curve to the higher plus as many, and is clear: no
+//    peak found inside it or within three of its widths, and no edge that
+//    either scale places there for another strong line of 1 /
+//    kEdgeLineStronger of the judged one's counts or more;
+//  - over the window, a straight line and a break of the continuum (peak_
+//    fit.h: a step and a ramp below it, both free, smeared by the curve's
+//    width) at the edge each scale places: the first scale's break is a
+//    drop (the continuum higher below) that lowers the deviance of the line
+//    alone by kAddDeviance or more, and the other scale's model fits worse
+//    by kTieEdgeMargin or more (both have the same free parameters);
+//  - and the counts put the drop nearer the first scale's edge themselves:
+//    a step of the curve's width with its place free, on the straight line,
+//    lies nearer it than the other's by kTieEdgeNearer of their distance
+//    and by three of its place's errors. (The break with its ramp prefers
+//    the higher of two places where a drop lies between them; the free
+//    step does not.)
+// Anything else is no evidence, and the calibration keeps refusing.
+// Measured on the realistic Ba-133 spectra (400 seeds each of 1024 and 2048
+// channels, with the right scale and the +50 keV one): the free step lies
+// 3-6 keV above the right edge in 90 % of runs (-4.5 .. +6.7 keV in all),
+// the other scale's edge 6.4-7.3 keV below it; the right scale is borne
+// out in 78-83 % of the runs and the other in none. The drop a continuum
+// shows lies at or a little above Ec (its rise towards the edge, scatter
+// beyond it), so a rival whose edge lies just above the right one's is
+// the harder case; the margins ask for the drop clearly nearer.
+
+#include "platform/marnok/peak_search.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace marnok::detail {
+
+constexpr double kTieEdgeClear = 3.0;
+constexpr double kTieEdgeWindow = 3.0;
+constexpr double kTieEdgeWidthShare = 0.05;
+constexpr double kTieEdgeMargin = 16.0;
+constexpr double kTieEdgeNearer = 0.5;
+
+// E = gain ch + offset.
+struct LineScale {
+    double gain = 0, offset = 0;
+};
+
+// Whether the Compton edge of the judged strong line (above) bears out the
+// scale `first` against every one of `others`, each pair judged apart;
+// lo..hi the search window. True for no others.
+bool edgeBearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
+                  const std::vector<LineScale>& others);
+
+} // namespace marnok::detail

@@ -1,0 +1,93 @@
+// The automatic calibration where two lines of a table fit two pairs of
+// peaks about equally well: a scintillator's Ba-133 with 81 and 356.01 keV,
+// where a scale about 50 keV higher puts them on the 31 keV X-ray and
+// 302.85 keV. The peaks cannot tell the two apart; the continuum can: it
+// drops at the Compton edge of the strong 356 keV line (207 keV) and not
+// where the other scale puts that edge (about 200 keV). Where the continuum
+// shows no such drop, or drops at both places, the calibration still
+// refuses.
+
+#include "platform/marnok/marnok.h"
+#include "platform/marnok/peak_find_record.h"
+#include "tests/platform/gamma_spectra.h"
+#include "tests/platform/peak_find_fixture.h"
+#include "tests/platform/user_energy_table.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace gammasim;
+
+double comptonEdge(double e)
+{
+    return e * (1 - 1 / (1 + 2 * e / kElectronKeV));
+}
+
+enum class Continuum { None, AtTheEdge, AtBothPlaces };
+
+struct EdgeCase {
+    const char* name;
+    Continuum continuum;
+    bool calibrates;
+};
+
+class EngCalibEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+// NaI at 0.5 keV per channel with its zero at -15 keV (2048 channels): the
+// source's X-rays and lines as Gaussians on the room's background, and the
+// 356 keV line's continuum as a plateau ending in a drop, smeared by the
+// detector's width there.
+TEST_P(EngCalibEdge, ContinuumsDropDecidesBetweenScalesThePeaksDoNot)
+{
+    Detector d = sodiumIodide(0.5);
+    d.offset = -15;
+    Builder b(d);
+    for (const auto& [e, share] : {std::pair{30.97, 0.9}, {35.0, 0.22}, {81.0, 0.45}, {302.85, 0.23}, {356.01, 0.7}})
+        b.gaussian(e, d.sigmaKeV(e), share * 1e5);
+    // The other scale: 81 keV on the 31 keV X-ray, 356.01 keV on 302.85 keV;
+    // where it puts the 356 keV peak's edge.
+    const double x31 = d.channelOf(30.97), x303 = d.channelOf(302.85), x356 = d.channelOf(356.01);
+    const double g = (356.01 - 81.0) / (x303 - x31), c = 81.0 - g * x31;
+    const double otherEdge = d.energyAt((comptonEdge(g * x356 + c) - c) / g);
+    const double edge = comptonEdge(356.01);
+    ASSERT_NEAR(edge - otherEdge, 6.8, 0.3);
+    const EdgeCase& k = GetParam();
+    auto plateau = [&](double at, double perKeV) {
+        b.density([&](double t) { return perKeV * normalCdf((at - t) / d.sigmaKeV(at)); }, 0, at + 60);
+    };
+    if (k.continuum != Continuum::None)
+        plateau(edge, k.continuum == Continuum::AtBothPlaces ? 130 : 260);
+    if (k.continuum == Continuum::AtBothPlaces)
+        plateau(otherEdge, 130);
+    b.background(80 * d.gain, 0.5 * d.gain);
+    const Spectrum s = b.count(7);
+
+    QTemporaryDir dir;
+    const std::string path = writeEnergyTable(dir, {81.0, 356.01});
+    marnok::PeakFindParamBytes block{};
+    marnok::encodePeakFindParams(peaktest::calibrationParams(2048), block.data());
+    float coeffs[3] = {0, 0, 0};
+    const int32_t result = CalcEngCalib(s.counts.data(), block.data(), path.c_str(), coeffs);
+    if (!k.calibrates) {
+        EXPECT_EQ(result, -21);
+        EXPECT_EQ(coeffs[1], 0.0f);
+        return;
+    }
+    ASSERT_EQ(result, 0);
+    for (double e : {81.0, 302.85, 356.01}) {
+        const double ch = d.channelOf(e);
+        EXPECT_NEAR((double(coeffs[0]) * ch + coeffs[1]) * ch + coeffs[2], e, 0.005 * e) << e << " keV";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Continua, EngCalibEdge,
+                         ::testing::Values(EdgeCase{"DropAtTheEdgeOf356keV", Continuum::AtTheEdge, true},
+                                           EdgeCase{"NoDrop", Continuum::None, false},
+                                           EdgeCase{"DropsAtBothPlaces", Continuum::AtBothPlaces, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
