@@ -1,5 +1,6 @@
-// A strong line's backscatter bump, with the energy known: the peaks found
-// on it must prove to be lines (the rule is stated in backscatter_bumps.h).
+// A strong line's backscatter bump, with the energy known or where several
+// lines' bumps meet without it: the peaks found on it must prove to be lines
+// (the rules are stated in backscatter_bumps.h).
 
 #include "platform/marnok/backscatter_bumps.h"
 #include "platform/marnok/gaussian.h"
@@ -79,6 +80,37 @@ double bumpMargin(const int32_t* spectrum, int lo, int hi, const std::vector<Fit
 
 } // namespace
 
+namespace {
+
+// Whether a strong line's bump judges component c: it lies clear below the
+// line's edge, the line holds kBumpLineStronger times c's net or more, and
+// c lies within kBumpNear of the curve's FWHM of it.
+bool bumpJudges(const StrongLine& l, const FitComponent& c, const FwhmCurve& curve)
+{
+    return l.bump >= 0 && l.bump <= l.edge - kEdgeBumpNear * curve.at(l.edge) && l.net >= kBumpLineStronger * c.area &&
+           std::fabs(c.position - l.bump) <= kBumpNear * curve.at(l.bump);
+}
+
+// Whether component i of region q proves to be a line on every bump of
+// `lines` that judges it (a fit that failed keeps it).
+bool provesOnBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const std::vector<StrongLine>& lines,
+                   const std::vector<FittedRegion>& regions, std::size_t q, std::size_t i)
+{
+    const FitComponent& c = regions[q].fit->components[i];
+    const double sigma = curve.at(c.position) / kFwhmPerSigma;
+    for (const StrongLine& l : lines) {
+        if (!bumpJudges(l, c, curve))
+            continue;
+        const double margin = bumpMargin(spectrum, lo, hi, regions, q, i, l.bump, sigma, kEdgeBumpWidth * sigma);
+        // A fit with the peak worse than the one without it failed.
+        if (margin < kBumpLineOverBump && margin >= 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
                        std::vector<FittedRegion>& regions)
 {
@@ -88,23 +120,48 @@ void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
         const FitResult& f = *regions[q].fit;
         if (!f.ok)
             continue;
+        for (std::size_t i = 0; i < f.components.size(); ++i)
+            if (!provesOnBumps(spectrum, lo, hi, curve, lines, regions, q, i))
+                drops.push_back({q, i});
+    }
+    removeDropped(regions, std::move(drops));
+}
+
+void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const ShownScale& shown,
+                      std::vector<FittedRegion>& regions)
+{
+    if (shown.pairs.empty())
+        return;
+    // The strong lines' channels and nets (the scale is only a placeholder).
+    const std::vector<StrongLine> strong = strongLines(lo, hi, curve, EnergyScale{0, 1, 0}, regions);
+    std::vector<ComponentDrop> drops;
+    for (std::size_t q = 0; q < regions.size(); ++q) {
+        const FitResult& f = *regions[q].fit;
+        if (!f.ok)
+            continue;
         for (std::size_t i = 0; i < f.components.size(); ++i) {
             const FitComponent& c = f.components[i];
-            bool judged = false, line = true;
-            for (const StrongLine& l : lines) {
-                // Only a bump clear below its line's edge.
-                if (l.bump < 0 || l.bump > l.edge - kEdgeBumpNear * curve.at(l.edge) ||
-                    l.net < kBumpLineStronger * c.area || std::fabs(c.position - l.bump) > kBumpNear * curve.at(l.bump))
+            for (const StrongLine& s : strong) {
+                if (s.position <= c.position || s.net < kBumpLineStronger * c.area)
                     continue;
-                judged = true;
-                const double sigma = curve.at(c.position) / kFwhmPerSigma;
-                const double margin =
-                    bumpMargin(spectrum, lo, hi, regions, q, i, l.bump, sigma, kEdgeBumpWidth * sigma);
-                // A fit with the peak worse than the one without it failed.
-                line = line && (margin >= kBumpLineOverBump || margin < 0);
+                // The gain that puts this line's bump on the peak, b = x / (1 +
+                // 2 g x / m); a pair of another peak must allow it.
+                const double g = 0.5 * kElectronRestKeV * (1 / c.position - 1 / s.position);
+                const bool allowed = std::any_of(shown.pairs.begin(), shown.pairs.end(), [&](const ShownScale::Pair& p) {
+                    return p.maximum != c.position && g >= p.from * (1 - kBumpGainSlack) &&
+                           g <= p.to * (1 + kBumpGainSlack);
+                });
+                if (!allowed)
+                    continue;
+                const std::vector<StrongLine> lines = strongLines(lo, hi, curve, EnergyScale{0, g, 0}, regions);
+                const auto piled = std::count_if(lines.begin(), lines.end(),
+                                                 [&](const StrongLine& l) { return bumpJudges(l, c, curve); });
+                if (piled < kBumpsPiled)
+                    continue;
+                if (!provesOnBumps(spectrum, lo, hi, curve, lines, regions, q, i))
+                    drops.push_back({q, i});
+                break; // judged at the first gain that piles the bumps on it
             }
-            if (judged && !line)
-                drops.push_back({q, i});
         }
     }
     removeDropped(regions, std::move(drops));

@@ -1,9 +1,9 @@
 #pragma once
-// Where a strong line's backscatter bump makes a false peak, when the energy
-// is known (Peak Find with a calibration in its record; the same strong
-// lines and energy scale as compton_edges.h). A line of energy E scattered
-// back into the detector from the shield behind it (about 180 degrees)
-// arrives with
+// Where a strong line's backscatter bump makes a false peak: with the energy
+// known (Peak Find with a calibration in its record; the same strong lines
+// and energy scale as compton_edges.h), and where several lines' bumps meet
+// without it (below). A line of energy E scattered back into the detector
+// from the shield behind it (about 180 degrees) arrives with
 //     Eb = E - Ec,   Ec = E / (1 + m / (2 E)),   m = 511 keV,
 // about 180-250 keV for most lines: a bump several times broader than the
 // detector, spread further by the range of angles. In a scintillator the
@@ -38,14 +38,37 @@
 //    sum of bumps on a falling continuum is as well the bump.
 // A peak that does not prove it is dropped; the others of its region keep
 // their fit. Everything is judged on the regions as the Compton-edge step
-// left them, before any is dropped. Without the energy nothing here runs.
+// left them, before any is dropped.
 // The bump's width comes from the FWHM curve: where the curve is learnt far
 // wider than the detector (a source with one clear line, as Cs-137 in 1024
 // channels, or whose strong line is a blend), the bump is only a little
 // broader than the curve, the bump model fits it worse, and it stays.
-// Left alone: the search without a calibration. There the places of the
-// bumps are not known, and every test of the width alone took the 186 keV
-// line for a bump in a third of the background runs or more.
+// Without the energy (Peak Find with no calibration in its record, or one
+// the spectrum does not bear out) the bumps' places are not known, and a
+// test of the width alone took the 186 keV line for a bump in a third of
+// the background runs or more. Their places are still tied to the strong
+// lines: with the offset small, a line at channel x puts its bump at
+//     b = x / (1 + 2 g x / m)
+// for the gain g (keV per channel), and for lines well above m / 2 the
+// bumps of several lines meet near m / (2 g). So a found peak at channel p
+// is judged as above only where
+//  - a strong line above it, kBumpLineStronger times its net or more, puts
+//    its bump on it at the gain g = (m / 2) (1 / p - 1 / x);
+//  - that gain lies within kBumpGainSlack of the gains one pair of a
+//    strong line and its Compton maximum allows (compton_edges.h: the
+//    pairs of the shown scale's search, also where no scale is shown; a
+//    pair whose maximum is the peak itself does not count, or the weak
+//    X-ray a coincidence pairs with a line would place its own gain);
+//  - at that gain kBumpsPiled or more strong lines' bumps judge it (each
+//    clear below its edge, within kBumpNear of its place, the line
+//    kBumpLineStronger times the peak or more).
+// With g zero offset and the pairs' spread, the places are known to a
+// FWHM or so, which the pile-up narrows: a peak of the bumps' top lies
+// where several lines' bumps meet; a weak line elsewhere rarely does. It
+// then must prove on every such bump, at that gain (the first strong line's,
+// in the order found, that meets these), as with the energy.
+// Germanium's weak lines make no pairs (its continuum does not drop
+// below them), so nothing is judged there.
 
 #include "platform/marnok/compton_edges.h"
 
@@ -56,6 +79,10 @@ namespace marnok::detail {
 
 constexpr double kBumpNear = 1.0, kBumpLineStronger = kEdgeLineStronger;
 constexpr int kBumpRefits = 3;
+// Without the energy: how many strong lines' bumps must meet on a peak, and
+// how far beyond a pair's gains their gain may lie.
+constexpr int kBumpsPiled = 2;
+constexpr double kBumpGainSlack = 0.1;
 // The margin a further component of a region needs.
 constexpr double kBumpLineOverBump = kAddDeviance;
 
@@ -64,5 +91,11 @@ constexpr double kBumpLineOverBump = kAddDeviance;
 // unless the energy is known and rises over the window.
 void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
                        std::vector<FittedRegion>& regions);
+
+// Without the energy: drops the peaks on which kBumpsPiled strong lines'
+// bumps meet at a gain that a pair of the shown scale's search allows
+// (compton_edges.h), and that do not prove to be lines there (above).
+void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const ShownScale& shown,
+                      std::vector<FittedRegion>& regions);
 
 } // namespace marnok::detail

@@ -425,12 +425,21 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     }
     // Held by too few lines, or as well by another gain apart from it: no
     // scale shown.
+    ShownScale none;
+    for (const Span& sp : spans)
+        none.pairs.push_back({sp.from, sp.to, sp.maximum});
     if (best < kScaleLines)
-        return best == 1 ? shownByOneLine(spectrum, lo, hi, curve, regions, spans, cleanLines) : ShownScale{};
+    {
+        if (best != 1)
+            return none;
+        ShownScale one = shownByOneLine(spectrum, lo, hi, curve, regions, spans, cleanLines);
+        one.pairs = std::move(none.pairs);
+        return one;
+    }
     for (const auto& t : tops)
         if (t.first > tops.front().second * (1 + kScaleAgree))
-            return {};
-    ShownScale shown;
+            return none;
+    ShownScale shown = none;
     shown.energy.b = 0.5 * (tops.front().first + tops.back().second);
     std::vector<const Span*> held;
     for (const Span& sp : spans)
@@ -458,7 +467,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     // A scale that puts a strong line's edge within kShownApart of the
     // curve's FWHM below the line is a coincidence of the pairs.
     if (edgeOnALine(lo, hi, curve, shown.energy, regions))
-        return {};
+        return none;
     return shown;
 }
 

@@ -87,7 +87,9 @@
 //    allow places within kShownEdgeSpread of the curve's FWHM: a low
 //    line's edge moves by more over the gains' spread, and a real line
 //    there (the background's 186 keV beside 352 keV's edge, Eu-152's 867
-//    keV below 1112 keV's) was lost so. No backscatter bumps are judged.
+//    keV below 1112 keV's) was lost so. The bumps are judged apart
+//    (backscatter_bumps.h): there every pair's gains, even one alone,
+//    gate where the strong lines' bumps may meet.
 //  - Where no two strong lines agree on a gain (most Th-232 and Eu-152
 //    spectra: 238.63 or 344.28 keV shows its maximum, the lines above it
 //    none), one pair may still show the scale when the lines above agree
@@ -229,6 +231,14 @@ struct ShownMaximum {
 struct ShownScale {
     EnergyScale energy;               // unknown where none is shown
     std::vector<ShownMaximum> maxima; // the peaks that show it
+    // Every pair's gains (keV per channel) and its peak's channel, whether
+    // a scale is shown or not: one pair alone places the backscatter bumps
+    // well enough to gate their test (backscatter_bumps.h).
+    struct Pair {
+        double from, to;
+        double maximum;
+    };
+    std::vector<Pair> pairs;
 };
 ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                            const std::vector<FittedRegion>& regions);

@@ -1554,6 +1554,7 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
             const ShownScale shown = scaleFromMaxima(spectrum, lo, hi, curve, fitted);
             for (const ShownMaximum& m : shown.maxima)
                 dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m);
+            dropAtPiledBumps(spectrum, lo, hi, curve, shown, fitted);
         }
     }
 

@@ -308,13 +308,17 @@
 //     would put a strong line's edge within 1.5 FWHM of the line. Each
 //     peak that showed it is then judged by the Compton edge test above,
 //     with the gain the others show, at the edges that all their gains
-//     place within 0.75 FWHM (no backscatter test). Where no two lines
+//     place within 0.75 FWHM. Where no two lines
 //     agree, one pair (its line alone in its region) shows the scale when,
 //     at its gains, two or more higher strong lines have their edge where
 //     the continuum drops, more steeply there than beside it (clear of the
 //     pair's line and its maximum); only if one pair does so is its
-//     maximum judged, with that pair's gain. The calibration's search
-//     does without.
+//     maximum judged, with that pair's gain. A peak on which two or more
+//     strong lines' bumps meet, at the gain one strong line's bump there
+//     implies and that the gains of a pair (even one alone, its maximum not
+//     the peak) allow within 10 %, is judged by the backscatter test above
+//     at that gain (backscatter_bumps.h). The calibration's search does
+//     without.
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed
 //     over it), FWHM = 2.3548 k s; the ROI is the position +- 1.5 FWHM

@@ -63,18 +63,23 @@ TEST(BackscatterWithEnergy, BumpTopIsNoPeakLinesOnItAre)
     ASSERT_LT(std::fabs(backscatterOf(609.31) - 186.2), sodiumIodide(1.5).fwhmKeV(186.2));
     for (const Case& c : cases) {
         const Detector d = sodiumIodide(c.gain);
+        int shown = 0; // runs whose bump top Peak Find reports without the energy
         for (uint32_t seed : c.seeds) {
             const Spectrum s = roomSpectrum(d, c.source, seed);
             const std::vector<double> found = peakFind(d, s, true);
             if (c.clearTo > c.clearFrom) {
-                EXPECT_TRUE(anyWithin(peakFind(d, s, false), c.clearFrom, c.clearTo))
-                    << c.name << ", seed " << seed << ": the fixture shows no bump without the energy";
+                shown += anyWithin(peakFind(d, s, false), c.clearFrom, c.clearTo) ? 1 : 0;
                 EXPECT_FALSE(anyWithin(found, c.clearFrom, c.clearTo)) << c.name << ", seed " << seed;
             }
             for (double e : c.lines)
                 EXPECT_TRUE(anyWithin(found, e - 0.5 * d.fwhmKeV(e), e + 0.5 * d.fwhmKeV(e)))
                     << c.name << ", seed " << seed << ": " << e << " keV not found";
         }
+        // The fixture shows the bump: without the energy the search reports
+        // it in some of the runs (in the others a Compton maximum shows the
+        // gain and the search places the bumps itself).
+        if (c.clearTo > c.clearFrom)
+            EXPECT_GT(shown, 0) << c.name << ": the fixture shows no bump without the energy";
     }
 }
 

@@ -1,0 +1,71 @@
+// Peak Find without a calibration in its record: where a strong line's
+// Compton maximum gives the gain roughly and the bumps of several strong
+// lines meet at that gain, the top of the bumps is no peak; real lines on
+// the bumps stay. Fixed scintillators, seeded.
+
+#include "platform/marnok/marnok.h"
+#include "platform/marnok/peak_find_record.h"
+#include "tests/platform/gamma_spectra.h"
+#include "tests/platform/peak_find_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace gammasim;
+
+// The energies (by the detector's truth) of the peaks that Peak Find
+// reports with no calibration in the record.
+std::vector<double> peakFindUncalibrated(const Detector& d, const Spectrum& s)
+{
+    peaktest::Search q;
+    q.channels = d.channels;
+    q.start = 5;
+    q.stop = d.channels - 6;
+    q.fwhm = 5;
+    std::vector<double> e;
+    for (double p : peaktest::positions(peaktest::find(s.counts, q)))
+        e.push_back(d.energyAt(p));
+    return e;
+}
+
+bool anyWithin(const std::vector<double>& found, double from, double to)
+{
+    return std::any_of(found.begin(), found.end(), [&](double e) { return e >= from && e <= to; });
+}
+
+struct Case {
+    const char* name;
+    Source source;
+    double gain; // keV per channel
+    std::vector<uint32_t> seeds;
+    double clearFrom, clearTo; // keV: the bumps' top, no peak there
+    std::vector<double> lines; // keV: each found within half its FWHM
+};
+
+// Th-232's 583, 911, 969 and 2614 keV lines put their bumps at 178-233 keV;
+// on the falling continuum below 238.63 keV their top was reported as a
+// peak of the detector's width at 188-192 keV in each of these runs. The
+// room's 186.2 keV line sits on the bumps of 583 and 609 keV and stays
+// (in seed 21 it is judged there and proves to be a line).
+TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
+{
+    const Case cases[] = {
+        {"Th-232 at 2.9 keV per channel", th232(), 2.9, {1, 2, 9, 12}, 180, 195, {238.63, 583.19, 2614.51}},
+        {"Th-232 at 1.5 keV per channel", th232(), 1.5, {1, 4, 5, 8}, 180, 195, {238.63, 583.19, 911.2}},
+        {"the room's 186.2 keV", naturalBackground(), 1.5, {4, 6, 21}, 0, 0, {186.2, 238.63, 351.93, 609.31}},
+    };
+    for (const Case& c : cases) {
+        const Detector d = sodiumIodide(c.gain);
+        for (uint32_t seed : c.seeds) {
+            const std::vector<double> found = peakFindUncalibrated(d, roomSpectrum(d, c.source, seed));
+            if (c.clearTo > c.clearFrom)
+                EXPECT_FALSE(anyWithin(found, c.clearFrom, c.clearTo)) << c.name << ", seed " << seed;
+            for (double e : c.lines)
+                EXPECT_TRUE(anyWithin(found, e - 0.5 * d.fwhmKeV(e), e + 0.5 * d.fwhmKeV(e)))
+                    << c.name << ", seed " << seed << ": " << e << " keV not found";
+        }
+    }
+}
+
+} // namespace
