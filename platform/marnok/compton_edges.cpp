@@ -471,15 +471,16 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     return shown;
 }
 
-void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
-                       std::vector<FittedRegion>& regions, const ShownMaximum* shown)
+EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                              const EnergyScale& energy, const std::vector<FittedRegion>& regions,
+                              const ShownMaximum* shown)
 {
     auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
+    EdgeDrops out;
     const std::vector<StrongLine> lines = strongLines(lo, hi, curve, energy, regions);
     if (lines.empty())
-        return;
+        return out;
 
-    std::vector<ComponentDrop> drops;
     for (std::size_t q = 0; q < regions.size(); ++q) {
         const FitResult& f = *regions[q].fit;
         if (!f.ok)
@@ -488,6 +489,9 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
             const FitComponent& c = f.components[i];
             if (shown && c.position != shown->position)
                 continue;
+            // Where a maximum may sit: below the edge, or a little above
+            // it where the light output is not proportional.
+            const double below = energy.at(c.position) < kProportionalFromKeV ? kDroppedBelowEdgeLow : kDroppedBelowEdge;
             bool judged = false, line = true;
             for (const StrongLine& l : lines) {
                 const double w = curve.at(l.edge);
@@ -504,14 +508,28 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
                     c.position < l.edge - kEdgeBelow * w || c.position > l.edge + kEdgeAbove * w)
                     continue;
                 judged = true;
-                line = line && beatsBreak(spectrum, lo, hi, regions, q, i, l.edge, w / kFwhmPerSigma, l.bump,
-                                          l.bump >= 0 ? sigmaAt(l.bump) : 0.0, !l.alone);
+                if (!beatsBreak(spectrum, lo, hi, regions, q, i, l.edge, w / kFwhmPerSigma, l.bump,
+                                l.bump >= 0 ? sigmaAt(l.bump) : 0.0, !l.alone)) {
+                    line = false;
+                    out.belowAnEdge = out.belowAnEdge || c.position <= l.edge - below * w;
+                }
             }
             if (judged && !line)
-                drops.push_back({q, i});
+                out.drops.push_back({q, i});
         }
     }
-    removeDropped(regions, std::move(drops));
+    return out;
+}
+
+bool EdgeDrops::bearOut() const
+{
+    return drops.empty() || belowAnEdge;
+}
+
+void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
+                       std::vector<FittedRegion>& regions, const ShownMaximum* shown)
+{
+    removeDropped(regions, judgeAtComptonEdges(spectrum, lo, hi, curve, energy, regions, shown).drops);
 }
 
 } // namespace marnok::detail

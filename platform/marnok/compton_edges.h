@@ -55,7 +55,10 @@
 //    it or weaker.
 // A peak that does not prove it is dropped; the others of its region keep
 // their fit. Everything is judged on the regions as they stand, before any
-// is dropped.
+// is dropped. With the record's calibration, the peaks are dropped only
+// where the spectrum bears the calibration out (scaleShowsAnEdge, and
+// EdgeDrops::bearOut: a maximum lies below its edge); else the search
+// takes it as none.
 // Without a calibration (or with one that does not rise over the whole
 // window, taken as none) the strong lines' own maxima may show the scale.
 // With the offset small against a strong line's energy E, its edge lies at
@@ -144,6 +147,7 @@ constexpr int kScaleLines = 2;
 constexpr double kScaleAgree = 0.05, kShownApart = 1.5, kShownEdgeSpread = 0.75;
 constexpr double kSteepNear = 0.25, kSteepFar = 1.0, kSteepAside = 1.5;
 constexpr int kAgreeingLines = 2;
+constexpr double kDroppedBelowEdge = 0.1, kDroppedBelowEdgeLow = -0.4, kProportionalFromKeV = 300.0;
 // The margin a further component of a region needs.
 constexpr double kEdgeLineOverBreak = kAddDeviance;
 
@@ -242,6 +246,27 @@ struct ShownScale {
 };
 ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                            const std::vector<FittedRegion>& regions);
+
+// The peaks that sit at a strong line's Compton edge and do not prove to be
+// lines (above), and whether one of them sits where a maximum may: at least
+// kDroppedBelowEdge of the curve's FWHM below an edge it failed at, or at
+// most -kDroppedBelowEdgeLow above it when the scale puts the peak below
+// kProportionalFromKeV (a scintillator's light output is not proportional
+// to the energy there, and a calibration fitted over the higher lines puts
+// the low edges off by a few tenths of a FWHM: the 344 keV line's maximum
+// at about 200 keV shows 0.1-0.3 FWHM above the edge so placed).
+struct EdgeDrops {
+    std::vector<ComponentDrop> drops;
+    bool belowAnEdge = false;
+    // Whether the drops bear the scale out: none, or one below its edge. A
+    // Compton maximum lies below its edge; a peak the scale would drop at
+    // an edge it sits on or above is a line the scale put there wrongly
+    // (Th-232's 463 keV on the 583 keV line's edge at 1.6 times the gain).
+    bool bearOut() const;
+};
+EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                              const EnergyScale& energy, const std::vector<FittedRegion>& regions,
+                              const ShownMaximum* shown = nullptr);
 
 // Drops the peaks that sit at a strong line's Compton edge and do not prove
 // to be lines (above); lo..hi the search window. Nothing is done unless the

@@ -1547,8 +1547,17 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         std::vector<FittedRegion> fitted;
         for (Region& r : regions)
             fitted.push_back({&r.fit, r.spec});
-        if (risesOver(energy, lo, hi) && scaleShowsAnEdge(spectrum, lo, hi, curve, energy, fitted)) {
-            dropAtComptonEdges(spectrum, lo, hi, curve, energy, fitted);
+        // The record's calibration, where the spectrum bears it out: the
+        // continuum drops at an edge it places, and what it would drop
+        // there sits where a Compton maximum may.
+        bool byRecord = risesOver(energy, lo, hi) && scaleShowsAnEdge(spectrum, lo, hi, curve, energy, fitted);
+        EdgeDrops atEdges;
+        if (byRecord) {
+            atEdges = judgeAtComptonEdges(spectrum, lo, hi, curve, energy, fitted);
+            byRecord = atEdges.bearOut();
+        }
+        if (byRecord) {
+            removeDropped(fitted, std::move(atEdges.drops));
             dropAtBackscatter(spectrum, lo, hi, curve, energy, fitted);
         } else {
             const ShownScale shown = scaleFromMaxima(spectrum, lo, hi, curve, fitted);

@@ -273,7 +273,9 @@
 //     With the energy known (Peak Find's record holds a calibration that
 //     rises over the window and that the spectrum bears out: the continuum
 //     drops at the Compton edge it places for at least one strong line
-//     below, compton_edges.h; else it is taken as none), physics places
+//     below, and of the peaks it would drop there, if any, one sits where a
+//     Compton maximum may, below its edge, compton_edges.h; else it is
+//     taken as none), physics places
 //     each strong line's Compton edge, Ec = E / (1 + 511 keV / (2 E)),
 //     where a scintillator's continuum peaks just below it
 //     (compton_edges.h). A strong line: net /

@@ -1,8 +1,10 @@
 // Peak Find with a calibration in the record that is wrong for the spectrum
-// (a slot never calibrated keeps 0.5 keV per channel): the Compton-edge and
-// backscatter rules would place the strong lines' edges onto weak real
-// lines and drop them. Where the continuum drops at none of the edges the
-// scale places, the scale is not used for them, and the lines stay.
+// (a slot never calibrated keeps 0.5 keV per channel; a calibration made at
+// another gain): the Compton-edge and backscatter rules would place the
+// strong lines' edges onto weak real lines and drop them. Where the
+// continuum drops at none of the edges the scale places, or where every
+// peak the scale would drop sits on or above its edge (no Compton maximum
+// does), the scale is not used for them, and the lines stay.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -20,30 +22,41 @@ using namespace gammasim;
 
 TEST(ComptonEdgeWrongScale, WeakLinesStayWhereTheSpectrumDoesNotBearTheScaleOut)
 {
-    // Germanium spectra of known truth that lost the line with the scale
-    // given, and kept it without a calibration.
+    // Spectra of known truth that lost the line with the scale given, and
+    // kept it without a calibration.
     const struct {
         const char* what;
+        Kind kind;
+        int channels;
         Source (*source)();
         double top;     // keV at the detector's last channel, about
         uint32_t seed;
         double factor;  // on the true gain and offset; 0: the never-calibrated 0.5 keV/ch
         double line;    // keV
     } cases[] = {
-        {"room background, 0.5 keV/ch: annihilation", &naturalBackground, 2614.51, 20, 0, 511.0},
-        {"room background, 0.6 x the gain: Pb K-beta X-ray", &naturalBackground, 2614.51, 1, 0.6, 84.9},
+        {"Ge, room background, 0.5 keV/ch: annihilation", Kind::Germanium, 8192, &naturalBackground, 2614.51, 20, 0,
+         511.0},
+        {"Ge, room background, 0.6 x the gain: Pb K-beta X-ray", Kind::Germanium, 8192, &naturalBackground, 2614.51,
+         1, 0.6, 84.9},
+        // 583.19 keV's edge placed on the line, where no maximum lies.
+        {"NaI 2048, Th-232, 1.6 x the gain: 463 keV", Kind::Scintillation, 2048, &th232, 2614.51, 58, 1.6, 463.0},
+        {"NaI 1024, Th-232, 1.6 x the gain: 463 keV", Kind::Scintillation, 1024, &th232, 2614.51, 52, 1.6, 463.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::mt19937 g(c.seed * 31u + 17u);
-        const Detector d = randomDetector(Kind::Germanium, 8192, c.top, g);
-        Builder b(d);
-        b.source(c.source(), 2e4);
-        b.background(30 * d.gain, 0.5 * d.gain);
-        const Spectrum s = b.count(c.seed);
+        const Detector d = randomDetector(c.kind, c.channels, c.top, g);
+        Spectrum s;
+        if (c.kind == Kind::Germanium) {
+            Builder b(d);
+            b.source(c.source(), 2e4);
+            b.background(30 * d.gain, 0.5 * d.gain);
+            s = b.count(c.seed);
+        } else {
+            s = roomSpectrum(d, c.source(), c.seed);
+        }
 
-        const peaktest::Search q = peaktest::wholeSpectrum(d.channels);
-        marnok::PeakFindRecord in = peaktest::recordFor(q);
+        marnok::PeakFindRecord in = peaktest::recordFor(peaktest::wholeSpectrum(d.channels));
         in.coefA = 0;
         in.coefB = float(c.factor > 0 ? c.factor * d.gain : 0.5);
         in.coefC = float(c.factor > 0 ? c.factor * d.offset : 0);
