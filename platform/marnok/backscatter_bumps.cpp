@@ -151,7 +151,9 @@ void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
                     return p.maximum != c.position && g >= p.from * (1 - kBumpGainSlack) &&
                            g <= p.to * (1 + kBumpGainSlack);
                 });
-                if (!allowed)
+                // A pair of two real lines allows a gain a few times off:
+                // the strong lines' edges must drop where it puts them.
+                if (!allowed || edgesShownAt(spectrum, lo, hi, curve, regions, g, c.position) < kBumpEdgesShown)
                     continue;
                 const std::vector<StrongLine> lines = strongLines(lo, hi, curve, EnergyScale{0, g, 0}, regions);
                 const auto piled = std::count_if(lines.begin(), lines.end(),

@@ -59,6 +59,11 @@
 //    pairs of the shown scale's search, also where no scale is shown; a
 //    pair whose maximum is the peak itself does not count, or the weak
 //    X-ray a coincidence pairs with a line would place its own gain);
+//  - at that gain kBumpEdgesShown or more clean strong lines above the
+//    peak have their Compton edge where the continuum drops, and drops
+//    more steeply than beside it (compton_edges.h `edgesShownAt`): a pair
+//    of two real lines (583 keV and 463 keV, taken for its maximum) allows
+//    a gain twice too high, which made the 87 keV X-ray a meeting place;
 //  - at that gain kBumpsPiled or more strong lines' bumps judge it (each
 //    clear below its edge, within kBumpNear of its place, the line
 //    kBumpLineStronger times the peak or more).
@@ -79,9 +84,10 @@ namespace marnok::detail {
 
 constexpr double kBumpNear = 1.0, kBumpLineStronger = kEdgeLineStronger;
 constexpr int kBumpRefits = 3;
-// Without the energy: how many strong lines' bumps must meet on a peak, and
-// how far beyond a pair's gains their gain may lie.
-constexpr int kBumpsPiled = 2;
+// Without the energy: how many strong lines' bumps must meet on a peak, how
+// many strong lines' edges must drop where their gain puts them, and how far
+// beyond a pair's gains that gain may lie.
+constexpr int kBumpsPiled = 2, kBumpEdgesShown = 1;
 constexpr double kBumpGainSlack = 0.1;
 // The margin a further component of a region needs.
 constexpr double kBumpLineOverBump = kAddDeviance;
@@ -94,7 +100,8 @@ void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
 
 // Without the energy: drops the peaks on which kBumpsPiled strong lines'
 // bumps meet at a gain that a pair of the shown scale's search allows
-// (compton_edges.h), and that do not prove to be lines there (above).
+// (compton_edges.h) and the strong lines' edges bear out, and that do not
+// prove to be lines there (above).
 void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const ShownScale& shown,
                       std::vector<FittedRegion>& regions);
 

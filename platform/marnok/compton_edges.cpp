@@ -177,6 +177,22 @@ bool steepestAt(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
 
 } // namespace
 
+int edgesShownAt(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                 const std::vector<FittedRegion>& regions, double gain, double above)
+{
+    int shown = 0;
+    for (const StrongLine& l : strongLines(lo, hi, curve, EnergyScale{0, gain, 0}, regions)) {
+        if (!l.clean || l.position <= above)
+            continue;
+        const double w = curve.at(l.edge);
+        if (l.position - l.edge < kShownApart * w || l.edge - (kSteepAside + kSteepFar) * w <= above)
+            continue;
+        if (dropsAt(spectrum, lo, hi, regions, l.edge, w) && steepestAt(spectrum, lo, hi, regions, l.edge, w))
+            ++shown;
+    }
+    return shown;
+}
+
 FitSpec windowOf(double from, double to, int lo, int hi, double sigma, const FitSpec& like)
 {
     const FitSpec around = regionAround(from, to, lo, hi, sigma);

@@ -244,6 +244,14 @@ struct ShownScale {
     };
     std::vector<Pair> pairs;
 };
+// How many clean strong lines above channel `above` have their Compton edge,
+// at the gain E = g ch, where the continuum drops, and drops more steeply
+// than beside it (the test a single pair's scale passes, above); a line
+// whose edge lies within kShownApart of its FWHM below it, or within
+// kSteepAside + kSteepFar widths above `above`, does not count.
+int edgesShownAt(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                 const std::vector<FittedRegion>& regions, double gain, double above);
+
 ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                            const std::vector<FittedRegion>& regions);
 

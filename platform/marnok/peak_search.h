@@ -318,8 +318,9 @@
 //     maximum judged, with that pair's gain. A peak on which two or more
 //     strong lines' bumps meet, at the gain one strong line's bump there
 //     implies and that the gains of a pair (even one alone, its maximum not
-//     the peak) allow within 10 %, is judged by the backscatter test above
-//     at that gain (backscatter_bumps.h). The calibration's search does
+//     the peak) allow within 10 %, and at which a clean strong line above it
+//     has its edge where the continuum drops most steeply, is judged by the
+//     backscatter test above at that gain (backscatter_bumps.h). The calibration's search does
 //     without.
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed

@@ -45,14 +45,14 @@ struct Case {
 
 // Th-232's 583, 911, 969 and 2614 keV lines put their bumps at 178-233 keV;
 // on the falling continuum below 238.63 keV their top was reported as a
-// peak of the detector's width at 188-192 keV in each of these runs. The
+// peak of the detector's width at 187-191 keV in each of these runs. The
 // room's 186.2 keV line sits on the bumps of 583 and 609 keV and stays
 // (in seed 21 it is judged there and proves to be a line).
 TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
 {
     const Case cases[] = {
         {"Th-232 at 2.9 keV per channel", th232(), 2.9, {1, 2, 9, 12}, 180, 195, {238.63, 583.19, 2614.51}},
-        {"Th-232 at 1.5 keV per channel", th232(), 1.5, {1, 4, 5, 8}, 180, 195, {238.63, 583.19, 911.2}},
+        {"Th-232 at 2.2 keV per channel", th232(), 2.2, {8, 11, 19, 20}, 180, 195, {238.63, 583.19, 2614.51}},
         {"the room's 186.2 keV", naturalBackground(), 1.5, {4, 6, 21}, 0, 0, {186.2, 238.63, 351.93, 609.31}},
     };
     for (const Case& c : cases) {

@@ -608,12 +608,15 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // a bump's top beside its neighbour (175 keV uncalibrated, 197 keV after
 // Auto Calib: 50 to 51 and 2 to 3).
 // Without the energy, a peak where the bumps of two or more strong lines
-// meet, at a gain that one strong line's Compton maximum allows, must fit
-// better than a bump as well: Th-232's bumps fall from 51 to 28 (2048
-// channels) and 30 to 23 (1024), Eu-152's maxima on the bumps from 36 to 34
-// and 18 to 17, the background's from 83 to 82; other false peaks of
-// Eu-152 1024 from 9 to 8. Where no strong line's maximum was found,
-// nothing places the bumps and they stay.
+// meet, at a gain that one strong line's Compton maximum allows and that
+// puts a strong line's edge where the continuum drops, must fit better
+// than a bump as well: Th-232's bumps fall from 51 to 29 (2048 channels)
+// and 30 to 24 (1024), Eu-152's maxima on the bumps from 36 to 33 and 18
+// to 17 (and other false peaks of Eu-152 2048 from 7 to 6), the
+// background's from 83 to 82. Where no strong line's maximum was found,
+// nothing places the bumps and they stay. (Without the edge test Th-232
+// kept one bump fewer each, but the 87 keV X-ray of one run went with a
+// gain twice too high.)
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -624,14 +627,14 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {4, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {51, 28, 1, 2}, {3, 3, 1, 1}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {34, 0, 3, 7}, {3, 0, 3, 3}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {51, 29, 1, 2}, {3, 3, 1, 1}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {33, 0, 3, 6}, {3, 0, 3, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {82, 5, 0, 29}, {7, 4, 0, 18}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {3, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {39, 23, 4, 2}, {7, 4, 0, 2}},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 8}, {4, 0, 2, 7}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {39, 24, 4, 2}, {7, 4, 0, 2}},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 9}, {4, 0, 2, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {72, 0, 0, 16}, {14, 0, 0, 15}},
 };
 
