@@ -78,7 +78,11 @@ bool bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found
     // The detector's width, not the edge's own spread, must smear it.
     if (curve.at(edges[0]) * first.gain < kTieEdgeWidthShare * (first.gain * edges[0] + first.offset))
         return false;
+    // The edges must lie apart by more than the drop a continuum shows is
+    // displaced from its edge (its rise towards it, scatter beyond it).
     const double sigma = curve.at(0.5 * (edges[0] + edges[1])) / kFwhmPerSigma;
+    if (std::fabs(edges[1] - edges[0]) < kTieEdgeApart * sigma)
+        return false;
     const int a = std::max(lo, int(std::floor(std::min(edges[0], edges[1]) - kTieEdgeWindow * sigma)));
     const int b = std::min(hi, int(std::ceil(std::max(edges[0], edges[1]) + kTieEdgeWindow * sigma)));
     if (!clearWindow(found, *judged, both, a, b))
@@ -98,8 +102,11 @@ bool bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found
         const FitResult f = fitPeaks(spectrum, with, {});
         if (!f.ok)
             return false;
-        // The continuum must drop where the first scale puts the edge.
-        if (k == 0 && !(f.steps.front().height > 0 && none.deviance - f.deviance >= kAddDeviance))
+        // The continuum must drop where the first scale puts the edge, and
+        // that model must describe the window (a line the search did not
+        // find there makes a drop on its flank).
+        if (k == 0 && !(f.steps.front().height > 0 && none.deviance - f.deviance >= kAddDeviance &&
+                        f.deviance <= kEdgeMemberFit * (b - a + 1)))
             return false;
         deviance[k] = f.deviance;
     }

@@ -21,6 +21,11 @@
 //    10 %; a germanium crystal's edge is as wide as the electrons' binding
 //    makes it, a percent or two, not its resolution, and a break of the
 //    detector's width does not describe it);
+//  - the two edges lie kTieEdgeApart of the curve's standard deviation or
+//    more apart: the drop a continuum shows lies at or a little above its
+//    edge (its rise towards the edge, scatter beyond it), and two places
+//    closer than that are not told apart by it (the room's 1460 keV line
+//    under two scales 0.2 widths apart: the higher was borne out, wrongly);
 //  - the window runs from the lower edge less kTieEdgeWindow standard
 //    deviations of the curve to the higher plus as many, and is clear: no
 //    peak found inside it or within three of its widths, and no edge that
@@ -30,8 +35,10 @@
 //    fit.h: a step and a ramp below it, both free, smeared by the curve's
 //    width) at the edge each scale places: the first scale's break is a
 //    drop (the continuum higher below) that lowers the deviance of the line
-//    alone by kAddDeviance or more, and the other scale's model fits worse
-//    by kTieEdgeMargin or more (both have the same free parameters);
+//    alone by kAddDeviance or more and describes the window (deviance
+//    kEdgeMemberFit per channel or less: a line the search did not find
+//    there makes a drop on its flank), and the other scale's model fits
+//    worse by kTieEdgeMargin or more (both have the same free parameters);
 //  - and the counts put the drop nearer the first scale's edge themselves:
 //    a step of the curve's width with its place free, on the straight line,
 //    lies nearer it than the other's by kTieEdgeNearer of their distance
@@ -41,12 +48,16 @@
 // Anything else is no evidence, and the calibration keeps refusing.
 // Measured on the realistic Ba-133 spectra (400 seeds each of 1024 and 2048
 // channels, with the right scale and the +50 keV one): the free step lies
-// 3-6 keV above the right edge in 90 % of runs (-4.5 .. +6.7 keV in all),
-// the other scale's edge 6.4-7.3 keV below it; the right scale is borne
-// out in 78-83 % of the runs and the other in none. The drop a continuum
-// shows lies at or a little above Ec (its rise towards the edge, scatter
-// beyond it), so a rival whose edge lies just above the right one's is
-// the harder case; the margins ask for the drop clearly nearer.
+// 3-6 keV above the right edge in 90 % of runs (-4.5 .. +6.7 keV in all,
+// 0.25-0.7 of a standard deviation), the other scale's edge 6.4-7.3 keV
+// below it; the right scale is borne out in 78-83 % of the runs and the
+// other in none. Over every realistic case and 400 seeds, the four
+// best-scoring other lines of each calibration were none borne out
+// against a right one. Germanium spectra are not judged (the detector's
+// width at an edge is far below the edge's own spread). The limit: a rival whose edge lies above
+// the right one's by less than the drop's displacement (about 0.4-0.7 of
+// a standard deviation) could be borne out against it; no such rival
+// scores within the margin in the tested sources.
 
 #include "platform/marnok/peak_search.h"
 
@@ -60,6 +71,7 @@ constexpr double kTieEdgeWindow = 3.0;
 constexpr double kTieEdgeWidthShare = 0.05;
 constexpr double kTieEdgeMargin = 16.0;
 constexpr double kTieEdgeNearer = 0.5;
+constexpr double kTieEdgeApart = 0.4;
 
 // E = gain ch + offset.
 struct LineScale {
