@@ -78,10 +78,6 @@ double bumpMargin(const int32_t* spectrum, int lo, int hi, const std::vector<Fit
     return out.deviance - with.deviance;
 }
 
-} // namespace
-
-namespace {
-
 // Whether a strong line's bump judges component c: it lies clear below the
 // line's edge, the line holds kBumpLineStronger times c's net or more, and
 // c lies within kBumpNear of the curve's FWHM of it.

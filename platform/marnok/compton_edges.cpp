@@ -444,8 +444,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     ShownScale none;
     for (const Span& sp : spans)
         none.pairs.push_back({sp.from, sp.to, sp.maximum});
-    if (best < kScaleLines)
-    {
+    if (best < kScaleLines) {
         if (best != 1)
             return none;
         ShownScale one = shownByOneLine(spectrum, lo, hi, curve, regions, spans, cleanLines);
