@@ -307,44 +307,50 @@ struct CleanLine {
     bool alone;
 };
 
-// The scale shown where one strong line's maxima are all there is
-// (compton_edges.h): of its pairs (the line standing alone), the one whose
-// gains place the edges of kAgreeingLines higher clean strong lines where
-// the continuum drops, and drops more steeply than to either side.
+// The scale shown where no two strong lines' maxima agree (compton_edges.h):
+// of the pairs whose line stands alone, the only one whose gains place the
+// edges of kAgreeingLines other clean strong lines where the continuum
+// drops, and drops more steeply than to either side; one of those lines
+// must lie above the pair's.
 ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                           const std::vector<FittedRegion>& regions, const std::vector<Span>& spans,
                           const std::vector<CleanLine>& lines)
 {
     const Span* agreed = nullptr;
+    bool agreedAbove = false;
     for (const Span& sp : spans) {
         const CleanLine& maker = lines[sp.line];
         if (!maker.alone)
             continue;
         const double g = 0.5 * (sp.from + sp.to);
-        int agreeing = 0;
+        int agreeing = 0, above = 0;
         for (const CleanLine& other : lines) {
             const double x = other.position;
-            if (x <= maker.position)
+            if (x == maker.position || g * x < kPairLeastKeV)
                 continue;
             auto edgeAt = [&](double gain) { return comptonEdgeKeV(gain * x) / gain; };
             const double edge = edgeAt(g), w = curve.at(edge);
-            // Clear of the maker (its own edge lies below it) and of the
+            // A line of kPairLeastKeV or more at that gain; its edge clear
+            // of the pair's line (whose own edge lies below it) and of the
             // maximum, placed alike by all the pair's gains, and not on the
             // other line.
-            if (edge - (kSteepAside + kSteepFar) * w <= maker.position ||
+            if ((x > maker.position && edge - (kSteepAside + kSteepFar) * w <= maker.position) ||
                 std::fabs(edge - sp.maximum) < kDropFar * w ||
                 std::fabs(edgeAt(sp.to) - edgeAt(sp.from)) > kShownEdgeSpread * w || x - edge < kShownApart * w)
                 continue;
-            if (dropsAt(spectrum, lo, hi, regions, edge, w) && steepestAt(spectrum, lo, hi, regions, edge, w))
+            if (dropsAt(spectrum, lo, hi, regions, edge, w) && steepestAt(spectrum, lo, hi, regions, edge, w)) {
                 ++agreeing;
+                above += int(x > maker.position);
+            }
         }
         if (agreeing < kAgreeingLines)
             continue;
         if (agreed)
             return {}; // two pairs agree: ambiguous
         agreed = &sp;
+        agreedAbove = above > 0;
     }
-    if (!agreed)
+    if (!agreed || !agreedAbove)
         return {};
     ShownScale shown;
     shown.energy.b = 0.5 * (agreed->from + agreed->to);

@@ -95,28 +95,35 @@
 //    gate where the strong lines' bumps may meet.
 //  - Where no two strong lines agree on a gain (most Th-232 and Eu-152
 //    spectra: 238.63 or 344.28 keV shows its maximum, the lines above it
-//    none), one pair may still show the scale when the lines above agree
-//    without a maximum: its line stands alone in its region, and at the
-//    middle of its gains kAgreeingLines or more higher clean strong lines
-//    have their edge where the continuum drops (as for a pair) and drops
-//    more steeply than kSteepAside of the curve's FWHM to either side (its
+//    none; the background's 1460.82 keV), one pair may still show the
+//    scale when other lines agree without a maximum: its line stands alone
+//    in its region, and at the middle of its gains kAgreeingLines or more
+//    other clean strong lines (of kPairLeastKeV or more at that gain) have
+//    their edge where the continuum drops (as for a pair) and drops more
+//    steeply than kSteepAside of the curve's FWHM to either side (its
 //    level kSteepNear .. kSteepFar widths below less that as far above, by
 //    kDropErrors of its error; a continuum falls almost everywhere, an
-//    edge only there). Each such edge must lie (kSteepAside + kSteepFar)
-//    widths or more above the pair's line (that line's own edge lies below
-//    it, and a scale a few times off put a higher line's edge on it),
-//    kDropFar widths or more from the maximum, within kShownEdgeSpread
-//    over the pair's gains and kShownApart below its own line. One line
-//    agreeing is not enough: a real strong edge elsewhere (344.28 keV's
-//    beneath a scale 4.4 times too high, 2614.51 keV's, which moves little
-//    with the gain, beneath one 0.66 times too low) agreed with pairs made
-//    of real lines (1120.29 keV below 1460.82, the lead X-rays). Two pairs
-//    that so agree are ambiguous: nothing. The pair's maximum is judged as
-//    above, with the middle of its gains, at the edges placed within
-//    kShownEdgeSpread over them (its own line's); the scale is refused
-//    where it puts a strong line's edge within kShownApart below the line.
+//    edge only there). A higher line's edge must lie (kSteepAside +
+//    kSteepFar) widths or more above the pair's line (that line's own edge
+//    lies below it, and a scale a few times off put a higher line's edge
+//    on it); every such edge kDropFar widths or more from the maximum,
+//    within kShownEdgeSpread over the pair's gains and kShownApart below
+//    its own line. One line agreeing is not enough: a real strong edge
+//    elsewhere (344.28 keV's beneath a scale 4.4 times too high, 2614.51
+//    keV's, which moves little with the gain, beneath one 0.66 times too
+//    low) agreed with pairs made of real lines (1120.29 keV below 1460.82
+//    keV, the lead X-rays). Two pairs that so agree are ambiguous: nothing
+//    (the room's 2614.51 keV maximum, agreed by 609 and 1460.82 keV below
+//    it, beside 1120.29 keV taken for 1460.82 keV's at 0.64 times the
+//    gain). The one pair that agrees shows the scale only where a line
+//    higher than its own is among those agreeing: lines below alone agreed
+//    with wrong scales (Eu-152's X-rays and 121.78 keV beneath 244.7 keV's
+//    pair at 5 times the gain). Its maximum is judged as above, with the
+//    middle of its gains, at the edges placed within kShownEdgeSpread over
+//    them (its own line's); the scale is refused where it puts a strong
+//    line's edge within kShownApart below the line.
 // A spectrum where one strong line, or none, shows its maximum and nothing
-// above agrees (Cs-137, Co-60, most germanium spectra) infers nothing and is
+// else agrees (Cs-137, Co-60, most germanium spectra) infers nothing and is
 // searched as before. A wrong scale costs no line by its pairs alone: the
 // judged peak must still fail the break test at that scale's edge.
 // A peak at the backscatter place E - Ec away from the edge (180-250 keV

@@ -61,33 +61,46 @@ bool foundNear(const Detector& d, const std::vector<double>& found, double e)
     return false;
 }
 
-// Th-232: only 238.63 keV shows its maximum (~110 keV); the edges of 583,
-// 911 and 2614 keV drop where its scale puts them. These runs reported the
-// maximum before.
-TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereTheEdgesAboveAgree)
+// One line shows its maximum, and the edges of other strong lines, one of
+// them higher, drop where its scale puts them: Th-232's 238.63 keV (~110 keV;
+// 583, 911 and 2614 keV agree) and the room's 1460.82 keV (~1215 keV; 2614
+// and 609 keV agree). These runs reported the maximum before.
+TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereOtherEdgesAgree)
 {
     const struct {
-        double gain; // keV per channel
-        std::vector<uint32_t> seeds;
-    } runs[] = {{2.0, {8, 9}}, {2.8, {1, 4}}, {3.5, {1, 9}}};
-    for (const auto& r : runs) {
-        const Detector d = sodiumIodide(r.gain);
-        for (uint32_t seed : r.seeds) {
-            const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, th232(), seed));
-            for (double p : found)
-                EXPECT_FALSE(d.energyAt(p) >= 100 && d.energyAt(p) <= 125)
-                    << r.gain << " keV/ch, seed " << seed << ": a peak at " << d.energyAt(p) << " keV";
-            for (double e : {238.63, 338.3, 583.19, 911.2, 968.97, 2614.51})
-                EXPECT_TRUE(foundNear(d, found, e)) << r.gain << " keV/ch, seed " << seed << ": " << e << " keV not found";
+        const char* name;
+        Source (*source)();
+        double from, to; // keV, the maximum
+        std::vector<double> lines;
+        std::vector<std::pair<double, std::vector<uint32_t>>> runs; // keV per channel, seeds
+    } cases[] = {
+        {"Th-232", &th232, 100, 125, {238.63, 338.3, 583.19, 911.2, 968.97, 2614.51},
+         {{2.0, {8, 9}}, {2.8, {1, 4}}, {3.5, {1, 9}}}},
+        {"room", &naturalBackground, 1170, 1250,
+         {238.63, 351.93, 609.31, 911.2, 968.97, 1120.29, 1460.82, 1764.49, 2614.51},
+         {{1.5, {1, 2, 3}}, {2.8, {21, 25}}}},
+    };
+    for (const auto& c : cases)
+        for (const auto& [gain, seeds] : c.runs) {
+            const Detector d = sodiumIodide(gain);
+            for (uint32_t seed : seeds) {
+                const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, c.source(), seed));
+                for (double p : found)
+                    EXPECT_FALSE(d.energyAt(p) >= c.from && d.energyAt(p) <= c.to)
+                        << c.name << ", " << gain << " keV/ch, seed " << seed << ": a peak at " << d.energyAt(p) << " keV";
+                for (double e : c.lines)
+                    EXPECT_TRUE(foundNear(d, found, e))
+                        << c.name << ", " << gain << " keV/ch, seed " << seed << ": " << e << " keV not found";
+            }
         }
-    }
 }
 
 // The room: 1460.82 keV with a real line below it (968.97 or 1120.29 keV)
-// implies a scale about a third of the true one, and 2614.51 keV's edge
-// (which moves little with the scale) or 1460.82 keV's own lies where that
-// scale puts a higher line's edge. One line agreeing is no scale: the line
-// stays.
+// implies a scale a half to a third of the true one, and 2614.51 keV's edge
+// (which moves little with the scale), 1460.82 keV's own or 352 keV's lies
+// where that scale puts another line's edge. One line agreeing is not
+// enough, and where the true scale is shown as well (2614.51 keV's maximum,
+// with lines below it agreeing) the two are ambiguous: the line stays.
 TEST(ComptonEdgeWithoutEnergy, ARealLineBelowAStrongOneStaysWhereOneEdgeAgrees)
 {
     const struct {

@@ -561,13 +561,13 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // (Ba-133, Eu-152 at 1024 channels, the single-line sources, germanium),
 // and the maxima of lines below about 400 keV lie where the scale's
 // spread moves their edge too far to judge (238.63, 344.28, 352 keV).
-// Where one line alone shows its maximum, the edges of two or more higher
-// strong lines, dropping most steeply where its scale puts them, agree on
-// that scale: Th-232's 238.63 keV and Eu-152's 344.28 keV maxima go, from
-// 89 to 51 and 49 to 39 (Th-232), 45 to 36 and 21 to 18 (Eu-152; other false
-// peaks at 2048 channels 8 to 7). The background's 1460.82 keV has one such
-// line above it (2614.51 keV), and one is not enough (it agreed as well with
-// pairs of real lines), so the background is unchanged.
+// Where one line alone shows its maximum, the edges of two or more other
+// strong lines (one of them higher), dropping most steeply where its scale
+// puts them, agree on that scale: Th-232's 238.63 keV and Eu-152's 344.28
+// keV maxima go, from 89 to 51 and 49 to 39 (Th-232), 45 to 36 and 21 to 18
+// (Eu-152; other false peaks at 2048 channels 8 to 7); with lines below the
+// maximum's line counted too (one above it still needed), the background's
+// 1460.82 keV maxima, from 82 to 59 and 72 to 58.
 // After Auto Calib (the table a user takes, the program's parameters) Peak
 // Find knows the energy and places each strong line's Compton edge: a peak
 // there must fit better than a break of the continuum. Auto Calib refuses
@@ -629,13 +629,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {4, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {51, 29, 1, 2}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {33, 0, 3, 6}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {82, 5, 0, 29}, {7, 4, 0, 18}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {59, 5, 0, 29}, {7, 4, 0, 18}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {3, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {39, 24, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 9}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {72, 0, 0, 16}, {14, 0, 0, 15}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {58, 0, 0, 16}, {14, 0, 0, 15}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
