@@ -5,35 +5,13 @@
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
-#include "tests/platform/gamma_spectra.h"
-#include "tests/platform/peak_find_fixture.h"
+#include "tests/platform/found_energies.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace gammasim;
-
-// The energies of the peaks Peak Find reports, with or without the
-// detector's own scale in the record.
-std::vector<double> peakFind(const Detector& d, const Spectrum& s, bool calibrated)
-{
-    const peaktest::Search q = peaktest::wholeSpectrum(d.channels);
-    marnok::PeakFindRecord r = peaktest::recordFor(q);
-    if (calibrated) {
-        r.coefB = float(d.gain);
-        r.coefC = float(d.offset);
-    }
-    std::vector<double> e;
-    for (double p : peaktest::positions(peaktest::find(s.counts, r)))
-        e.push_back(d.energyAt(p));
-    return e;
-}
-
-bool anyWithin(const std::vector<double>& found, double from, double to)
-{
-    return std::any_of(found.begin(), found.end(), [&](double e) { return e >= from && e <= to; });
-}
 
 // A line's backscatter place, E - Ec = E / (1 + 2 E / 511 keV).
 double backscatterOf(double e) { return e / (1 + 2 * e / kElectronKeV); }
@@ -66,13 +44,13 @@ TEST(BackscatterWithEnergy, BumpTopIsNoPeakLinesOnItAre)
         int shown = 0; // runs whose bump top Peak Find reports without the energy
         for (uint32_t seed : c.seeds) {
             const Spectrum s = roomSpectrum(d, c.source, seed);
-            const std::vector<double> found = peakFind(d, s, true);
+            const std::vector<double> found = peaktest::energiesFound(d, s, true);
             if (c.clearTo > c.clearFrom) {
-                shown += anyWithin(peakFind(d, s, false), c.clearFrom, c.clearTo) ? 1 : 0;
-                EXPECT_FALSE(anyWithin(found, c.clearFrom, c.clearTo)) << c.name << ", seed " << seed;
+                shown += peaktest::anyWithin(peaktest::energiesFound(d, s), c.clearFrom, c.clearTo) ? 1 : 0;
+                EXPECT_FALSE(peaktest::anyWithin(found, c.clearFrom, c.clearTo)) << c.name << ", seed " << seed;
             }
             for (double e : c.lines)
-                EXPECT_TRUE(anyWithin(found, e - 0.5 * d.fwhmKeV(e), e + 0.5 * d.fwhmKeV(e)))
+                EXPECT_TRUE(peaktest::anyWithin(found, e - 0.5 * d.fwhmKeV(e), e + 0.5 * d.fwhmKeV(e)))
                     << c.name << ", seed " << seed << ": " << e << " keV not found";
         }
         // The fixture shows the bump: without the energy the search reports

@@ -5,34 +5,13 @@
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
-#include "tests/platform/gamma_spectra.h"
-#include "tests/platform/peak_find_fixture.h"
+#include "tests/platform/found_energies.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace gammasim;
-
-// The energies (by the detector's truth) of the peaks that Peak Find
-// reports with no calibration in the record.
-std::vector<double> peakFindUncalibrated(const Detector& d, const Spectrum& s)
-{
-    peaktest::Search q;
-    q.channels = d.channels;
-    q.start = 5;
-    q.stop = d.channels - 6;
-    q.fwhm = 5;
-    std::vector<double> e;
-    for (double p : peaktest::positions(peaktest::find(s.counts, q)))
-        e.push_back(d.energyAt(p));
-    return e;
-}
-
-bool anyWithin(const std::vector<double>& found, double from, double to)
-{
-    return std::any_of(found.begin(), found.end(), [&](double e) { return e >= from && e <= to; });
-}
 
 struct Case {
     const char* name;
@@ -58,11 +37,11 @@ TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
     for (const Case& c : cases) {
         const Detector d = sodiumIodide(c.gain);
         for (uint32_t seed : c.seeds) {
-            const std::vector<double> found = peakFindUncalibrated(d, roomSpectrum(d, c.source, seed));
+            const std::vector<double> found = peaktest::energiesFound(d, roomSpectrum(d, c.source, seed));
             if (c.clearTo > c.clearFrom)
-                EXPECT_FALSE(anyWithin(found, c.clearFrom, c.clearTo)) << c.name << ", seed " << seed;
+                EXPECT_FALSE(peaktest::anyWithin(found, c.clearFrom, c.clearTo)) << c.name << ", seed " << seed;
             for (double e : c.lines)
-                EXPECT_TRUE(anyWithin(found, e - 0.5 * d.fwhmKeV(e), e + 0.5 * d.fwhmKeV(e)))
+                EXPECT_TRUE(peaktest::anyWithin(found, e - 0.5 * d.fwhmKeV(e), e + 0.5 * d.fwhmKeV(e)))
                     << c.name << ", seed " << seed << ": " << e << " keV not found";
         }
     }

@@ -8,23 +8,13 @@
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
-#include "tests/platform/gamma_spectra.h"
-#include "tests/platform/peak_find_fixture.h"
+#include "tests/platform/found_energies.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace gammasim;
-
-std::vector<double> energiesFound(const Detector& d, const Spectrum& s)
-{
-    const peaktest::Search q = peaktest::wholeSpectrum(d.channels);
-    std::vector<double> e;
-    for (double p : peaktest::positions(peaktest::find(s.counts, q)))
-        e.push_back(d.energyAt(p));
-    return e;
-}
 
 bool near(const std::vector<double>& found, double e, double keV)
 {
@@ -70,7 +60,7 @@ TEST_P(ComptonMaximum, IsNoPeakWhereARealLineThereIsOne)
             b.source(src, 1e5);
             b.background(80 * d.gain, 0.5 * d.gain);
         }
-        const std::vector<double> found = energiesFound(d, b.count(seed));
+        const std::vector<double> found = peaktest::energiesFound(d, b.count(seed));
         double lowest = 1e9;
         for (const Line& l : src.lines) {
             if (l.xray || l.counts <= 0.1)
