@@ -29,7 +29,8 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
 }
 
 CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
-                    const std::vector<FitComponent>& allOthers, double from, double to)
+                    const std::vector<FitComponent>& allOthers, double from, double to,
+                    const FitResult* continuum)
 {
     CountsNet out;
     const double fwhm = kFwhmPerSigma * peak.width;
@@ -45,7 +46,8 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
         if (o.position + reach > first - side && o.position - reach < last + side)
             others.push_back(o);
     }
-    const TakenAway taken = TakenAway::all(others);
+    TakenAway taken = TakenAway::all(others);
+    taken.background = continuum;
     Sideband left = sideband(spectrum, std::max(lo, first - side), first - 1, taken);
     Sideband right = sideband(spectrum, last + 1, std::min(hi, last + side), taken);
     const bool useLeft = left.n >= 2, useRight = right.n >= 2;
@@ -95,10 +97,15 @@ bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& pea
 }
 
 bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
-                const std::vector<FitComponent>& others, double from, double to)
+                const std::vector<FitComponent>& others, double from, double to, const FitResult* continuum)
 {
-    const CountsNet c = countsNet(spectrum, lo, hi, peak, others, from, to);
-    return !c.judged || c.net >= kHeldShare * peak.area || peak.area - c.net <= kHeldSigmas * std::max(c.sigma, 1.0);
+    const CountsNet c = countsNet(spectrum, lo, hi, peak, others, from, to, continuum);
+    return !c.judged || netHolds(c, peak.area);
+}
+
+bool netHolds(const CountsNet& c, double area)
+{
+    return c.net >= kHeldShare * area || area - c.net <= kHeldSigmas * std::max(c.sigma, 1.0);
 }
 
 } // namespace marnok::detail

@@ -39,6 +39,10 @@
 //               above;
 //   background  the straight line through the mean of each sideband at its
 //               middle, summed over P (one sideband: its mean, flat);
+//               given a region's fit (a close pair judged within its
+//               window, peak_search.h step 6), that fit's background is
+//               taken away from every channel first, and the line laid on
+//               its shape corrects only its level and tilt;
 //   net         the counts summed over P less that background; its variance
 //               the raw counts of P plus the background's, from the raw
 //               counts of the sidebands (Poisson).
@@ -86,15 +90,22 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
                     const std::vector<FitComponent>& others);
 
 // The same over the peak range from..to (channels, within the window) in
-// place of the position +- 1.5 FWHM; the sidebands keep their length.
+// place of the position +- 1.5 FWHM; the sidebands keep their length. With
+// `continuum`, that fit's background is taken away first as well, so the
+// straight line through the sidebands is laid on its shape.
 CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
-                    const std::vector<FitComponent>& others, double from, double to);
+                    const std::vector<FitComponent>& others, double from, double to,
+                    const FitResult* continuum = nullptr);
+
+// Whether a judged net `c` holds a fitted net area `area`, as above.
+bool netHolds(const CountsNet& c, double area);
 
 // Whether the counts hold `peak` with its fitted net area (peak.area), as
 // above. A peak the counts cannot judge (no sideband) is held.
 bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
                 const std::vector<FitComponent>& others);
 bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
-                const std::vector<FitComponent>& others, double from, double to);
+                const std::vector<FitComponent>& others, double from, double to,
+                const FitResult* continuum = nullptr);
 
 } // namespace marnok::detail

@@ -1307,9 +1307,23 @@ bool heldAsPair(const int32_t* spectrum, int lo, int hi, const std::vector<Regio
     FitComponent pair = low;
     pair.area = c.area + m.area;
     pair.width = std::max(c.width, m.width); // the sidebands' length
-    return countsHold(spectrum, lo, hi, pair, othersOf(regions, r, i, mate),
-                      low.position - kHeldRoi * kFwhmPerSigma * low.width,
-                      high.position + kHeldRoi * kFwhmPerSigma * high.width);
+    const double from = low.position - kHeldRoi * kFwhmPerSigma * low.width;
+    const double to = high.position + kHeldRoi * kFwhmPerSigma * high.width;
+    const std::vector<FitComponent> others = othersOf(regions, r, i, mate);
+    if (countsHold(spectrum, lo, hi, pair, others, from, to))
+        return true;
+    // The joined range's sidebands reach beyond the region, where the
+    // continuum may bend (a Compton edge below, a further line's flank
+    // above) and a straight line through them runs far above the counts
+    // under the pair. The weaker member of a stronger one the counts hold
+    // alone is held when the counts hold the pair within the region's
+    // window, on the shape of the background its fit found there.
+    if (c.area > m.area || !countsHold(spectrum, lo, hi, m, othersOf(regions, r, mate)))
+        return false;
+    const int fitFrom = int(std::lround(f.centre - f.halfWidth)), fitTo = int(std::lround(f.centre + f.halfWidth));
+    const CountsNet shaped =
+        countsNet(spectrum, std::max(lo, fitFrom), std::min(hi, fitTo), pair, others, from, to, &f);
+    return shaped.judged && netHolds(shaped, pair.area);
 }
 
 // A peak the counts do not hold (peak_counts.h) is dropped; the other

@@ -236,7 +236,15 @@
 //     that the counts do not hold alone is held when they hold the pair:
 //     over the two ranges joined (sidebands of the broader's length beyond
 //     them), the other peaks taken away, against the two fitted nets
-//     summed - one test, the same for both. A member with more than one
+//     summed - one test, the same for both. Those sidebands lie beyond the
+//     region, where the continuum may bend (356 keV's Compton edge below
+//     276.4 keV, 356 / 383.85 keV's flanks above 302.85 keV) and the line
+//     through them runs far above the counts under the pair; so the weaker
+//     member of a pair whose stronger one the counts hold alone is also
+//     held when the pair's counts hold it within the region's window, the
+//     region's fitted background (its polynomial and any break) taken away
+//     first and a straight line through the residuals of the sidebands left
+//     inside the window laid on that shape (peak_counts.h). A member with more than one
 //     neighbour that close is judged alone (a row of members is also the
 //     fit's shape for a continuum's maximum), and so is one of a region
 //     whose shared scale k sits at kRegionScaleMin or kRegionScaleMax: there

@@ -142,4 +142,40 @@ TEST(MarnokPeakCounts, SidebandOnTheFlankOfAPeakCutOffByTheWindowIsNotBackground
     }
 }
 
+TEST(MarnokPeakCounts, PairOnABentContinuumIsJudgedOnTheFittedShape)
+{
+    // Two lines 1.1 FWHM apart on a continuum that bends up on both sides
+    // (an edge below, a neighbour's flank above): the straight line through
+    // the joined range's sidebands runs far above the counts under the
+    // pair; laid on the region's fitted background it finds the pair's net.
+    const FitComponent low{985, 8000, 10}, high{1010, 22000, 10};
+    marnok::detail::FitResult region;
+    region.ok = true;
+    region.centre = 1000;
+    region.halfWidth = 100;
+    region.b[0] = 50;
+    region.b[2] = 600; // 50 + 0.06 (ch - 1000)^2
+    std::vector<int32_t> s = modelCounts(0, {low, high});
+    for (int ch = 0; ch < 8192; ++ch)
+        s[std::size_t(ch)] += int32_t(std::lround(region.background(ch)));
+    FitComponent pair = low;
+    pair.area = low.area + high.area;
+    const double from = low.position - 1.5 * 2.3548 * low.width, to = high.position + 1.5 * 2.3548 * high.width;
+
+    const auto straight = countsNet(s.data(), 20, 8185, pair, {}, from, to);
+    ASSERT_TRUE(straight.judged);
+    EXPECT_LT(straight.net, 0.5 * pair.area);
+    EXPECT_FALSE(countsHold(s.data(), 20, 8185, pair, {}, from, to));
+
+    const auto shaped = countsNet(s.data(), 900, 1100, pair, {}, from, to, &region);
+    ASSERT_TRUE(shaped.judged);
+    EXPECT_NEAR(shaped.net, pair.area, 300);
+    EXPECT_TRUE(countsHold(s.data(), 900, 1100, pair, {}, from, to, &region));
+    // The shape corrects only the background: a pair claimed three times
+    // over is still not held.
+    FitComponent inflated = pair;
+    inflated.area = 3 * pair.area;
+    EXPECT_FALSE(countsHold(s.data(), 900, 1100, inflated, {}, from, to, &region));
+}
+
 } // namespace

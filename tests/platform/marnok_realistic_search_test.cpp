@@ -384,7 +384,10 @@ EdgeRun edgeRun(Kind kind, int channels, double top, const Source& src, uint32_t
 // where neither is found the region's fit took the pair for an edge).
 // Before the counts held such a pair together, 276.4 keV was found beside
 // 302.85 keV in 4 runs of 100: its own peak range's sidebands lie on its
-// neighbour's flank and on 356.01 keV's Compton edge.
+// neighbour's flank and on 356.01 keV's Compton edge. Held as a pair on
+// straight sidebands only, in 53 (2048 channels) and 44 (1024): the joined
+// range's sidebands lie beyond the region, on that edge and on 356.01 /
+// 383.85 keV, and judged only so the pair's counts fell below half its fit.
 struct ClosePair {
     const char* name;
     int channels;
@@ -747,8 +750,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, LearntWidth, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ClosePair kClosePairs[] = {
-    {"nai2048_ba133_276_302", 2048, &ba133, 356.01, 276.4, 302.85, 53, 96},
-    {"nai1024_ba133_276_302", 1024, &ba133, 356.01, 276.4, 302.85, 44, 98},
+    {"nai2048_ba133_276_302", 2048, &ba133, 356.01, 276.4, 302.85, 60, 96},
+    {"nai1024_ba133_276_302", 1024, &ba133, 356.01, 276.4, 302.85, 57, 98},
     {"nai2048_th232_911_969", 2048, &th232, 2614.51, 968.97, 911.2, 89, 89},
     {"nai1024_th232_911_969", 1024, &th232, 2614.51, 968.97, 911.2, 81, 81},
     {"nai2048_background_911_969", 2048, &naturalBackground, 2614.51, 968.97, 911.2, 78, 92},
