@@ -310,20 +310,18 @@ struct CleanLine {
 // The scale shown where no two strong lines' maxima agree (compton_edges.h):
 // of the pairs whose line stands alone, the only one whose gains place the
 // edges of kAgreeingLines other clean strong lines where the continuum
-// drops, and drops more steeply than to either side; one of those lines
-// must lie above the pair's.
+// drops, and drops more steeply than to either side.
 ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                           const std::vector<FittedRegion>& regions, const std::vector<Span>& spans,
                           const std::vector<CleanLine>& lines)
 {
     const Span* agreed = nullptr;
-    bool agreedAbove = false;
     for (const Span& sp : spans) {
         const CleanLine& maker = lines[sp.line];
         if (!maker.alone)
             continue;
         const double g = 0.5 * (sp.from + sp.to);
-        int agreeing = 0, above = 0;
+        int agreeing = 0;
         for (const CleanLine& other : lines) {
             const double x = other.position;
             if (x == maker.position || g * x < kPairLeastKeV)
@@ -338,19 +336,16 @@ ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCur
                 std::fabs(edge - sp.maximum) < kDropFar * w ||
                 std::fabs(edgeAt(sp.to) - edgeAt(sp.from)) > kShownEdgeSpread * w || x - edge < kShownApart * w)
                 continue;
-            if (dropsAt(spectrum, lo, hi, regions, edge, w) && steepestAt(spectrum, lo, hi, regions, edge, w)) {
+            if (dropsAt(spectrum, lo, hi, regions, edge, w) && steepestAt(spectrum, lo, hi, regions, edge, w))
                 ++agreeing;
-                above += int(x > maker.position);
-            }
         }
         if (agreeing < kAgreeingLines)
             continue;
         if (agreed)
             return {}; // two pairs agree: ambiguous
         agreed = &sp;
-        agreedAbove = above > 0;
     }
-    if (!agreed || !agreedAbove)
+    if (!agreed)
         return {};
     ShownScale shown;
     shown.energy.b = 0.5 * (agreed->from + agreed->to);

@@ -115,10 +115,11 @@
 //    keV, the lead X-rays). Two pairs that so agree are ambiguous: nothing
 //    (the room's 2614.51 keV maximum, agreed by 609 and 1460.82 keV below
 //    it, beside 1120.29 keV taken for 1460.82 keV's at 0.64 times the
-//    gain). The one pair that agrees shows the scale only where a line
-//    higher than its own is among those agreeing: lines below alone agreed
-//    with wrong scales (Eu-152's X-rays and 121.78 keV beneath 244.7 keV's
-//    pair at 5 times the gain). Its maximum is judged as above, with the
+//    gain; Eu-152's X-rays and 121.78 keV beneath 244.7 keV's pair at 5
+//    times the gain, beside 344.28 keV's right one). Lines below the pair's
+//    count as well as lines above: 2614.51 keV's maximum, the topmost line,
+//    is shown by 609 and 1460.82 keV. The one pair that agrees shows the
+//    scale; its maximum is judged as above, with the
 //    middle of its gains, at the edges placed within kShownEdgeSpread over
 //    them (its own line's); the scale is refused where it puts a strong
 //    line's edge within kShownApart below the line.

@@ -61,10 +61,11 @@ bool foundNear(const Detector& d, const std::vector<double>& found, double e)
     return false;
 }
 
-// One line shows its maximum, and the edges of other strong lines, one of
-// them higher, drop where its scale puts them: Th-232's 238.63 keV (~110 keV;
-// 583, 911 and 2614 keV agree) and the room's 1460.82 keV (~1215 keV; 2614
-// and 609 keV agree). These runs reported the maximum before.
+// One line shows its maximum, and the edges of other strong lines drop where
+// its scale puts them: Th-232's 238.63 keV (~110 keV; 583, 911 and 2614 keV
+// agree), the room's 1460.82 keV (~1215 keV; 2614 and 609 keV agree) and its
+// 2614.51 keV (~2350 keV; 609 and 1460.82 keV agree). These runs reported
+// the maximum before.
 TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereOtherEdgesAgree)
 {
     const struct {
@@ -79,6 +80,8 @@ TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereOtherEdgesAgree)
         {"room", &naturalBackground, 1170, 1250,
          {238.63, 351.93, 609.31, 911.2, 968.97, 1120.29, 1460.82, 1764.49, 2614.51},
          {{1.5, {1, 2, 3}}, {2.8, {21, 25}}}},
+        {"room", &naturalBackground, 2280, 2400,
+         {238.63, 351.93, 609.31, 911.2, 968.97, 1120.29, 1460.82, 1764.49, 2614.51}, {{2.0, {2, 6, 7}}}},
     };
     for (const auto& c : cases)
         for (const auto& [gain, seeds] : c.runs) {

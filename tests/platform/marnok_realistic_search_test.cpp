@@ -569,8 +569,8 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // puts them, agree on that scale: Th-232's 238.63 keV and Eu-152's 344.28
 // keV maxima go, from 89 to 51 and 49 to 39 (Th-232), 45 to 36 and 21 to 18
 // (Eu-152; other false peaks at 2048 channels 8 to 7); with lines below the
-// maximum's line counted too (one above it still needed), the background's
-// 1460.82 keV maxima, from 82 to 59 and 72 to 58.
+// maximum's line counted too, the background's 1460.82 and 2614.51 keV
+// maxima, from 82 to 50 and 72 to 58 (Eu-152 1024's other false peaks 9 to 8).
 // After Auto Calib (the table a user takes, the program's parameters) Peak
 // Find knows the energy and places each strong line's Compton edge: a peak
 // there must fit better than a break of the continuum. Auto Calib refuses
@@ -632,12 +632,12 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {4, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {51, 29, 1, 2}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {33, 0, 3, 6}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {59, 5, 0, 29}, {7, 4, 0, 18}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {50, 5, 0, 29}, {7, 4, 0, 18}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {3, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {39, 24, 4, 2}, {7, 4, 0, 2}},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 9}, {4, 0, 2, 7}},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 8}, {4, 0, 2, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {58, 0, 0, 16}, {14, 0, 0, 15}},
 };
 
