@@ -1278,8 +1278,8 @@ void dropOnRise(const int32_t* spectrum, int lo, const FwhmCurve& curve, double 
     }
 }
 
-// Whether member i of region r and its one neighbour of comparable net
-// closer than kHeldTogether of the curve's FWHM are held by the counts
+// Whether member i of region r and its mate of comparable net (its nearest
+// member, closer than kHeldTogether of the curve's FWHM) are held by the counts
 // together (see dropUnheld).
 bool heldAsPair(const int32_t* spectrum, int lo, int hi, const std::vector<Region>& regions, std::size_t r,
                 std::size_t i)
@@ -1290,14 +1290,23 @@ bool heldAsPair(const int32_t* spectrum, int lo, int hi, const std::vector<Regio
     if (f.k <= kRegionScaleMin + 1e-6 || f.k >= kRegionScaleMax - 1e-6)
         return false;
     const FitComponent& c = f.components[i];
-    const double close = kHeldTogether * kFwhmPerSigma * c.width / std::max(f.k, 1e-9);
+    // Its mate is the nearest member within kHeldTogether of the curve's
+    // FWHM; a further one within kHeldInRow makes a row.
+    const double fwhm = kFwhmPerSigma * c.width / std::max(f.k, 1e-9);
     std::size_t mate = 0, near = 0;
-    for (std::size_t j = 0; j < f.components.size(); ++j)
-        if (j != i && std::fabs(f.components[j].position - c.position) < close) {
-            ++near;
+    double nearest = kHeldTogether * fwhm;
+    for (std::size_t j = 0; j < f.components.size(); ++j) {
+        const double apart = std::fabs(f.components[j].position - c.position);
+        if (j == i)
+            continue;
+        if (apart < nearest) {
+            nearest = apart;
             mate = j;
         }
-    if (near != 1)
+        if (apart < kHeldInRow * fwhm)
+            ++near;
+    }
+    if (nearest >= kHeldTogether * fwhm || near > 1)
         return false;
     const FitComponent& m = f.components[mate];
     if (std::min(m.area, c.area) < kHeldTogetherShare * std::max(m.area, c.area))
@@ -1339,8 +1348,8 @@ void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& re
             // tell how the two divide: a member the counts do not hold alone
             // is held when they hold the pair, over the two peak ranges
             // joined, against the sum of the two fitted nets (one test, the
-            // same for both). A member with more than one neighbour that
-            // close is judged alone (a row of members is the fit's shape for
+            // same for both). A member with more than one neighbour within
+            // kHeldInRow is judged alone (a row of members is the fit's shape for
             // a continuum's maximum as well as for lines).
             if (countsHold(spectrum, lo, hi, f.components[i], othersOf(regions, r, i)) ||
                 (together && heldAsPair(spectrum, lo, hi, regions, r, i))) {

@@ -226,7 +226,8 @@
 //     (a refit without it would leave them what it took up, often the flank
 //     of a neighbour at the window's edge).
 //     Two members of one region closer than kHeldTogether of the curve's
-//     FWHM (a member's fitted width over the region's scale k), neither below kHeldTogetherShare of
+//     FWHM (a member's fitted width over the region's scale k; the nearest
+//     member so close is its mate), neither below kHeldTogetherShare of
 //     the other's net, share most of their peak ranges, and the counts
 //     cannot tell how the two divide: a line 0.9-1.2 FWHM beside a stronger
 //     one (Ba-133's 276.4 keV, 1 : 2.6 beside 302.85 keV) gets a range whose
@@ -245,8 +246,11 @@
 //     region's fitted background (its polynomial and any break) taken away
 //     first and a straight line through the residuals of the sidebands left
 //     inside the window laid on that shape (peak_counts.h). A member with more than one
-//     neighbour that close is judged alone (a row of members is also the
-//     fit's shape for a continuum's maximum), and so is one of a region
+//     neighbour closer than kHeldInRow of that FWHM is judged alone (a row
+//     of members is also the fit's shape for a continuum's maximum; the
+//     mate may lie a little further, since the weaker member's FWHM is the
+//     narrower, and 276.4 keV fitted a few keV low lies 1.1-1.2 of its own
+//     FWHM below 302.85 keV in a third of the runs), and so is one of a region
 //     whose shared scale k sits at kRegionScaleMin or kRegionScaleMax: there
 //     the shapes are held where the counts would take them, and so is their
 //     division of the counts (the 351.93 keV Compton maximum fitted 0.94
@@ -411,7 +415,7 @@ constexpr double kLowSideSigmas = 7.0, kLowSideLeast = 5.0, kLowSideSignificance
 // Two members of a region closer than this many of the curve's FWHM, of
 // comparable nets (neither below the share of the other's), share their
 // counts: the counts may hold them as a pair (step 6).
-constexpr double kHeldTogether = 1.1, kHeldTogetherShare = 0.25;
+constexpr double kHeldTogether = 1.2, kHeldInRow = 1.1, kHeldTogetherShare = 0.25;
 
 struct FoundPeak {
     double position = 0;         // channel, a fraction of a channel

@@ -388,6 +388,8 @@ EdgeRun edgeRun(Kind kind, int channels, double top, const Source& src, uint32_t
 // straight sidebands only, in 53 (2048 channels) and 44 (1024): the joined
 // range's sidebands lie beyond the region, on that edge and on 356.01 /
 // 383.85 keV, and judged only so the pair's counts fell below half its fit.
+// With a mate taken only within 1.1 FWHM (the weaker's curve width), 276.4 keV
+// fitted a little low was judged alone in a third of the runs: 60 and 57.
 struct ClosePair {
     const char* name;
     int channels;
@@ -638,7 +640,7 @@ const EdgeCase kEdgeCases[] = {
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {3, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {39, 24, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 8}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {58, 0, 0, 16}, {14, 0, 0, 15}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {58, 0, 0, 16}, {13, 0, 0, 15}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
@@ -750,12 +752,12 @@ INSTANTIATE_TEST_SUITE_P(Sources, LearntWidth, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ClosePair kClosePairs[] = {
-    {"nai2048_ba133_276_302", 2048, &ba133, 356.01, 276.4, 302.85, 60, 96},
-    {"nai1024_ba133_276_302", 1024, &ba133, 356.01, 276.4, 302.85, 57, 98},
+    {"nai2048_ba133_276_302", 2048, &ba133, 356.01, 276.4, 302.85, 91, 96},
+    {"nai1024_ba133_276_302", 1024, &ba133, 356.01, 276.4, 302.85, 87, 98},
     {"nai2048_th232_911_969", 2048, &th232, 2614.51, 968.97, 911.2, 89, 89},
     {"nai1024_th232_911_969", 1024, &th232, 2614.51, 968.97, 911.2, 81, 81},
     {"nai2048_background_911_969", 2048, &naturalBackground, 2614.51, 968.97, 911.2, 78, 92},
-    {"nai1024_background_911_969", 1024, &naturalBackground, 2614.51, 968.97, 911.2, 67, 80},
+    {"nai1024_background_911_969", 1024, &naturalBackground, 2614.51, 968.97, 911.2, 69, 80},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, ClosePairs, ::testing::ValuesIn(kClosePairs),
