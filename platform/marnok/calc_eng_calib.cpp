@@ -288,7 +288,7 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     };
     auto coverage = [&](const Hypothesis& h) { return std::sqrt(double(h.matches.size()) / double(x.table.size())); };
     // The rivals that the peaks do not tell from `best`.
-    auto rivalsOf = [&](const Hypothesis& best) {
+    auto rivalsOf = [&](const Hypothesis& best, double margin = kCalibMargin) {
         std::vector<const Hypothesis*> out;
         for (const Hypothesis& h : hyps) {
             double own = 0;
@@ -309,7 +309,7 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             // table's lowest line, nothing where its other lines fall) is
             // not the right one.
             const bool oneLineShort = h.matches.size() + 1 >= best.matches.size();
-            if (!(ours >= kCalibMargin * theirs) || (oneLineShort && !(bestOwn >= own)))
+            if (!(ours >= margin * theirs) || (oneLineShort && !(bestOwn >= own)))
                 out.push_back(&h);
         }
         return out;
@@ -345,6 +345,42 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         }
         if (!chosen)
             return -21;
+    }
+    // Two matched lines fit any two peaks exactly, so the fit checks
+    // nothing there. Where the detector leaves the strong lines' Compton
+    // edges sharp (a germanium crystal's), a line resting on two matches is
+    // taken only when the edge bears it out (edge_tie_break.h) against each
+    // rival within kCalibTwoLineMargin that matches two lines and puts
+    // nothing below zero energy; else the first of those rivals, by score,
+    // borne out against the line and every other one; else none.
+    const auto twoLineRivals = [&](const Hypothesis& h) {
+        std::vector<const Hypothesis*> out = rivalsOf(h, kCalibTwoLineMargin);
+        std::erase_if(out, [&](const Hypothesis* r) { return r->matches.size() < 2 || !nothingBelowZero(*r); });
+        return out;
+    };
+    if (!known && chosen->matches.size() == 2 &&
+        strongestEdgeSmeared(found, {chosen->gain, chosen->offset}) == std::optional<bool>(false)) {
+        std::vector<const Hypothesis*> close = twoLineRivals(*chosen);
+        std::stable_sort(close.begin(), close.end(),
+                         [](const Hypothesis* a, const Hypothesis* b) { return a->score > b->score; });
+        const Hypothesis* first = chosen;
+        const bool clearCase = close.size() <= std::size_t(kCalibTieRivals);
+        if (!close.empty() &&
+            !(clearCase && edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {first->gain, first->offset},
+                                        scalesOf(close), EdgeKind::Sharp))) {
+            chosen = nullptr;
+            for (std::size_t i = 0; clearCase && i < close.size() && !chosen; ++i) {
+                std::vector<const Hypothesis*> against{first};
+                for (const Hypothesis* o : close)
+                    if (o != close[i])
+                        against.push_back(o);
+                if (edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {close[i]->gain, close[i]->offset},
+                                 scalesOf(against), EdgeKind::Sharp))
+                    chosen = close[i];
+            }
+            if (!chosen)
+                return -21;
+        }
     }
     const Hypothesis best = *chosen;
 

@@ -50,9 +50,62 @@ bool clearWindow(const SearchResult& found, std::size_t judged, const LineScale 
     return true;
 }
 
+// The standard deviation, in channels, over which the edge at channel
+// `edge` drops under scale s: the detector's alone for a smeared edge, with
+// the edge's own spread for a sharp one.
+double dropSigma(const FwhmCurve& curve, const LineScale& s, double edge, EdgeKind kind)
+{
+    const double detector = curve.at(edge) / kFwhmPerSigma;
+    if (kind == EdgeKind::Smeared)
+        return detector;
+    return std::hypot(detector, kSharpEdgeSpread * (s.gain * edge + s.offset) / s.gain);
+}
+
+enum class Verdict { Unjudged, Yes, No };
+
+// A sharp edge that two scales place 2 kSharpEdgeLeast widths or more
+// apart, each judged in a window of its own (kSharpEdgeWindow of its width
+// either side, or half the distance to the other if less; clear): a break
+// there is a drop that lowers the deviance of the straight line alone by
+// kAddDeviance or more and describes the window at the first's edge, and
+// at the other's none, or one of at most kSharpEdgeOtherDrop of its height
+// (a weaker line's edge may lie there).
+Verdict sharpApart(const int32_t* spectrum, int lo, int hi, const SearchResult& found, std::size_t judged,
+                   const LineScale (&both)[2], const double (&edges)[2], const double (&widths)[2])
+{
+    // Each window reaches halfway to the other edge at most.
+    const double apart = std::fabs(edges[1] - edges[0]);
+    double firstDrop = 0;
+    for (int k = 0; k < 2; ++k) {
+        const double reach = std::min(kSharpEdgeWindow * widths[k], 0.5 * apart);
+        const int a = std::max(lo, int(std::floor(edges[k] - reach)));
+        const int b = std::min(hi, int(std::ceil(edges[k] + reach)));
+        if (!clearWindow(found, judged, both, a, b))
+            return Verdict::Unjudged;
+        FitSpec line;
+        line.from = a;
+        line.to = b;
+        line.backgroundTerms = 2;
+        const FitResult none = fitPeaks(spectrum, line, {});
+        FitSpec with = line;
+        with.steps.push_back({edges[k], widths[k], 0, 0});
+        const FitResult f = fitPeaks(spectrum, with, {});
+        if (!none.ok || !f.ok)
+            return Verdict::Unjudged;
+        const bool drop = f.steps.front().height > 0 && none.deviance - f.deviance >= kAddDeviance;
+        if (k == 0 && !(drop && f.deviance <= kEdgeMemberFit * (b - a + 1)))
+            return Verdict::No;
+        if (k == 1 && drop && f.steps.front().height > kSharpEdgeOtherDrop * firstDrop)
+            return Verdict::No;
+        firstDrop = f.steps.front().height;
+    }
+    return Verdict::Yes;
+}
+
 // Whether the judged line's edge bears out `first` against `other`.
-bool bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
-              const LineScale& other)
+// Lines marked in `skipped` are not judged.
+Verdict bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
+                 const LineScale& other, EdgeKind kind, std::vector<char>& skipped)
 {
     const FwhmCurve& curve = found.curve;
     const LineScale both[2] = {first, other};
@@ -61,10 +114,14 @@ bool bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found
     std::optional<std::size_t> judged;
     double edges[2] = {0, 0};
     for (std::size_t i = 0; i < found.peaks.size(); ++i) {
-        if (!strongLine(found, i) || (judged && found.peaks[i].net <= found.peaks[*judged].net))
+        if (skipped[i] || !strongLine(found, i) || (judged && found.peaks[i].net <= found.peaks[*judged].net))
             continue;
         const auto e0 = edgeOf(first, found.peaks[i].position), e1 = edgeOf(other, found.peaks[i].position);
         if (!e0 || !e1)
+            continue;
+        // A sharp edge is judged only on a line whose edge both scales
+        // place where the detector leaves it sharp.
+        if (kind == EdgeKind::Sharp && (smearedEdge(curve, first, *e0) || smearedEdge(curve, other, *e1)))
             continue;
         const double low = std::min(*e0, *e1), high = std::max(*e0, *e1);
         if (low >= lo + kTieEdgeClear * curve.at(low) && high <= hi - kTieEdgeClear * curve.at(high)) {
@@ -74,19 +131,25 @@ bool bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found
         }
     }
     if (!judged)
-        return false;
-    // The detector's width, not the edge's own spread, must smear it.
-    if (curve.at(edges[0]) * first.gain < kTieEdgeWidthShare * (first.gain * edges[0] + first.offset))
-        return false;
+        return Verdict::Unjudged;
+    skipped[*judged] = 1;
+    // A smeared edge is judged with the detector's width, a sharp one with
+    // its own spread: which it is, the detector's width at it tells.
+    if (smearedEdge(curve, first, edges[0]) != (kind == EdgeKind::Smeared))
+        return Verdict::Unjudged;
+    const double widths[2] = {dropSigma(curve, first, edges[0], kind), dropSigma(curve, other, edges[1], kind)};
     // The edges must lie apart by more than the drop a continuum shows is
     // displaced from its edge (its rise towards it, scatter beyond it).
-    const double sigma = curve.at(0.5 * (edges[0] + edges[1])) / kFwhmPerSigma;
+    const double sigma = kind == EdgeKind::Smeared ? curve.at(0.5 * (edges[0] + edges[1])) / kFwhmPerSigma
+                                                   : std::max(widths[0], widths[1]);
     if (std::fabs(edges[1] - edges[0]) < kTieEdgeApart * sigma)
-        return false;
+        return Verdict::Unjudged;
+    if (kind == EdgeKind::Sharp && std::fabs(edges[1] - edges[0]) >= 2 * kSharpEdgeLeast * sigma)
+        return sharpApart(spectrum, lo, hi, found, *judged, both, edges, widths);
     const int a = std::max(lo, int(std::floor(std::min(edges[0], edges[1]) - kTieEdgeWindow * sigma)));
     const int b = std::min(hi, int(std::ceil(std::max(edges[0], edges[1]) + kTieEdgeWindow * sigma)));
     if (!clearWindow(found, *judged, both, a, b))
-        return false;
+        return Verdict::Unjudged;
 
     FitSpec line;
     line.from = a;
@@ -94,24 +157,48 @@ bool bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found
     line.backgroundTerms = 2;
     const FitResult none = fitPeaks(spectrum, line, {});
     if (!none.ok)
-        return false;
+        return Verdict::Unjudged;
     double deviance[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         FitSpec with = line;
-        with.steps.push_back({edges[k], curve.at(edges[k]) / kFwhmPerSigma, 0, 0});
+        with.steps.push_back({edges[k], widths[k], 0, 0});
         const FitResult f = fitPeaks(spectrum, with, {});
         if (!f.ok)
-            return false;
+            return Verdict::Unjudged;
         // The continuum must drop where the first scale puts the edge, and
         // that model must describe the window (a line the search did not
         // find there makes a drop on its flank).
         if (k == 0 && !(f.steps.front().height > 0 && none.deviance - f.deviance >= kAddDeviance &&
                         f.deviance <= kEdgeMemberFit * (b - a + 1)))
-            return false;
+            return Verdict::No;
         deviance[k] = f.deviance;
     }
     if (!(deviance[1] - deviance[0] >= kTieEdgeMargin))
-        return false;
+        return Verdict::No;
+    if (kind == EdgeKind::Sharp) {
+        // Where the counts put the drop themselves: the same break, its
+        // place scanned over the window in steps of half its width, where
+        // it is a drop that fits best. (A step with its place free, fitted
+        // from the middle, settles on the continuum's rise below a sharp
+        // edge.)
+        double bestAt = -1, bestDeviance = 0;
+        const double stride = 0.5 * std::min(widths[0], widths[1]);
+        for (double at = a + widths[0]; at <= b - widths[0]; at += stride) {
+            FitSpec with = line;
+            with.steps.push_back({at, widths[0], 0, 0});
+            const FitResult f = fitPeaks(spectrum, with, {});
+            if (f.ok && f.steps.front().height > 0 && (bestAt < 0 || f.deviance < bestDeviance)) {
+                bestAt = at;
+                bestDeviance = f.deviance;
+            }
+        }
+        if (bestAt < 0)
+            return Verdict::No;
+        return std::fabs(bestAt - edges[1]) - std::fabs(bestAt - edges[0]) >=
+                       std::max(kTieEdgeNearer * std::fabs(edges[1] - edges[0]), 2 * stride)
+                   ? Verdict::Yes
+                   : Verdict::No;
+    }
     // Where the counts put the drop themselves: a step of the curve's
     // width, its place free, on the straight line.
     FitSpec free = line;
@@ -120,20 +207,47 @@ bool bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found
     const double middle = 0.5 * (edges[0] + edges[1]);
     const FitResult step = fitPeaks(spectrum, free, {{middle, 0, curve.at(middle) / kFwhmPerSigma}});
     if (!step.ok)
-        return false;
+        return Verdict::Unjudged;
     const double at = step.components.front().position;
     const double nearer = std::fabs(at - edges[1]) - std::fabs(at - edges[0]);
-    return nearer >= std::max(kTieEdgeNearer * std::fabs(edges[1] - edges[0]), 3 * step.positionSigma.front());
+    return nearer >= std::max(kTieEdgeNearer * std::fabs(edges[1] - edges[0]), 3 * step.positionSigma.front())
+               ? Verdict::Yes
+               : Verdict::No;
 }
 
 } // namespace
 
-bool edgeBearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
-                  const std::vector<LineScale>& others)
+bool smearedEdge(const FwhmCurve& curve, const LineScale& s, double edge)
 {
-    for (const LineScale& other : others)
-        if (!bearsOut(spectrum, lo, hi, found, first, other))
+    return curve.at(edge) * s.gain >= kTieEdgeWidthShare * (s.gain * edge + s.offset);
+}
+
+std::optional<bool> strongestEdgeSmeared(const SearchResult& found, const LineScale& s)
+{
+    std::optional<std::size_t> strongest;
+    for (std::size_t i = 0; i < found.peaks.size(); ++i)
+        if (strongLine(found, i) && edgeOf(s, found.peaks[i].position) &&
+            (!strongest || found.peaks[i].net > found.peaks[*strongest].net))
+            strongest = i;
+    if (!strongest)
+        return std::nullopt;
+    return smearedEdge(found.curve, s, *edgeOf(s, found.peaks[*strongest].position));
+}
+
+bool edgeBearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
+                  const std::vector<LineScale>& others, EdgeKind kind)
+{
+    for (const LineScale& other : others) {
+        // A smeared edge: the strongest clear line's alone. A sharp one: the
+        // strongest line that can be judged, of kSharpEdgeLines at most.
+        std::vector<char> skipped(found.peaks.size(), 0);
+        Verdict v = Verdict::Unjudged;
+        const int lines = kind == EdgeKind::Sharp ? kSharpEdgeLines : 1;
+        for (int tries = 0; v == Verdict::Unjudged && tries < lines; ++tries)
+            v = bearsOut(spectrum, lo, hi, found, first, other, kind, skipped);
+        if (v != Verdict::Yes)
             return false;
+    }
     return true;
 }
 

@@ -3,7 +3,9 @@
 // automatic energy calibration, where the peaks alone do not tell them
 // apart (a table of two lines that two pairs of peaks fit about equally
 // well: Ba-133's 81 and 356.01 keV on a scintillator, where a scale about
-// 50 keV higher puts them on the 31 keV X-ray and the 302.85 keV line).
+// 50 keV higher puts them on the 31 keV X-ray and the 302.85 keV line), or
+// where two lines are all that back a scale on germanium (which any two
+// peaks fit exactly).
 //
 // A scale fixes more than the peaks it matches: a line of energy E ends its
 // Compton continuum at Ec = E / (1 + m / (2 E)) (compton_edges.h), where the
@@ -53,15 +55,49 @@
 // below it; the right scale is borne out in 78-83 % of the runs and the
 // other in none. Over every realistic case and 400 seeds, the four
 // best-scoring other lines of each calibration were none borne out
-// against a right one. Germanium spectra are not judged (the detector's
+// against a right one. Germanium spectra are not judged so (the detector's
 // width at an edge is far below the edge's own spread). The limit: a rival whose edge lies above
 // the right one's by less than the drop's displacement (about 0.4-0.7 of
 // a standard deviation) could be borne out against it; no such rival
 // scores within the margin in the tested sources.
+//
+// A sharp edge (the curve's FWHM there below kTieEdgeWidthShare of the
+// edge's energy: a germanium crystal's) is judged where the calibration
+// rests on two matched lines (marnok.h step 4), the same way but:
+//  - the drop's width is the detector's standard deviation and the edge's
+//    own spread, kSharpEdgeSpread of its energy, in quadrature (the
+//    electrons' binding smears a germanium crystal's edge over a percent or
+//    two, far more than its resolution);
+//  - the judged line is the strong line of most counts whose edge both
+//    scales place sharp and inside the window; one that cannot be judged
+//    (the window not clear, the edges too close) gives way to the next,
+//    kSharpEdgeLines in all;
+//  - edges 2 kSharpEdgeLeast widths or more apart are judged each in a
+//    window of its own, kSharpEdgeWindow widths either side or half the
+//    distance to the other if less, and clear: a drop that lowers the
+//    deviance by kAddDeviance or more and describes the window at the
+//    first's edge, and at the other's none, or one of at most
+//    kSharpEdgeOtherDrop of its height (a weaker line's edge may lie there:
+//    Th-232's 300 keV line's at 162 keV, where a steeper scale put the
+//    238.63 keV line's). One window and one break cannot tell two drops
+//    apart (the break with its ramp takes either);
+//  - closer edges share the window as above; where the counts put the
+//    drop is the same break with its place scanned over the window in
+//    steps of half its width: where it is a drop and fits best must lie
+//    nearer the first's edge by half their distance and a width (a step
+//    with its place free, fitted from the middle, settles on the
+//    continuum's rise below a sharp edge).
+// Measured on germanium Ba-133 with the table 81 / 356.01 keV (the X-ray
+// scale puts 81 keV on the 31 keV X-ray peak, 0.85 of the gain, offset
+// +40..+65 keV; its edge for the 356 keV line lies 25-30 keV below the
+// right one, 8-9 widths): the right edge shows the drop, the X-ray
+// scale's place none (its break rises); over every realistic case, seeds
+// 1-400, no right calibration was refused by it.
 
 #include "platform/marnok/peak_search.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace marnok::detail {
@@ -73,15 +109,31 @@ constexpr double kTieEdgeMargin = 16.0;
 constexpr double kTieEdgeNearer = 0.5;
 constexpr double kTieEdgeApart = 0.4;
 
+constexpr double kSharpEdgeSpread = 0.015, kSharpEdgeWindow = 6.0, kSharpEdgeLeast = 3.0;
+constexpr int kSharpEdgeLines = 3;
+constexpr double kSharpEdgeOtherDrop = 0.5;
+
 // E = gain ch + offset.
 struct LineScale {
     double gain = 0, offset = 0;
 };
 
+// An edge the detector's width smears (a scintillator's) or a sharp one.
+enum class EdgeKind { Smeared, Sharp };
+
+// Whether the detector's width (the curve's FWHM) at channel `edge` is
+// kTieEdgeWidthShare of that edge's energy under s or more.
+bool smearedEdge(const FwhmCurve& curve, const LineScale& s, double edge);
+
+// Whether the edge that s places for the strong line of most counts is a
+// smeared one; none without a strong line.
+std::optional<bool> strongestEdgeSmeared(const SearchResult& found, const LineScale& s);
+
 // Whether the Compton edge of the judged strong line (above) bears out the
 // scale `first` against every one of `others`, each pair judged apart;
-// lo..hi the search window. True for no others.
+// lo..hi the search window. True for no others. A judged edge that is not
+// of the kind asked for is no evidence.
 bool edgeBearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
-                  const std::vector<LineScale>& others);
+                  const std::vector<LineScale>& others, EdgeKind kind = EdgeKind::Smeared);
 
 } // namespace marnok::detail

@@ -194,7 +194,18 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     is, -21. (Ba-133's 81 and 356.01 keV on a scintillator: the line
 //     that puts them on the 31 keV X-ray and 302.85 keV scores within the
 //     margin of the right one, and puts 356 keV's edge about 7 keV below
-//     where the continuum drops.)
+//     where the continuum drops.) Two matched lines fit any two peaks
+//     exactly, so the fit checks nothing there: where the detector leaves
+//     the strong lines' edges sharp (a germanium crystal's; the edge of the
+//     strongest line under the line taken), a line resting on two matches
+//     (no known peak) is taken only when its edge is borne out against
+//     each of its rivals within kCalibTwoLineMargin that match two lines
+//     and put nothing below zero energy (at most kCalibTieRivals of them);
+//     else the first of those rivals, by score, whose edge is borne out
+//     against the line and every other rival; when none is, -21. (Ba-133's
+//     81 and 356.01 keV on germanium: the line that puts 81 keV on the
+//     31 keV X-ray peak, whose significance beats the 81 keV peak's beyond
+//     kCalibMargin, puts 356 keV's edge 25-30 keV below the drop.)
 //  5. The final fit is least squares of the matched lines weighted by the
 //     inverse variance of their energies (the position error through the
 //     gain, with a floor of 0.2 % of the energy or kCalibWidthError x the
@@ -235,7 +246,10 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // error; -21 the peaks do not identify the table: fewer than two matches
 // (type 2 with a known peak: fewer than one besides it), or the best
 // hypothesis does not beat a rival by kCalibMargin or beats it only by
-// matching more lines, and no Compton edge decides between them, or it puts
+// matching more lines, and no Compton edge decides between them, or it rests
+// on two matched lines, a rival within kCalibTwoLineMargin matches two as
+// well, and a sharp Compton edge bears out neither it nor a rival against the
+// others, or it puts
 // recorded counts below zero energy (step 4);
 // -22 the fit fails the table: no rising fit, it misses a matched line by more than that
 // line's window, or it places an unmatched line by an extrapolation that
@@ -243,6 +257,7 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 constexpr double kCalibOffsetShare = 0.04;
 constexpr double kCalibWindowShare = 0.3;
 constexpr double kCalibMargin = 1.1;
+constexpr double kCalibTwoLineMargin = 1.4;
 constexpr int kCalibTieContenders = 4, kCalibTieRivals = 8;
 constexpr double kCalibBelowZeroShare = 0.1;
 constexpr double kCalibPeakSignificance = 6.0;

@@ -5,7 +5,9 @@
 // drops at the Compton edge of the strong 356 keV line (207 keV) and not
 // where the other scale puts that edge (about 200 keV). Where the continuum
 // shows no such drop, or drops at both places, the calibration still
-// refuses.
+// refuses. On germanium the same table is no tie for the peaks (the 31 keV
+// X-ray's peak beats the 81 keV one) but the two lines prove nothing: the
+// sharp edge of 356 keV decides, or the calibration refuses.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -85,6 +87,62 @@ TEST_P(EngCalibEdge, ContinuumsDropDecidesBetweenScalesThePeaksDoNot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Continua, EngCalibEdge,
+                         ::testing::Values(EdgeCase{"DropAtTheEdgeOf356keV", Continuum::AtTheEdge, true},
+                                           EdgeCase{"NoDrop", Continuum::None, false},
+                                           EdgeCase{"DropsAtBothPlaces", Continuum::AtBothPlaces, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Germanium at 0.25 keV per channel, zero -5 keV (8192 channels): the
+// X-ray scale (81 keV on the 31 keV X-ray peak, 356.01 keV right) is
+// plausible and its X-ray outscores the 81 keV peak; it puts the 356 keV
+// line's edge near 180 keV, 27 keV below the true one. The continuum of
+// 356 keV as a plateau ending in a drop of the edge's own spread.
+class EngCalibSharpEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(EngCalibSharpEdge, TwoLinesOnGermaniumTakeTheScaleTheEdgeBearsOut)
+{
+    Detector d;
+    d.offset = -5;
+    Builder b(d);
+    for (const auto& [e, share] : {std::pair{30.97, 0.9}, {35.0, 0.22}, {81.0, 0.45}, {276.4, 0.09},
+                                   {302.85, 0.23}, {356.01, 0.7}, {383.85, 0.09}})
+        b.gaussian(e, d.sigmaKeV(e), share * 1e5);
+    const double x31 = d.channelOf(30.97), x356 = d.channelOf(356.01);
+    const double g = (356.01 - 81.0) / (x356 - x31), c = 81.0 - g * x31;
+    const double otherEdge = d.energyAt((comptonEdge(g * x356 + c) - c) / g);
+    const double edge = comptonEdge(356.01);
+    ASSERT_NEAR(edge - otherEdge, 27.0, 1.0);
+    const EdgeCase& k = GetParam();
+    auto plateau = [&](double at, double perKeV) {
+        const double spread = std::hypot(d.sigmaKeV(at), 0.01 * at);
+        b.density([&](double t) { return perKeV * normalCdf((at - t) / spread); }, 0, at + 40);
+    };
+    if (k.continuum != Continuum::None)
+        plateau(edge, k.continuum == Continuum::AtBothPlaces ? 60 : 120);
+    if (k.continuum == Continuum::AtBothPlaces)
+        plateau(otherEdge, 60);
+    b.background(80 * d.gain, 0.5 * d.gain);
+    const Spectrum s = b.count(7);
+
+    QTemporaryDir dir;
+    const std::string path = writeEnergyTable(dir, {81.0, 356.01});
+    marnok::PeakFindParamBytes block{};
+    marnok::encodePeakFindParams(peaktest::calibrationParams(8192), block.data());
+    float coeffs[3] = {0, 0, 0};
+    const int32_t result = CalcEngCalib(s.counts.data(), block.data(), path.c_str(), coeffs);
+    if (!k.calibrates) {
+        EXPECT_EQ(result, -21);
+        EXPECT_EQ(coeffs[1], 0.0f);
+        return;
+    }
+    ASSERT_EQ(result, 0);
+    for (double e : {81.0, 356.01}) {
+        const double ch = d.channelOf(e);
+        EXPECT_NEAR((double(coeffs[0]) * ch + coeffs[1]) * ch + coeffs[2], e, 0.3) << e << " keV";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Continua, EngCalibSharpEdge,
                          ::testing::Values(EdgeCase{"DropAtTheEdgeOf356keV", Continuum::AtTheEdge, true},
                                            EdgeCase{"NoDrop", Continuum::None, false},
                                            EdgeCase{"DropsAtBothPlaces", Continuum::AtBothPlaces, false}),

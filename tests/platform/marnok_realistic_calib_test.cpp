@@ -33,7 +33,7 @@ struct Case {
     Source (*source)();
     double minRate; // share of the runs that must succeed within tolerance
     int maxWrong = 0; // successes that miss a line by more than its window
-    std::vector<double> scintTable = {}; // for a scintillator, instead of the source's own choice
+    std::vector<double> table = {}; // instead of the source's own choice (for either detector kind)
 };
 
 struct Tally {
@@ -45,8 +45,8 @@ Tally run(const Case& c)
     QTemporaryDir dir;
     Tally t;
     Source src = c.source();
-    if (!c.scintTable.empty())
-        src.scintTable = c.scintTable;
+    if (!c.table.empty())
+        src.table = src.scintTable = c.table;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         Detector d;
         const Spectrum s = calibrationSpectrum(src, c.kind, c.channels, seed, d);
@@ -127,8 +127,13 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // within the margin of the right calibration; where the continuum's drop
 // at 356 keV's Compton edge bears out the right one against it, that is
 // taken (93 -> 98 % at 2048 channels, 84 -> 99 % at 1024); the refusals
-// left there are runs where the drop is not clear enough. (The
-// background's low lines, 186/238/295/352 keV about 2 FWHM apart, are one
+// left there are runs where the drop is not clear enough. Germanium
+// Ba-133 with the same two lines is a case of its own: the line that puts
+// 81 keV on the 31 keV X-ray peak (0.85 of the gain, +40..+65 keV)
+// outscored the right one beyond the margin and was taken in 52 runs of
+// 100; two lines prove nothing, so the sharp Compton edge of 356 keV must
+// bear the line out against such rivals: 42 right, the rest refused, none
+// wrong (8 right, 40 refused before). (The background's low lines, 186/238/295/352 keV about 2 FWHM apart, are one
 // region; at 1024 channels a width curve narrower there than the peaks split
 // 238 keV in two, the matched half 0.3 channels high: a peak with another
 // found within a FWHM is held less tightly by the final fit, 92 -> 99 %.)
@@ -151,6 +156,7 @@ const Case kCases[] = {
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 0.99, 0},
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.99, 0},
+    {"ge_ba133_two_lines", Kind::Germanium, 8192, &ba133, 0.42, 0, {81.0, 356.01}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 1.0, 0, {81.0, 302.85, 356.01}},
     {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.98, 0},
