@@ -14,6 +14,16 @@ namespace marnok::detail {
 
 namespace {
 
+// A straight line over a..b, the model an edge's break is weighed against.
+FitSpec straightOver(int a, int b)
+{
+    FitSpec line;
+    line.from = a;
+    line.to = b;
+    line.backgroundTerms = 2;
+    return line;
+}
+
 bool strongLine(const SearchResult& found, std::size_t i)
 {
     const FoundPeak& pk = found.peaks[i];
@@ -82,10 +92,7 @@ Verdict sharpApart(const int32_t* spectrum, int lo, int hi, const SearchResult& 
         const int b = std::min(hi, int(std::ceil(edges[k] + reach)));
         if (!clearWindow(found, judged, both, a, b))
             return Verdict::Unjudged;
-        FitSpec line;
-        line.from = a;
-        line.to = b;
-        line.backgroundTerms = 2;
+        const FitSpec line = straightOver(a, b);
         const FitResult none = fitPeaks(spectrum, line, {});
         FitSpec with = line;
         with.steps.push_back({edges[k], widths[k], 0, 0});
@@ -151,10 +158,7 @@ Verdict bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& fo
     if (!clearWindow(found, *judged, both, a, b))
         return Verdict::Unjudged;
 
-    FitSpec line;
-    line.from = a;
-    line.to = b;
-    line.backgroundTerms = 2;
+    const FitSpec line = straightOver(a, b);
     const FitResult none = fitPeaks(spectrum, line, {});
     if (!none.ok)
         return Verdict::Unjudged;

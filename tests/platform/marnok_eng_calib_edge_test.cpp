@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -30,6 +32,31 @@ double comptonEdge(double e)
 }
 
 enum class Continuum { None, AtTheEdge, AtBothPlaces };
+
+// Auto Calib of s with the table {81, 356.01} over the detector's channels:
+// where the continuum must not decide, -21 with the coefficients left as they
+// were; else success, each of `lines` within tolerance(e) of the scale found.
+void expectTwoLineCalibration(const Detector& d, const Spectrum& s, bool calibrates, std::initializer_list<double> lines,
+                              const std::function<double(double)>& tolerance)
+{
+    QTemporaryDir dir;
+    const std::string path = writeEnergyTable(dir, {81.0, 356.01});
+    marnok::PeakFindParamBytes block{};
+    marnok::encodePeakFindParams(peaktest::calibrationParams(d.channels), block.data());
+    float coeffs[3] = {0, 0, 0};
+    const int32_t result = CalcEngCalib(s.counts.data(), block.data(), path.c_str(), coeffs);
+    if (!calibrates) {
+        EXPECT_EQ(result, -21);
+        EXPECT_EQ(coeffs[1], 0.0f);
+        return;
+    }
+    ASSERT_EQ(result, 0);
+    for (double e : lines) {
+        const double ch = d.channelOf(e);
+        EXPECT_NEAR((double(coeffs[0]) * ch + coeffs[1]) * ch + coeffs[2], e, tolerance(e)) << e << " keV";
+    }
+}
+
 
 struct EdgeCase {
     const char* name;
@@ -66,24 +93,7 @@ TEST_P(EngCalibEdge, ContinuumsDropDecidesBetweenScalesThePeaksDoNot)
     if (k.continuum == Continuum::AtBothPlaces)
         plateau(otherEdge, 130);
     b.background(80 * d.gain, 0.5 * d.gain);
-    const Spectrum s = b.count(7);
-
-    QTemporaryDir dir;
-    const std::string path = writeEnergyTable(dir, {81.0, 356.01});
-    marnok::PeakFindParamBytes block{};
-    marnok::encodePeakFindParams(peaktest::calibrationParams(2048), block.data());
-    float coeffs[3] = {0, 0, 0};
-    const int32_t result = CalcEngCalib(s.counts.data(), block.data(), path.c_str(), coeffs);
-    if (!k.calibrates) {
-        EXPECT_EQ(result, -21);
-        EXPECT_EQ(coeffs[1], 0.0f);
-        return;
-    }
-    ASSERT_EQ(result, 0);
-    for (double e : {81.0, 302.85, 356.01}) {
-        const double ch = d.channelOf(e);
-        EXPECT_NEAR((double(coeffs[0]) * ch + coeffs[1]) * ch + coeffs[2], e, 0.005 * e) << e << " keV";
-    }
+    expectTwoLineCalibration(d, b.count(7), k.calibrates, {81.0, 302.85, 356.01}, [](double e) { return 0.005 * e; });
 }
 
 INSTANTIATE_TEST_SUITE_P(Continua, EngCalibEdge,
@@ -122,24 +132,7 @@ TEST_P(EngCalibSharpEdge, TwoLinesOnGermaniumTakeTheScaleTheEdgeBearsOut)
     if (k.continuum == Continuum::AtBothPlaces)
         plateau(otherEdge, 60);
     b.background(80 * d.gain, 0.5 * d.gain);
-    const Spectrum s = b.count(7);
-
-    QTemporaryDir dir;
-    const std::string path = writeEnergyTable(dir, {81.0, 356.01});
-    marnok::PeakFindParamBytes block{};
-    marnok::encodePeakFindParams(peaktest::calibrationParams(8192), block.data());
-    float coeffs[3] = {0, 0, 0};
-    const int32_t result = CalcEngCalib(s.counts.data(), block.data(), path.c_str(), coeffs);
-    if (!k.calibrates) {
-        EXPECT_EQ(result, -21);
-        EXPECT_EQ(coeffs[1], 0.0f);
-        return;
-    }
-    ASSERT_EQ(result, 0);
-    for (double e : {81.0, 356.01}) {
-        const double ch = d.channelOf(e);
-        EXPECT_NEAR((double(coeffs[0]) * ch + coeffs[1]) * ch + coeffs[2], e, 0.3) << e << " keV";
-    }
+    expectTwoLineCalibration(d, b.count(7), k.calibrates, {81.0, 356.01}, [](double) { return 0.3; });
 }
 
 INSTANTIATE_TEST_SUITE_P(Continua, EngCalibSharpEdge,
