@@ -147,14 +147,15 @@ void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
                     return p.maximum != c.position && g >= p.from * (1 - kBumpGainSlack) &&
                            g <= p.to * (1 + kBumpGainSlack);
                 });
-                // A pair of two real lines allows a gain a few times off:
-                // the strong lines' edges must drop where it puts them.
-                if (!allowed || edgesShownAt(spectrum, lo, hi, curve, regions, g, c.position) < kBumpEdgesShown)
+                if (!allowed)
                     continue;
                 const std::vector<StrongLine> lines = strongLines(lo, hi, curve, EnergyScale{0, g, 0}, regions);
                 const auto piled = std::count_if(lines.begin(), lines.end(),
                                                  [&](const StrongLine& l) { return bumpJudges(l, c, curve); });
-                if (piled < kBumpsPiled)
+                // A pair of two real lines allows a gain a few times off:
+                // the strong lines' edges must drop where it puts them.
+                if (piled < kBumpsPiled ||
+                    edgesShownAt(spectrum, lo, hi, curve, regions, lines, c.position) < kBumpEdgesShown)
                     continue;
                 if (!provesOnBumps(spectrum, lo, hi, curve, lines, regions, q, i))
                     drops.push_back({q, i});

@@ -117,6 +117,22 @@ bool isStrongLine(const FitResult& f, std::size_t i, const FwhmCurve& curve, boo
     return true;
 }
 
+// Calls f(component, alone, clean) for each strong line of the regions.
+template <class F>
+void forEachStrongLine(const std::vector<FittedRegion>& regions, const FwhmCurve& curve, F&& f)
+{
+    for (const FittedRegion& r : regions) {
+        const FitResult& fit = *r.fit;
+        if (!fit.ok)
+            continue;
+        for (std::size_t i = 0; i < fit.components.size(); ++i) {
+            bool alone = false, clean = false;
+            if (isStrongLine(fit, i, curve, alone, clean))
+                f(fit.components[i], alone, clean);
+        }
+    }
+}
+
 // The continuum's level (the counts less every found peak) over from..to,
 // clipped to lo..hi, and its error; false where nothing lies there.
 bool levelOver(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double from,
@@ -175,19 +191,26 @@ bool steepestAt(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
     return true;
 }
 
+// Whether an edge placed at x (w the curve's FWHM there) shows: the
+// continuum drops there, and more steeply than beside it.
+bool edgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w)
+{
+    return dropsAt(spectrum, lo, hi, regions, x, w) && steepestAt(spectrum, lo, hi, regions, x, w);
+}
+
 } // namespace
 
 int edgesShownAt(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
-                 const std::vector<FittedRegion>& regions, double gain, double above)
+                 const std::vector<FittedRegion>& regions, const std::vector<StrongLine>& lines, double above)
 {
     int shown = 0;
-    for (const StrongLine& l : strongLines(lo, hi, curve, EnergyScale{0, gain, 0}, regions)) {
+    for (const StrongLine& l : lines) {
         if (!l.clean || l.position <= above)
             continue;
         const double w = curve.at(l.edge);
         if (l.position - l.edge < kShownApart * w || l.edge - (kSteepAside + kSteepFar) * w <= above)
             continue;
-        if (dropsAt(spectrum, lo, hi, regions, l.edge, w) && steepestAt(spectrum, lo, hi, regions, l.edge, w))
+        if (edgeShownAt(spectrum, lo, hi, regions, l.edge, w))
             ++shown;
     }
     return shown;
@@ -259,24 +282,15 @@ std::vector<StrongLine> strongLines(int lo, int hi, const FwhmCurve& curve, cons
     std::vector<StrongLine> lines;
     if (!risesOver(energy, lo, hi))
         return lines;
-    for (const FittedRegion& r : regions) {
-        const FitResult& f = *r.fit;
-        if (!f.ok)
-            continue;
-        for (std::size_t i = 0; i < f.components.size(); ++i) {
-            const FitComponent& c = f.components[i];
-            bool alone = false, clean = false;
-            if (!isStrongLine(f, i, curve, alone, clean))
-                continue;
-            const double e = energy.at(c.position);
-            if (!(e > 0))
-                continue;
-            const double ec = comptonEdgeKeV(e);
-            const double edge = channelOfEnergy(energy, ec, lo, hi);
-            if (edge >= 0)
-                lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi), alone, clean, c.position});
-        }
-    }
+    forEachStrongLine(regions, curve, [&](const FitComponent& c, bool alone, bool clean) {
+        const double e = energy.at(c.position);
+        if (!(e > 0))
+            return;
+        const double ec = comptonEdgeKeV(e);
+        const double edge = channelOfEnergy(energy, ec, lo, hi);
+        if (edge >= 0)
+            lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi), alone, clean, c.position});
+    });
     return lines;
 }
 
@@ -336,7 +350,7 @@ ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCur
                 std::fabs(edge - sp.maximum) < kDropFar * w ||
                 std::fabs(edgeAt(sp.to) - edgeAt(sp.from)) > kShownEdgeSpread * w || x - edge < kShownApart * w)
                 continue;
-            if (dropsAt(spectrum, lo, hi, regions, edge, w) && steepestAt(spectrum, lo, hi, regions, edge, w))
+            if (edgeShownAt(spectrum, lo, hi, regions, edge, w))
                 ++agreeing;
         }
         if (agreeing < kAgreeingLines)
@@ -368,40 +382,33 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     std::vector<Span> spans;
     std::vector<CleanLine> cleanLines; // by the spans' line index
     std::size_t line = 0;
-    for (const FittedRegion& r : regions) {
-        const FitResult& f = *r.fit;
-        if (!f.ok)
-            continue;
-        for (std::size_t i = 0; i < f.components.size(); ++i) {
-            const FitComponent& c = f.components[i];
-            bool alone = false, clean = false;
-            if (!isStrongLine(f, i, curve, alone, clean) || !clean || c.position <= 0)
+    forEachStrongLine(regions, curve, [&](const FitComponent& c, bool alone, bool clean) {
+        if (!clean || c.position <= 0)
+            return;
+        const double stronger = alone ? kEdgeLineStronger : kEdgeMemberStronger;
+        cleanLines.push_back({c.position, alone});
+        for (const FittedRegion& o : regions) {
+            if (!o.fit->ok)
                 continue;
-            const double stronger = alone ? kEdgeLineStronger : kEdgeMemberStronger;
-            cleanLines.push_back({c.position, alone});
-            for (const FittedRegion& o : regions) {
-                if (!o.fit->ok)
+            for (const FitComponent& m : o.fit->components) {
+                const double w = curve.at(m.position);
+                if (m.position >= c.position || m.position < lo || stronger * m.area > c.area ||
+                    c.position - m.position < kMaximumApart * w)
                     continue;
-                for (const FitComponent& m : o.fit->components) {
-                    const double w = curve.at(m.position);
-                    if (m.position >= c.position || m.position < lo || stronger * m.area > c.area ||
-                        c.position - m.position < kMaximumApart * w)
-                        continue;
-                    auto gainAt = [&](double d) {
-                        const double ratio = (m.position + d * w) / c.position;
-                        return ratio > 0 && ratio < 1 ? kElectronRestKeV * ratio / (2 * (1 - ratio)) / c.position : -1;
-                    };
-                    const double g0 = gainAt(kMaximumBelowLeast), g1 = gainAt(kMaximumBelowMost);
-                    if (!(g0 > 0 && g1 > 0) || g1 * c.position < kPairLeastKeV)
-                        continue;
-                    // A maximum ends where the continuum drops.
-                    if (dropsAt(spectrum, lo, hi, regions, m.position, w))
-                        spans.push_back({g0, g1, line, m.position});
-                }
+                auto gainAt = [&](double d) {
+                    const double ratio = (m.position + d * w) / c.position;
+                    return ratio > 0 && ratio < 1 ? kElectronRestKeV * ratio / (2 * (1 - ratio)) / c.position : -1;
+                };
+                const double g0 = gainAt(kMaximumBelowLeast), g1 = gainAt(kMaximumBelowMost);
+                if (!(g0 > 0 && g1 > 0) || g1 * c.position < kPairLeastKeV)
+                    continue;
+                // A maximum ends where the continuum drops.
+                if (dropsAt(spectrum, lo, hi, regions, m.position, w))
+                    spans.push_back({g0, g1, line, m.position});
             }
-            ++line;
         }
-    }
+        ++line;
+    });
     // The stretches of gain where the count of lines with a span there
     // peaks (each line counted once): a sweep over the spans' ends.
     struct End {

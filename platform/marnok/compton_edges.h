@@ -252,13 +252,14 @@ struct ShownScale {
     };
     std::vector<Pair> pairs;
 };
-// How many clean strong lines above channel `above` have their Compton edge,
-// at the gain E = g ch, where the continuum drops, and drops more steeply
-// than beside it (the test a single pair's scale passes, above); a line
-// whose edge lies within kShownApart of its FWHM below it, or within
-// kSteepAside + kSteepFar widths above `above`, does not count.
+// How many of the clean strong lines above channel `above` (`lines`, with
+// their edges at the gain being tried) have their Compton edge where the
+// continuum drops, and drops more steeply than beside it (the test a single
+// pair's scale passes, above); a line whose edge lies within kShownApart of
+// its FWHM below it, or within kSteepAside + kSteepFar widths above `above`,
+// does not count.
 int edgesShownAt(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
-                 const std::vector<FittedRegion>& regions, double gain, double above);
+                 const std::vector<FittedRegion>& regions, const std::vector<StrongLine>& lines, double above);
 
 ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                            const std::vector<FittedRegion>& regions);
