@@ -40,7 +40,7 @@
 //   background  the straight line through the mean of each sideband at its
 //               middle, summed over P (one sideband: its mean, flat);
 //               given a region's fit (a close pair judged within its
-//               window, peak_search.h step 6), that fit's background is
+//               window, unheld_peaks.h), that fit's background is
 //               taken away from every channel first, and the line laid on
 //               its shape corrects only its level and tilt;
 //   net         the counts summed over P less that background; its variance
