@@ -321,51 +321,89 @@ struct CleanLine {
     bool alone;
 };
 
+// How many clean strong lines other than the pair's (`lines`) have their
+// edge where the continuum drops, and more steeply than beside it, at every
+// gain from..to of pair sp alike (compton_edges.h): at the middle of those
+// gains, each line of kPairLeastKeV or more there, its edge clear of the
+// pair's line (whose own edge lies below it) and of the maximum, placed
+// within kShownEdgeSpread by all those gains, and not on the line itself.
+int edgesAgreeingOver(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                      const std::vector<FittedRegion>& regions, const Span& sp, const std::vector<CleanLine>& lines,
+                      double from, double to)
+{
+    const double maker = lines[sp.line].position, g = 0.5 * (from + to);
+    int agreeing = 0;
+    for (const CleanLine& other : lines) {
+        const double x = other.position;
+        if (x == maker || g * x < kPairLeastKeV)
+            continue;
+        auto edgeAt = [&](double gain) { return comptonEdgeKeV(gain * x) / gain; };
+        const double edge = edgeAt(g), w = curve.at(edge);
+        if ((x > maker && edge - (kSteepAside + kSteepFar) * w <= maker) || std::fabs(edge - sp.maximum) < kDropFar * w ||
+            std::fabs(edgeAt(to) - edgeAt(from)) > kShownEdgeSpread * w || x - edge < kShownApart * w)
+            continue;
+        if (edgeShownAt(spectrum, lo, hi, regions, edge, w))
+            ++agreeing;
+    }
+    return agreeing;
+}
+
 // The scale shown where no two strong lines' maxima agree (compton_edges.h):
 // of the pairs whose line stands alone, the only one whose gains place the
 // edges of kAgreeingLines other clean strong lines where the continuum
-// drops, and drops more steeply than to either side.
+// drops, and drops more steeply than to either side. A pair's gains are
+// tried in as many equal steps as it takes for each step to place every
+// other line's edge within kShownEdgeSpread (at most kAgreeSteps): over a
+// wide span (the topmost line's, whose own edge hardly moves with the
+// gain) a lower line's edge moves by more, and is judged at the gains that
+// place it alike. The steps where enough lines agree must adjoin; the
+// scale is their middle.
 ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                           const std::vector<FittedRegion>& regions, const std::vector<Span>& spans,
                           const std::vector<CleanLine>& lines)
 {
     const Span* agreed = nullptr;
+    double agreedFrom = 0, agreedTo = 0;
     for (const Span& sp : spans) {
         const CleanLine& maker = lines[sp.line];
         if (!maker.alone)
             continue;
-        const double g = 0.5 * (sp.from + sp.to);
-        int agreeing = 0;
+        int steps = 1;
         for (const CleanLine& other : lines) {
-            const double x = other.position;
-            if (x == maker.position || g * x < kPairLeastKeV)
-                continue;
-            auto edgeAt = [&](double gain) { return comptonEdgeKeV(gain * x) / gain; };
-            const double edge = edgeAt(g), w = curve.at(edge);
-            // A line of kPairLeastKeV or more at that gain; its edge clear
-            // of the pair's line (whose own edge lies below it) and of the
-            // maximum, placed alike by all the pair's gains, and not on the
-            // other line.
-            if ((x > maker.position && edge - (kSteepAside + kSteepFar) * w <= maker.position) ||
-                std::fabs(edge - sp.maximum) < kDropFar * w ||
-                std::fabs(edgeAt(sp.to) - edgeAt(sp.from)) > kShownEdgeSpread * w || x - edge < kShownApart * w)
-                continue;
-            if (edgeShownAt(spectrum, lo, hi, regions, edge, w))
-                ++agreeing;
+            auto edgeAt = [&](double gain) { return comptonEdgeKeV(gain * other.position) / gain; };
+            const double move = std::fabs(edgeAt(sp.to) - edgeAt(sp.from));
+            const double w = curve.at(edgeAt(0.5 * (sp.from + sp.to)));
+            if (other.position != maker.position && w > 0)
+                steps = std::max(steps, int(std::ceil(move / (kShownEdgeSpread * w))));
         }
-        if (agreeing < kAgreeingLines)
+        steps = std::min(steps, kAgreeSteps);
+        const double step = (sp.to - sp.from) / steps;
+        int first = -1, last = -1;
+        bool apart = false;
+        for (int k = 0; k < steps; ++k) {
+            const double from = sp.from + k * step, to = k + 1 == steps ? sp.to : from + step;
+            if (edgesAgreeingOver(spectrum, lo, hi, curve, regions, sp, lines, from, to) < kAgreeingLines)
+                continue;
+            apart = apart || (last >= 0 && last != k - 1);
+            if (first < 0)
+                first = k;
+            last = k;
+        }
+        if (first < 0)
             continue;
-        if (agreed)
-            return {}; // two pairs agree: ambiguous
+        if (agreed || apart)
+            return {}; // two pairs, or two gains of one, agree: ambiguous
         agreed = &sp;
+        agreedFrom = sp.from + first * step;
+        agreedTo = last + 1 == steps ? sp.to : sp.from + (last + 1) * step;
     }
     if (!agreed)
         return {};
     ShownScale shown;
-    shown.energy.b = 0.5 * (agreed->from + agreed->to);
+    shown.energy.b = 0.5 * (agreedFrom + agreedTo);
     if (edgeOnALine(lo, hi, curve, shown.energy, regions))
         return {};
-    shown.maxima.push_back({agreed->maximum, shown.energy.b, agreed->from, agreed->to});
+    shown.maxima.push_back({agreed->maximum, shown.energy.b, agreedFrom, agreedTo});
     return shown;
 }
 

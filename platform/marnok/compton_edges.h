@@ -97,18 +97,27 @@
 //    spectra: 238.63 or 344.28 keV shows its maximum, the lines above it
 //    none; the background's 1460.82 keV), one pair may still show the
 //    scale when other lines agree without a maximum: its line stands alone
-//    in its region, and at the middle of its gains kAgreeingLines or more
-//    other clean strong lines (of kPairLeastKeV or more at that gain) have
-//    their edge where the continuum drops (as for a pair) and drops more
-//    steeply than kSteepAside of the curve's FWHM to either side (its
-//    level kSteepNear .. kSteepFar widths below less that as far above, by
+//    in its region, and at some of its gains kAgreeingLines or more other
+//    clean strong lines (of kPairLeastKeV or more at that gain) have their
+//    edge where the continuum drops (as for a pair) and drops more steeply
+//    than kSteepAside of the curve's FWHM to either side (its level
+//    kSteepNear .. kSteepFar widths below less that as far above, by
 //    kDropErrors of its error; a continuum falls almost everywhere, an
-//    edge only there). A higher line's edge must lie (kSteepAside +
-//    kSteepFar) widths or more above the pair's line (that line's own edge
-//    lies below it, and a scale a few times off put a higher line's edge
-//    on it); every such edge kDropFar widths or more from the maximum,
-//    within kShownEdgeSpread over the pair's gains and kShownApart below
-//    its own line. One line agreeing is not enough: a real strong edge
+//    edge only there). The pair's gains are tried in equal steps, as many
+//    as place every other line's edge within kShownEdgeSpread over a step
+//    (at most kAgreeSteps), each line at the middle of each step: the
+//    topmost line's edge hardly moves with the gain, so its pair allows a
+//    wide span of gains (2614.51 keV's, mostly at 1024 channels), over
+//    which a lower line's edge moves by a FWHM or more; tested at the
+//    span's middle alone, such an edge lay where nothing drops. A higher
+//    line's edge must lie (kSteepAside + kSteepFar) widths or more above
+//    the pair's line (that line's own edge lies below it, and a scale a
+//    few times off put a higher line's edge on it); every such edge
+//    kDropFar widths or more from the maximum, within kShownEdgeSpread over
+//    the step and kShownApart below its own line. The steps where enough
+//    lines agree must adjoin (two stretches of one pair are ambiguous, as
+//    two pairs are, below); they are the gains the pair shows. One line
+//    agreeing is not enough: a real strong edge
 //    elsewhere (344.28 keV's beneath a scale 4.4 times too high, 2614.51
 //    keV's, which moves little with the gain, beneath one 0.66 times too
 //    low) agreed with pairs made of real lines (1120.29 keV below 1460.82
@@ -120,9 +129,9 @@
 //    count as well as lines above: 2614.51 keV's maximum, the topmost line,
 //    is shown by 609 and 1460.82 keV. The one pair that agrees shows the
 //    scale; its maximum is judged as above, with the
-//    middle of its gains, at the edges placed within kShownEdgeSpread over
-//    them (its own line's); the scale is refused where it puts a strong
-//    line's edge within kShownApart below the line.
+//    middle of the gains it shows, at the edges placed within
+//    kShownEdgeSpread over them (its own line's); the scale is refused
+//    where it puts a strong line's edge within kShownApart below the line.
 // A spectrum where one strong line, or none, shows its maximum and nothing
 // else agrees (Cs-137, Co-60, most germanium spectra) infers nothing and is
 // searched as before. A wrong scale costs no line by its pairs alone: the
@@ -154,7 +163,7 @@ constexpr double kDropNear = 1.5, kDropFar = 3.0, kMaximumDrop = 0.9, kDropError
 constexpr int kScaleLines = 2;
 constexpr double kScaleAgree = 0.05, kShownApart = 1.5, kShownEdgeSpread = 0.75;
 constexpr double kSteepNear = 0.25, kSteepFar = 1.0, kSteepAside = 1.5;
-constexpr int kAgreeingLines = 2;
+constexpr int kAgreeingLines = 2, kAgreeSteps = 8;
 constexpr double kDroppedBelowEdge = 0.1, kDroppedBelowEdgeLow = -0.4, kProportionalFromKeV = 300.0;
 // The margin a further component of a region needs.
 constexpr double kEdgeLineOverBreak = kAddDeviance;
@@ -238,7 +247,7 @@ bool scaleShowsAnEdge(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
 struct ShownMaximum {
     double position;          // the peak's channel
     double gain;              // keV per channel the other peaks show
-    double gainLow, gainHigh; // the gains all the peaks allow, together
+    double gainLow, gainHigh; // the gains all the peaks allow, together (one pair's: where the edges agree)
 };
 struct ShownScale {
     EnergyScale energy;               // unknown where none is shown

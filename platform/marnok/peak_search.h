@@ -267,10 +267,12 @@
 //     with the gain the others show, at the edges that all their gains
 //     place within 0.75 FWHM. Where no two lines
 //     agree, one pair (its line alone in its region) shows the scale when,
-//     at its gains, two or more other strong lines have their edge where
-//     the continuum drops, more steeply there than beside it (clear of the
-//     pair's line and its maximum); only if one pair does so is its
-//     maximum judged, with that pair's gain. A peak on which two or more
+//     at some of its gains (tried in steps that each place the other
+//     lines' edges within 0.75 FWHM), two or more other strong lines have
+//     their edge where the continuum drops, more steeply there than beside
+//     it (clear of the pair's line and its maximum); only if one pair does
+//     so, over one stretch of its gains, is its maximum judged, with the
+//     middle of that stretch. A peak on which two or more
 //     strong lines' bumps meet, at the gain one strong line's bump there
 //     implies and that the gains of a pair (even one alone, its maximum not
 //     the peak) allow within 10 %, and at which a clean strong line above it

@@ -1,6 +1,6 @@
 // Peak Find without a calibration: where two strong lines' Compton maxima
-// agree on the energy scale, or one line's maximum and the edges of the lines
-// above it do, the maxima go and the lines stay. Fixed scintillators,
+// agree on the energy scale, or one line's maximum and the edges of other
+// lines do, the maxima go and the lines stay. Fixed scintillators,
 // seeded; the record holds no calibration.
 
 #include "platform/marnok/marnok.h"
@@ -96,6 +96,40 @@ TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereOtherEdgesAgree)
                         << c.name << ", " << gain << " keV/ch, seed " << seed << ": " << e << " keV not found";
             }
         }
+}
+
+// The topmost line's maximum (2614.51 keV's, ~2310-2350 keV) at 5-6 keV per
+// channel: its pair allows so wide a span of scales that the edges of the
+// lines below it (583, 911 and 1460.82 keV) move by a FWHM or more across
+// it, and they agree over part of it only. These runs reported the maximum
+// before; each line stays.
+TEST(ComptonEdgeWithoutEnergy, TopLineMaximumGoesWhereLowerEdgesAgreeOverPartOfItsScales)
+{
+    const struct {
+        const char* name;
+        Source (*source)();
+        std::vector<double> lines;
+        double gain; // keV per channel
+        std::vector<uint32_t> seeds;
+    } cases[] = {
+        {"Th-232", &th232, {238.63, 338.3, 583.19, 911.2, 968.97, 2614.51}, 5.0, {24, 28}},
+        {"Th-232", &th232, {238.63, 583.19, 911.2, 968.97, 2614.51}, 6.0, {25}},
+        {"room", &naturalBackground, {238.63, 351.93, 1120.29, 1460.82, 1764.49, 2614.51}, 5.0, {15}},
+        {"room", &naturalBackground, {238.63, 351.93, 1120.29, 1460.82, 1764.49, 2614.51}, 6.0, {12}},
+    };
+    for (const auto& c : cases) {
+        Detector d = sodiumIodide(c.gain);
+        d.channels = 1024;
+        for (uint32_t seed : c.seeds) {
+            const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, c.source(), seed));
+            for (double p : found)
+                EXPECT_FALSE(d.energyAt(p) >= 2280 && d.energyAt(p) <= 2400)
+                    << c.name << ", " << c.gain << " keV/ch, seed " << seed << ": a peak at " << d.energyAt(p) << " keV";
+            for (double e : c.lines)
+                EXPECT_TRUE(foundNear(d, found, e))
+                    << c.name << ", " << c.gain << " keV/ch, seed " << seed << ": " << e << " keV not found";
+        }
+    }
 }
 
 // The room: 1460.82 keV with a real line below it (968.97 or 1120.29 keV)
