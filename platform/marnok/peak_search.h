@@ -218,8 +218,9 @@
 //     it by three of their errors; and a Gaussian whose deviance there is
 //     within kStepDeviance of the degrees of freedom (the channels less
 //     five) fits as well as Poisson counts allow, and no break is tried.
-//     (The breaks in a region's fit: continuum_breaks.h; the tests on the
-//     regions as fitted: region_edges.h.)
+//     (The fit of one region, steps 4 and 5: region_fit.h; the breaks in
+//     it: continuum_breaks.h; the tests on the regions as fitted:
+//     region_edges.h.)
 //  6. The counts must hold every peak, and may hold a close pair of
 //     members as a pair where they cannot tell how the two divide
 //     (unheld_peaks.h). When the window starts where the counts have risen
