@@ -83,7 +83,7 @@ double bumpMargin(const int32_t* spectrum, int lo, int hi, const std::vector<Fit
 // c lies within kBumpNear of the curve's FWHM of it.
 bool bumpJudges(const StrongLine& l, const FitComponent& c, const FwhmCurve& curve)
 {
-    return l.bump >= 0 && l.bump <= l.edge - kEdgeBumpNear * curve.at(l.edge) && l.net >= kBumpLineStronger * c.area &&
+    return !l.blend && l.bump >= 0 && l.bump <= l.edge - kEdgeBumpNear * curve.at(l.edge) && l.net >= kBumpLineStronger * c.area &&
            std::fabs(c.position - l.bump) <= kBumpNear * curve.at(l.bump);
 }
 
@@ -138,7 +138,7 @@ void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
         for (std::size_t i = 0; i < f.components.size(); ++i) {
             const FitComponent& c = f.components[i];
             for (const StrongLine& s : strong) {
-                if (s.position <= c.position || s.net < kBumpLineStronger * c.area)
+                if (s.blend || s.position <= c.position || s.net < kBumpLineStronger * c.area)
                     continue;
                 // The gain that puts this line's bump on the peak, b = x / (1 +
                 // 2 g x / m); a pair of another peak must allow it.

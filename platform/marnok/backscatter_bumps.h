@@ -15,11 +15,13 @@
 // alone is no proof either way.
 //  - A strong line here is one of compton_edges.h's, also when it shares its
 //    region (a bump is broad: a line's share of a multiplet places it well
-//    enough), and only when its bump lies more than kEdgeBumpNear of the
-//    curve's FWHM at the edge below it (with a scintillator, lines above
-//    about 300-330 keV; for lines of about 200-330 keV the bump lies on the
-//    edge and the edge's break model carries it; below, it lies above the
-//    edge, towards the line itself).
+//    enough), but not a blend (its lines' bumps lie apart as their places
+//    do, and the background's 186 keV sits on those of 583.19 and 609.31
+//    keV, fitted as one), and only when its bump lies more than
+//    kEdgeBumpNear of the curve's FWHM at the edge below it (with a
+//    scintillator, lines above about 300-330 keV; for lines of about
+//    200-330 keV the bump lies on the edge and the edge's break model
+//    carries it; below, it lies above the edge, towards the line itself).
 //  - A found peak whose net is at most 1 / kBumpLineStronger of such a
 //    line's and that lies within kBumpNear of the curve's FWHM of the line's
 //    Eb must prove that it is a line: over its region's window, widened to

@@ -97,27 +97,37 @@ double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi)
 
 namespace {
 
-// Whether component i of a fitted region is a strong line (compton_edges.h);
-// alone and clean say how it stands in its region.
-bool isStrongLine(const FitResult& f, std::size_t i, const FwhmCurve& curve, bool& alone, bool& clean)
+// How a strong line stands in its region (compton_edges.h).
+struct LineStanding {
+    bool alone = false, clean = false, blend = false;
+};
+
+// Whether component i of a region fitted with the settings `spec` is a
+// strong line (compton_edges.h), and how it stands.
+bool isStrongLine(const FitResult& f, const FitSpec& spec, std::size_t i, const FwhmCurve& curve, LineStanding& s)
 {
     const FitComponent& c = f.components[i];
-    if (f.significance(i) < kEdgeLineSignificance ||
-        std::fabs(c.width / (curve.at(c.position) / kFwhmPerSigma) - 1) > kEdgeLineWidth)
+    if (f.significance(i) < kEdgeLineSignificance)
         return false;
     // Its region holds nothing more than a third of it (alone), or what it
     // holds above that lies apart from it (a clean member).
     const double apart = kEdgeLineApart * curve.at(c.position);
-    alone = clean = true;
+    s.alone = s.clean = true;
     for (std::size_t j = 0; j < f.components.size(); ++j) {
         const bool weak = j == i || f.components[j].area * kEdgeLineAlone <= c.area;
-        alone = alone && weak;
-        clean = clean && (weak || std::fabs(f.components[j].position - c.position) >= apart);
+        s.alone = s.alone && weak;
+        s.clean = s.clean && (weak || std::fabs(f.components[j].position - c.position) >= apart);
     }
-    return true;
+    const double width = c.width / (curve.at(c.position) / kFwhmPerSigma);
+    if (std::fabs(width - 1) <= kEdgeLineWidth)
+        return true;
+    // Broader: lines the detector does not resolve, fitted as one, where
+    // the width is the counts' (the region's scale not at its bound).
+    s.blend = s.alone && width > 1 && f.significance(i) >= kEdgeBlendSignificance && f.k < spec.kMax - 1e-6;
+    return s.blend;
 }
 
-// Calls f(component, alone, clean) for each strong line of the regions.
+// Calls f(component, standing) for each strong line of the regions.
 template <class F>
 void forEachStrongLine(const std::vector<FittedRegion>& regions, const FwhmCurve& curve, F&& f)
 {
@@ -126,9 +136,9 @@ void forEachStrongLine(const std::vector<FittedRegion>& regions, const FwhmCurve
         if (!fit.ok)
             continue;
         for (std::size_t i = 0; i < fit.components.size(); ++i) {
-            bool alone = false, clean = false;
-            if (isStrongLine(fit, i, curve, alone, clean))
-                f(fit.components[i], alone, clean);
+            LineStanding s;
+            if (isStrongLine(fit, r.spec, i, curve, s))
+                f(fit.components[i], s);
         }
     }
 }
@@ -282,14 +292,15 @@ std::vector<StrongLine> strongLines(int lo, int hi, const FwhmCurve& curve, cons
     std::vector<StrongLine> lines;
     if (!risesOver(energy, lo, hi))
         return lines;
-    forEachStrongLine(regions, curve, [&](const FitComponent& c, bool alone, bool clean) {
+    forEachStrongLine(regions, curve, [&](const FitComponent& c, const LineStanding& s) {
         const double e = energy.at(c.position);
         if (!(e > 0))
             return;
         const double ec = comptonEdgeKeV(e);
         const double edge = channelOfEnergy(energy, ec, lo, hi);
         if (edge >= 0)
-            lines.push_back({c.area, edge, channelOfEnergy(energy, e - ec, lo, hi), alone, clean, c.position});
+            lines.push_back(
+                {c.area, edge, channelOfEnergy(energy, e - ec, lo, hi), s.alone, s.clean, c.position, s.blend});
     });
     return lines;
 }
@@ -420,11 +431,11 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     std::vector<Span> spans;
     std::vector<CleanLine> cleanLines; // by the spans' line index
     std::size_t line = 0;
-    forEachStrongLine(regions, curve, [&](const FitComponent& c, bool alone, bool clean) {
-        if (!clean || c.position <= 0)
+    forEachStrongLine(regions, curve, [&](const FitComponent& c, const LineStanding& s) {
+        if (!s.clean || c.position <= 0)
             return;
-        const double stronger = alone ? kEdgeLineStronger : kEdgeMemberStronger;
-        cleanLines.push_back({c.position, alone});
+        const double stronger = timesStronger(s.alone, s.blend);
+        cleanLines.push_back({c.position, s.alone});
         for (const FittedRegion& o : regions) {
             if (!o.fit->ok)
                 continue;
@@ -565,7 +576,7 @@ EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const Fwh
                     if (std::fabs(edgeAt(shown->gainHigh) - edgeAt(shown->gainLow)) > kShownEdgeSpread * w)
                         continue;
                 }
-                if (!l.clean || l.net < (l.alone ? kEdgeLineStronger : kEdgeMemberStronger) * c.area ||
+                if (!l.clean || l.net < timesStronger(l.alone, l.blend) * c.area ||
                     c.position < l.edge - kEdgeBelow * w || c.position > l.edge + kEdgeAbove * w)
                     continue;
                 judged = true;

@@ -11,14 +11,32 @@
 // 2614.51 keV's at 2335, 344.28 keV's at 192).
 //  - A strong line is a found peak of net / error kEdgeLineSignificance
 //    or more whose fitted FWHM is within kEdgeLineWidth of the curve's
-//    (a line of the detector's width, not a blend or a bump) and whose
+//    (a line of the detector's width, not a bump; a blend, below) and whose
 //    energy is its own, not a share of a multiplet's: its region holds
 //    nothing more than 1 / kEdgeLineAlone of its net (it stands alone), or
 //    what it holds above that lies kEdgeLineApart of the curve's FWHM or
 //    more from it (a clean member: the background's 238.63 keV beside 295
 //    and 352 keV, whose fit places each where it is).
+//  - A broader peak is a strong line too where it is lines the detector
+//    does not resolve, fitted as one (a blend): it stands alone, its net /
+//    error reaches kEdgeBlendSignificance, and its width is the counts'
+//    own (its region's width scale below the bound a fit may take; at the
+//    bound the fit held it there, as for three lines or a bump). The
+//    background's 583.19 and 609.31 keV, 0.6 FWHM apart, are such a peak
+//    at ~601 keV, 1.25-1.36 times the curve's width, and their Compton
+//    maximum (~407 keV, 1.6-1.8 FWHM above 351.93 keV) was taken for a
+//    line beside 352 keV. So is a line where the curve runs narrow
+//    (Eu-152's 1408.01 keV at 1.27-1.30 of it in a tenth of the runs). Its
+//    edge is placed as a line's: the edges of a blend's lines lie within
+//    half a FWHM of it. It judges only peaks of at most 1 /
+//    kEdgeBlendStronger of its net: its maximum holds 1/10-1/50 of it, real
+//    lines by a blend's edge more (Eu-152's 867.38 keV below the 1085.84 +
+//    1112.08 keV blend 1/4-1/5, the background's 968.97 keV below 1120.29
+//    keV fitted broad beside 1460.82 keV's maximum 1/4). A blend places no
+//    backscatter bump (backscatter_bumps.h).
 //  - A found peak whose net is at most 1 / kEdgeLineStronger of a line's
-//    that stands alone, or 1 / kEdgeMemberStronger of a clean member's, and
+//    that stands alone, 1 / kEdgeMemberStronger of a clean member's, or
+//    1 / kEdgeBlendStronger of a blend's, and
 //    that lies within kEdgeBelow..kEdgeAbove of the curve's FWHM at Ec
 //    around Ec's channel must prove that it is a line: over its
 //    region's window, widened to reach kRegionSigmas widths of the
@@ -153,6 +171,7 @@ namespace marnok::detail {
 constexpr double kElectronRestKeV = 510.999;
 constexpr double kEdgeLineSignificance = 15.0;
 constexpr double kEdgeLineWidth = 0.25;
+constexpr double kEdgeBlendSignificance = 50.0, kEdgeBlendStronger = 8.0;
 constexpr double kEdgeLineAlone = 3.0, kEdgeLineStronger = 4.0;
 constexpr double kEdgeLineApart = 2.0, kEdgeMemberStronger = 16.0, kEdgeMemberFit = 4.0;
 constexpr double kEdgeBelow = 1.0, kEdgeAbove = 1.0;
@@ -218,7 +237,15 @@ struct StrongLine {
     bool alone; // nothing in its region above 1 / kEdgeLineAlone of it
     bool clean; // alone, or what is above that lies kEdgeLineApart away
     double position; // the line's channel
+    bool blend = false; // broader than a line: lines fitted as one
 };
+
+// How many times a peak's net a strong line must hold to judge it at its
+// edge: standing alone, a clean member, or a blend.
+inline double timesStronger(bool alone, bool blend)
+{
+    return blend ? kEdgeBlendStronger : alone ? kEdgeLineStronger : kEdgeMemberStronger;
+}
 
 // Whether the energy is known and rises over the whole window lo..hi.
 bool risesOver(const EnergyScale& energy, int lo, int hi);

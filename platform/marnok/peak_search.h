@@ -238,9 +238,13 @@
 //     error kEdgeLineSignificance or more, fitted within kEdgeLineWidth of
 //     the curve's width, no other member of its region above 1 /
 //     kEdgeLineAlone of its net, or every such member kEdgeLineApart of the
-//     curve's FWHM or more away (a clean member). A peak of at most 1 /
-//     kEdgeLineStronger of its net (1 / kEdgeMemberStronger of a clean
-//     member's) within kEdgeBelow..kEdgeAbove of the curve's FWHM at Ec
+//     curve's FWHM or more away (a clean member); or a broader peak that
+//     stands alone, of net / error kEdgeBlendSignificance or more, its
+//     region's width scale below its bound: lines the detector does not
+//     resolve, fitted as one (a blend: the background's 583.19 + 609.31
+//     keV). A peak of at most 1 / kEdgeLineStronger of its net (1 /
+//     kEdgeMemberStronger of a clean member's, 1 / kEdgeBlendStronger of a
+//     blend's) within kEdgeBelow..kEdgeAbove of the curve's FWHM at Ec
 //     around Ec's channel must prove to be a line: over its region's window
 //     widened to 3.5 curve widths above Ec, every peak found there in the
 //     model, the peaks with it must fit better by kEdgeLineOverBreak than
@@ -250,8 +254,9 @@
 //     within kEdgeBumpNear of the edge; a break the region holds at the
 //     edge from step 5 kept beside it or moved to it). A clean member judges
 //     only where the peaks' fit describes the window. Else the peak is
-//     dropped, the others keeping their fit. Then each strong line's backscatter bump, Eb = E - Ec, where it
-//     lies clear below the edge (backscatter_bumps.h): a peak of at most
+//     dropped, the others keeping their fit. Then each strong line's
+//     backscatter bump (a blend's aside), Eb = E - Ec, where it lies clear
+//     below the edge (backscatter_bumps.h): a peak of at most
 //     1 / kBumpLineStronger of the line's net within kBumpNear of the
 //     curve's FWHM of Eb must fit better by kBumpLineOverBump, with every
 //     peak found in its region's window widened for a bump in the model,

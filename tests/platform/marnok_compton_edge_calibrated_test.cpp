@@ -34,7 +34,9 @@ struct Case {
     std::vector<double> lines;   // keV: each found within half its FWHM
 };
 
-// Without the energy these seeds report the maximum (1215, 110 and 2351 keV);
+// Without the energy these seeds report the maximum (1215, 110 and 2351
+// keV), or did (583 + 609 keV's at ~407 keV, until that blend's edge showed
+// the scale in three of them);
 // with it they must not, and the lines beside it and on it stay.
 TEST(ComptonEdgeWithEnergy, MaximumIsNoPeakLinesBesideAndOnItAre)
 {
@@ -47,6 +49,12 @@ TEST(ComptonEdgeWithEnergy, MaximumIsNoPeakLinesBesideAndOnItAre)
         // Seeds 3 and 4 need the backscatter bump (123 keV) on the edge (115 keV).
         {"Th-232 238.63 keV's maximum above the X-rays", th232(), 1.5, {1, 2, 3, 4}, 100, 118, {77.11, 87.3, 238.63}},
         {"Tl-208 2614.51 keV's maximum", tl208, 1.8, {1, 2, 3, 4}, 2300, 2400, {583.19, 2614.51}},
+        // 583.19 and 609.31 keV are fitted as one peak, broader than a line;
+        // their maximum (~407 keV) lies beside 351.93 keV.
+        {"583 + 609 keV's maximum beside 352 keV", naturalBackground(), 3.0, {1, 4, 6, 7}, 395, 430,
+         {238.63, 295.22, 351.93, 511.0, 609.31, 1460.82}},
+        {"583 + 609 keV's maximum at 2.5 keV/ch", naturalBackground(), 2.5, {3}, 395, 430,
+         {238.63, 295.22, 351.93, 511.0, 609.31, 1460.82}},
     };
     for (const Case& c : cases) {
         const Detector d = sodiumIodide(c.gain);

@@ -132,6 +132,23 @@ TEST(ComptonEdgeWithoutEnergy, TopLineMaximumGoesWhereLowerEdgesAgreeOverPartOfI
     }
 }
 
+// The room's 583.19 and 609.31 keV, fitted as one peak at ~601 keV broader
+// than a line, and 1460.82 keV show their maxima (~407 and ~1215 keV), which
+// agree on the scale: both go. These runs reported the first before.
+TEST(ComptonEdgeWithoutEnergy, ABlendsMaximumShowsTheScaleWithAnother)
+{
+    const Detector d = sodiumIodide(3.0);
+    for (uint32_t seed : {4u, 6u, 7u}) {
+        const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, naturalBackground(), seed));
+        for (double p : found) {
+            const double e = d.energyAt(p);
+            EXPECT_FALSE((e >= 395 && e <= 430) || (e >= 1170 && e <= 1250)) << "seed " << seed << ": a peak at " << e << " keV";
+        }
+        for (double e : {238.63, 295.22, 351.93, 511.0, 609.31, 1460.82})
+            EXPECT_TRUE(foundNear(d, found, e)) << "seed " << seed << ": " << e << " keV not found";
+    }
+}
+
 // The room: 1460.82 keV with a real line below it (968.97 or 1120.29 keV)
 // implies a scale a half to a third of the true one, and 2614.51 keV's edge
 // (which moves little with the scale), 1460.82 keV's own or 352 keV's lies

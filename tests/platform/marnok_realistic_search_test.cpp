@@ -595,10 +595,8 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // clean one there, or no break with a drop fits) and those of 344.28 keV
 // that beat the break by 17-25 or lie above the edge, where no break lies
 // above the peak (those count as "other", 200-212 keV); the background's
-// ~210 and ~407 keV peaks stay "other" (352 keV's edge with the 1460 and
-// 2614 keV bumps, a fifth of 352 keV, which a clean member does not judge;
-// the maxima of 583 and 609 keV, fitted as one peak that is mostly too
-// broad for a strong line, and beats the break where it is one). The
+// ~210 keV peaks stay "other" (352 keV's edge with the 1460 and 2614 keV
+// bumps, a fifth of 352 keV, which a clean member does not judge). The
 // discriminator's count in 1024-channel Th-232 (4 to 0) is the same
 // maximum near it.
 // Peak Find also places each strong line's backscatter bump, E - Ec: a
@@ -628,6 +626,22 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // Compton maxima fall from 39 to 31 (Th-232) and 58 to 50 (background) at
 // 1024 channels, 51 to 50 and 50 to 43 at 2048, mostly 2614.51 and 1460.82
 // keV's.
+// The background's 583.19 and 609.31 keV, 0.6 FWHM apart, are fitted as one
+// peak at ~601 keV, 1.25-1.36 times the curve's width; their Compton maximum
+// (~407 keV, 1.6-1.8 FWHM above 351.93 keV, which it does not outweigh five
+// to one: "other") was reported in 15 and 9 runs after Auto Calib, 16 and
+// 10 without. A blend that stands alone, of net / error 50 or more, now
+// places its edge as a line does and judges peaks of an eighth of its net
+// or less there: after Auto Calib the background's other false peaks fall
+// from 18 to 3 and 15 to 6 (what is left is the ~210 keV one), and its
+// Compton maxima from 13 to 12 at 1024 channels; without a calibration the
+// blend's maximum shows the scale with 1460.82 keV's, so both go: Compton
+// maxima from 43 to 29 and 50 to 42, other false peaks from 29 to 19 and
+// 16 to 11 (the background), and Eu-152 2048's maxima from 33 to 29 (its
+// 1408.01 keV fitted broad, where the curve runs narrow, shows the scale
+// with 344.28 keV's maximum). Real lines by a blend's edge hold more of it
+// (Eu-152's 867.38 keV below 1085.84 + 1112.08 keV a fifth or so) and are
+// not judged.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -639,14 +653,14 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {4, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 29, 1, 2}, {3, 3, 1, 1}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {33, 0, 3, 6}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {43, 5, 0, 29}, {7, 4, 0, 18}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {29, 0, 3, 6}, {3, 0, 3, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {29, 5, 0, 19}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {3, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 24, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 8}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {50, 0, 0, 16}, {13, 0, 0, 15}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {42, 0, 0, 11}, {12, 0, 0, 6}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
