@@ -346,6 +346,31 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         if (!chosen)
             return -21;
     }
+    // A line the search missed lets a wrong line that puts every table line
+    // on a strong peak outscore the right one, which matches one line
+    // fewer, by that line alone (its coverage). A line one short of the one
+    // taken whose own matches (those the taken line does not keep) score
+    // within kCalibTwoLineMargin of the taken line's own, counted without
+    // the coverage, and that puts nothing below zero energy is told from
+    // it by nothing but that line; where a sharp Compton edge bears such a
+    // line out against the one taken (edge_tie_break.h), the peaks do not
+    // identify the table.
+    if (!known && chosen->matches.size() >= 3)
+        for (const Hypothesis& h : hyps) {
+            if (h.matches.size() + 1 != chosen->matches.size())
+                continue;
+            double own = 0, chosenOwn = 0;
+            for (const Match& m : h.matches)
+                if (!within(chosen->gain, chosen->offset, m))
+                    own += term(m);
+            for (const Match& m : chosen->matches)
+                if (!within(h.gain, h.offset, m))
+                    chosenOwn += term(m);
+            if (own > 0 && !(chosenOwn >= kCalibTwoLineMargin * own) && nothingBelowZero(h) &&
+                edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h.gain, h.offset},
+                             {{chosen->gain, chosen->offset}}, EdgeKind::Sharp))
+                return -21;
+        }
     // Two matched lines fit any two peaks exactly, so the fit checks
     // nothing there. Where the detector leaves the strong lines' Compton
     // edges sharp (a germanium crystal's), a line resting on two matches is

@@ -5,7 +5,8 @@
 // well: Ba-133's 81 and 356.01 keV on a scintillator, where a scale about
 // 50 keV higher puts them on the 31 keV X-ray and the 302.85 keV line), or
 // where two lines are all that back a scale on germanium (which any two
-// peaks fit exactly).
+// peaks fit exactly), or where a scale on germanium wins only by the one
+// more line it matches (a line the search missed).
 //
 // A scale fixes more than the peaks it matches: a line of energy E ends its
 // Compton continuum at Ec = E / (1 + m / (2 E)) (compton_edges.h), where the
@@ -63,7 +64,8 @@
 //
 // A sharp edge (the curve's FWHM there below kTieEdgeWidthShare of the
 // edge's energy: a germanium crystal's) is judged where the calibration
-// rests on two matched lines (marnok.h step 4), the same way but:
+// rests on two matched lines, or against a line one match short of the one
+// taken (marnok.h step 4), the same way but:
 //  - the drop's width is the detector's standard deviation and the edge's
 //    own spread, kSharpEdgeSpread of its energy, in quadrature (the
 //    electrons' binding smears a germanium crystal's edge over a percent or

@@ -206,6 +206,17 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     81 and 356.01 keV on germanium: the line that puts 81 keV on the
 //     31 keV X-ray peak, whose significance beats the 81 keV peak's beyond
 //     kCalibMargin, puts 356 keV's edge 25-30 keV below the drop.)
+//     A line the search missed lets a wrong line that puts every table
+//     line on a strong peak outscore the right one, which matches one line
+//     fewer, by the coverage alone: a line taken on three or more matches
+//     (no known peak) is refused when a line one match short of it, whose
+//     own matches (those the taken line does not keep) score within
+//     kCalibTwoLineMargin of the taken line's own without the coverage
+//     factor and which puts nothing below zero energy, has a sharp edge
+//     that bears it out against the line taken. (Ba-133's 81, 356.01 and
+//     437 keV on germanium, 437 keV too weak to be found: the line 53 keV
+//     higher puts them on the 31 keV X-ray, 302.85 and 383.85 keV, and
+//     puts 356 keV's edge 9 keV below the drop.)
 //  5. The final fit is least squares of the matched lines weighted by the
 //     inverse variance of their energies (the position error through the
 //     gain, with a floor of 0.2 % of the energy or kCalibWidthError x the
@@ -249,8 +260,9 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // matching more lines, and no Compton edge decides between them, or it rests
 // on two matched lines, a rival within kCalibTwoLineMargin matches two as
 // well, and a sharp Compton edge bears out neither it nor a rival against the
-// others, or it puts
-// recorded counts below zero energy (step 4);
+// others, or it rests on three or more and a sharp Compton edge bears out a
+// line one match short whose own peaks score within kCalibTwoLineMargin of
+// its own, or it puts recorded counts below zero energy (step 4);
 // -22 the fit fails the table: no rising fit, it misses a matched line by more than that
 // line's window, or it places an unmatched line by an extrapolation that
 // the matched lines do not bear out (step 6). coeffs are left as they were on failure.

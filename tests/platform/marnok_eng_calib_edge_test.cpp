@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -33,14 +34,16 @@ double comptonEdge(double e)
 
 enum class Continuum { None, AtTheEdge, AtBothPlaces };
 
-// Auto Calib of s with the table {81, 356.01} over the detector's channels:
-// where the continuum must not decide, -21 with the coefficients left as they
-// were; else success, each of `lines` within tolerance(e) of the scale found.
+// Auto Calib of s with the table (81 and 356.01 keV unless given) over the
+// detector's channels: where the continuum must not decide, -21 with the
+// coefficients left as they were; else success, each of `lines` within
+// tolerance(e) of the scale found.
 void expectTwoLineCalibration(const Detector& d, const Spectrum& s, bool calibrates, std::initializer_list<double> lines,
-                              const std::function<double(double)>& tolerance)
+                              const std::function<double(double)>& tolerance,
+                              const std::vector<double>& table = {81.0, 356.01})
 {
     QTemporaryDir dir;
-    const std::string path = writeEnergyTable(dir, {81.0, 356.01});
+    const std::string path = writeEnergyTable(dir, table);
     marnok::PeakFindParamBytes block{};
     marnok::encodePeakFindParams(peaktest::calibrationParams(d.channels), block.data());
     float coeffs[3] = {0, 0, 0};
@@ -140,5 +143,27 @@ INSTANTIATE_TEST_SUITE_P(Continua, EngCalibSharpEdge,
                                            EdgeCase{"NoDrop", Continuum::None, false},
                                            EdgeCase{"DropsAtBothPlaces", Continuum::AtBothPlaces, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The same germanium with the table 81, 356.01 and 437 keV, whose weak
+// 437 keV line the search does not find: a scale 53 keV higher puts all
+// three on strong peaks (the 31 keV X-ray, 302.85 and 383.85 keV, at about
+// the same gain) and outscores the right one, which matches two, beyond the
+// margin; a quadratic through three lines fits them exactly. The right
+// scale's peaks are as strong as the other's own, and the drop at 356 keV's
+// edge, 9 keV above where the other puts it, bears the right scale out:
+// the peaks do not identify the table, and the calibration refuses.
+TEST(EngCalibSharpEdge, ThreeLinesOneMissedRefuseTheScaleThatPutsAllOnOtherPeaks)
+{
+    Detector d;
+    d.offset = -5;
+    Builder b(d);
+    for (const auto& [e, share] : {std::pair{30.97, 0.9}, {35.0, 0.22}, {81.0, 0.45}, {276.4, 0.09},
+                                   {302.85, 0.23}, {356.01, 0.7}, {383.85, 0.09}})
+        b.gaussian(e, d.sigmaKeV(e), share * 1e5);
+    const double edge = comptonEdge(356.01), spread = std::hypot(d.sigmaKeV(edge), 0.01 * edge);
+    b.density([&](double t) { return 120 * normalCdf((edge - t) / spread); }, 0, edge + 40);
+    b.background(80 * d.gain, 0.5 * d.gain);
+    expectTwoLineCalibration(d, b.count(7), false, {}, [](double) { return 0.3; }, {81.0, 356.01, 437.0});
+}
 
 } // namespace

@@ -133,7 +133,13 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // outscored the right one beyond the margin and was taken in 52 runs of
 // 100; two lines prove nothing, so the sharp Compton edge of 356 keV must
 // bear the line out against such rivals: 42 right, the rest refused, none
-// wrong (8 right, 40 refused before). (The background's low lines, 186/238/295/352 keV about 2 FWHM apart, are one
+// wrong (8 right, 40 refused before). With a third line too weak for the
+// search to find (437 keV, 0.004 of 356 keV's counts), the line 53 keV
+// higher puts all three on strong peaks (the 31 keV X-ray, 302.85 and
+// 383.85 keV) and outscored the right one, which matches two, by that line
+// alone: 66 runs of 100 took it. Where the sharp edge of 356 keV bears out
+// the right line against it, it is refused: every run refused, none wrong.
+// (The background's low lines, 186/238/295/352 keV about 2 FWHM apart, are one
 // region; at 1024 channels a width curve narrower there than the peaks split
 // 238 keV in two, the matched half 0.3 channels high: a peak with another
 // found within a FWHM is held less tightly by the final fit, 92 -> 99 %.)
@@ -157,6 +163,7 @@ const Case kCases[] = {
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.99, 0},
     {"ge_ba133_two_lines", Kind::Germanium, 8192, &ba133, 0.42, 0, {81.0, 356.01}},
+    {"ge_ba133_weak_line", Kind::Germanium, 8192, &ba133, 0.0, 0, {81.0, 356.01, 437.0}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 1.0, 0, {81.0, 302.85, 356.01}},
     {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.98, 0},
