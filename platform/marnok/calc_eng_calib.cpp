@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -190,6 +191,21 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     if (x.table.size() < (known ? 1u : 2u) || x.peaks.size() < (known ? 1u : 2u))
         return -21;
 
+    // Nothing is recorded below zero energy but the electronics' noise at
+    // the zero itself: a line whose zero lies inside the window must find
+    // the channels below it (beyond the noise) all but empty, or it is not
+    // the detector's line. upTo[i]: the counts of the i channels from start.
+    std::vector<double> upTo(std::size_t(p.stopChannel - p.startChannel + 2), 0.0);
+    for (int ch = p.startChannel; ch <= p.stopChannel; ++ch)
+        upTo[std::size_t(ch - p.startChannel + 1)] = upTo[std::size_t(ch - p.startChannel)] + std::max(0, spectrum[ch]);
+    auto nothingBelowZero = [&](double g, double c) {
+        const double zero = -c / g - std::max(double(p.estimatedFwhm), kWorstFwhmKeV / g);
+        const int below = int(std::min(zero, hi));
+        if (below <= p.startChannel)
+            return true;
+        const double mean = upTo.back() / (hi - lo + 1);
+        return !(upTo[std::size_t(below - p.startChannel)] / (below - p.startChannel) > kCalibBelowZeroShare * mean);
+    };
     // A straight line E = g ch + C is a hypothesis when it rises, its offset
     // is small against the span and it puts the table's lines inside the
     // search window.
@@ -242,31 +258,22 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             }
     }
     const std::size_t needed = known ? 1 : 2;
+    // A line that puts recorded counts below zero energy is no line of the
+    // detector: it is neither taken nor a rival. Where one that outscores
+    // the best of the others matches more table lines than that best, the
+    // peaks fit the table only in a way the counts deny, and nothing is
+    // taken.
+    const auto impossible = std::stable_partition(
+        hyps.begin(), hyps.end(), [&](const Hypothesis& h) { return nothingBelowZero(h.gain, h.offset); });
+    const std::vector<Hypothesis> below(std::make_move_iterator(impossible), std::make_move_iterator(hyps.end()));
+    hyps.erase(impossible, hyps.end());
     auto bestIt = std::max_element(hyps.begin(), hyps.end(),
                                    [](const Hypothesis& a, const Hypothesis& b) { return a.score < b.score; });
     if (bestIt == hyps.end() || bestIt->matches.size() < needed)
         return -21;
-    // Nothing is recorded below zero energy but the electronics' noise at
-    // the zero itself: a line whose zero lies inside the window must find
-    // the channels below it (beyond the noise) all but empty, or it is not
-    // the detector's line.
-    auto nothingBelowZero = [&](const Hypothesis& h) {
-        const double zero = -h.offset / h.gain - std::max(double(p.estimatedFwhm), kWorstFwhmKeV / h.gain);
-        const int below = int(std::min(zero, hi));
-        if (below <= p.startChannel)
-            return true;
-        double under = 0, all = 0;
-        for (int ch = p.startChannel; ch <= p.stopChannel; ++ch) {
-            const double n = std::max(0, spectrum[ch]);
-            all += n;
-            if (ch < below)
-                under += n;
-        }
-        const double mean = all / (hi - lo + 1);
-        return !(under / (below - p.startChannel) > kCalibBelowZeroShare * mean);
-    };
-    if (!nothingBelowZero(*bestIt))
-        return -21;
+    for (const Hypothesis& h : below)
+        if (h.score > bestIt->score && h.matches.size() > bestIt->matches.size())
+            return -21;
 
     // Rivals: hypotheses with a match that the best's line does not share
     // (it puts that peak outside the window of that energy); one whose
@@ -337,7 +344,6 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             if (h != &*bestIt && std::find(against.begin(), against.end(), &*bestIt) == against.end())
                 against.push_back(&*bestIt);
             if (h->matches.size() >= needed && against.size() <= std::size_t(kCalibTieRivals) &&
-                (h == &*bestIt || nothingBelowZero(*h)) &&
                 edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against))) {
                 chosen = h;
                 break;
@@ -351,10 +357,9 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     // fewer, by that line alone (its coverage). A line one short of the one
     // taken whose own matches (those the taken line does not keep) score
     // within kCalibTwoLineMargin of the taken line's own, counted without
-    // the coverage, and that puts nothing below zero energy is told from
-    // it by nothing but that line; where a sharp Compton edge bears such a
-    // line out against the one taken (edge_tie_break.h), the peaks do not
-    // identify the table.
+    // the coverage, is told from it by nothing but that line; where a sharp
+    // Compton edge bears such a line out against the one taken
+    // (edge_tie_break.h), the peaks do not identify the table.
     if (!known && chosen->matches.size() >= 3)
         for (const Hypothesis& h : hyps) {
             if (h.matches.size() + 1 != chosen->matches.size())
@@ -366,7 +371,7 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             for (const Match& m : chosen->matches)
                 if (!within(h.gain, h.offset, m))
                     chosenOwn += term(m);
-            if (own > 0 && !(chosenOwn >= kCalibTwoLineMargin * own) && nothingBelowZero(h) &&
+            if (own > 0 && !(chosenOwn >= kCalibTwoLineMargin * own) &&
                 edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h.gain, h.offset},
                              {{chosen->gain, chosen->offset}}, EdgeKind::Sharp))
                 return -21;
@@ -375,12 +380,12 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     // nothing there. Where the detector leaves the strong lines' Compton
     // edges sharp (a germanium crystal's), a line resting on two matches is
     // taken only when the edge bears it out (edge_tie_break.h) against each
-    // rival within kCalibTwoLineMargin that matches two lines and puts
-    // nothing below zero energy; else the first of those rivals, by score,
+    // rival within kCalibTwoLineMargin that matches two lines; else the
+    // first of those rivals, by score,
     // borne out against the line and every other one; else none.
     const auto twoLineRivals = [&](const Hypothesis& h) {
         std::vector<const Hypothesis*> out = rivalsOf(h, kCalibTwoLineMargin);
-        std::erase_if(out, [&](const Hypothesis* r) { return r->matches.size() < 2 || !nothingBelowZero(*r); });
+        std::erase_if(out, [&](const Hypothesis* r) { return r->matches.size() < 2; });
         return out;
     };
     if (!known && chosen->matches.size() == 2 &&

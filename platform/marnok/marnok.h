@@ -139,8 +139,22 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     part: chance peaks of a low sensitivity would only make rivals.
 //  2. Hypotheses are straight lines E = g ch + C that are plausible: g > 0,
 //     |C| <= kCalibOffsetShare x g x channel count (an ADC's zero lies within
-//     a few percent of full scale), and the lowest and highest table lines
-//     fall inside start..stop. Type 1: through every pair of the strongest
+//     a few percent of full scale), the lowest and highest table lines
+//     fall inside start..stop, and nothing is recorded below zero energy:
+//     where the line's zero falls inside the window, the channels from
+//     start to the zero less the noise about it (the larger of the
+//     estimated FWHM and kWorstFwhmKeV) hold on average at most
+//     kCalibBelowZeroShare of the window's mean counts per channel. (Where
+//     the search missed a group of low lines near the window's start, a
+//     steeper line with its zero far out can put them on higher peaks and
+//     match more lines than the right one; the counts it says lie below
+//     zero energy give it away.) Such a line is no line of the detector: it
+//     is neither taken nor a rival; but where one that outscores the best
+//     of the others matches more table lines than that best, the peaks fit
+//     the table only in a way the counts deny, and -21. (Ba-133's 81 and
+//     356.01 keV on germanium: a line 5-8 times too steep, through two low
+//     peaks, outscored the right one in 23 runs of 100, which were all
+//     refused.) Type 1: through every pair of the strongest
 //     peaks (kStrongest by z) with every rising pair of table energies.
 //     Type 2: through the known peak (the known channel moved onto the peak
 //     found nearest it within two estimated FWHM, with the known energy) and
@@ -173,21 +187,13 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     every table line) is not told from the rival. A rival two or more
 //     lines short would need the search to have missed as many lines of
 //     it (a strong X-ray put on the lowest table line, nothing where the
-//     others fall); the first comparison alone judges it. Nothing is
-//     recorded below zero energy: where the best's zero falls inside the
-//     window, the channels from start to the zero less the noise about it
-//     (the larger of the estimated FWHM and kWorstFwhmKeV) must hold on
-//     average at most kCalibBelowZeroShare of the window's mean counts per
-//     channel. (Where the search missed a group of low lines near the
-//     window's start, a steeper line with its zero far out can put them on
-//     higher peaks and match more lines than the right one; the counts it
-//     says lie below zero energy give it away.) Where the peaks do not
+//     others fall); the first comparison alone judges it. Where the peaks do not
 //     tell the best from its rivals (either comparison fails), the
 //     continuum may: a line fixes where each strong line's Compton edge
 //     lies, and the continuum drops there (edge_tie_break.h). The best,
 //     then its rivals by score (kCalibTieContenders in all), are tried in
 //     turn: one is taken when it matches at least as many lines as step 2
-//     needs, puts nothing below zero energy, has at most kCalibTieRivals
+//     needs, has at most kCalibTieRivals
 //     rivals of its own (more is no clear case), and the edge it places
 //     for the strongest clear line is borne out against the edge each of
 //     them (and the best, for a rival) places for that line. When none
@@ -200,7 +206,7 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     strongest line under the line taken), a line resting on two matches
 //     (no known peak) is taken only when its edge is borne out against
 //     each of its rivals within kCalibTwoLineMargin that match two lines
-//     and put nothing below zero energy (at most kCalibTieRivals of them);
+//     (at most kCalibTieRivals of them);
 //     else the first of those rivals, by score, whose edge is borne out
 //     against the line and every other rival; when none is, -21. (Ba-133's
 //     81 and 356.01 keV on germanium: the line that puts 81 keV on the
@@ -212,7 +218,7 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     (no known peak) is refused when a line one match short of it, whose
 //     own matches (those the taken line does not keep) score within
 //     kCalibTwoLineMargin of the taken line's own without the coverage
-//     factor and which puts nothing below zero energy, has a sharp edge
+//     factor, has a sharp edge
 //     that bears it out against the line taken. (Ba-133's 81, 356.01 and
 //     437 keV on germanium, 437 keV too weak to be found: the line 53 keV
 //     higher puts them on the 31 keV X-ray, 302.85 and 383.85 keV, and
@@ -262,7 +268,8 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // well, and a sharp Compton edge bears out neither it nor a rival against the
 // others, or it rests on three or more and a sharp Compton edge bears out a
 // line one match short whose own peaks score within kCalibTwoLineMargin of
-// its own, or it puts recorded counts below zero energy (step 4);
+// its own (step 4); or a line that puts recorded counts below zero energy
+// outscores every other and matches more lines than the best of them (step 2);
 // -22 the fit fails the table: no rising fit, it misses a matched line by more than that
 // line's window, or it places an unmatched line by an extrapolation that
 // the matched lines do not bear out (step 6). coeffs are left as they were on failure.

@@ -2,7 +2,8 @@
 // energy falls inside the search window must find nothing recorded below
 // it. On a realistic background spectrum whose low lines the search missed,
 // a steeper line with its zero far out matches more table lines than the
-// right one (on the 511 keV and 609 keV peaks); it is refused.
+// right one (on the 511 keV and 609 keV peaks); it is refused. Where such
+// a line matches no more lines than the best of the others, it gives way.
 
 #include "platform/marnok/eng_calib.h"
 #include "platform/marnok/marnok.h"
@@ -89,6 +90,27 @@ TEST(EngCalibZero, ChannelsBelowTheZeroMustBeEmpty)
             EXPECT_NEAR(k[1], 0.25, 1e-3);
             EXPECT_NEAR(k[2], -50.0, 0.5);
         }
+    }
+}
+
+// Germanium Ba-133 with 81 and 356.01 keV (seed 1 of the realistic runs,
+// 0.125 keV per channel): a line 5.5 times too steep puts them on two low
+// peaks and outscores the right one, but its zero lies at channel 185,
+// where the spectrum is full. It matches two lines, as the right one does:
+// the right one is taken (it was refused).
+TEST(EngCalibZero, ALineTheZeroDeniesGivesWayToOneMatchingAsManyLines)
+{
+    Detector d;
+    const Spectrum s = calibrationSpectrum(ba133(), Kind::Germanium, 8192, 1, d);
+    const marnok::PeakFindParams p = calibrationParams(8192, 20);
+    const float table[] = {81.0f, 356.01f};
+    float k[3] = {0, 0, 0};
+    ASSERT_EQ(marnok::detail::calibrateFromPeaks(s.counts.data(), p, table, 2,
+                                                 marnok::detail::searchPeaks(s.counts.data(), p, false), k),
+              0);
+    for (float e : table) {
+        const double ch = d.channelOf(e);
+        EXPECT_NEAR((double(k[0]) * ch + k[1]) * ch + k[2], e, 0.3) << e << " keV";
     }
 }
 
