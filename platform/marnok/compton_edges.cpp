@@ -359,62 +359,83 @@ int edgesAgreeingOver(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
     return agreeing;
 }
 
+// Where the edges of kAgreeingLines or more clean strong lines other than
+// pair sp's agree over the gains from..to (compton_edges.h): tried in as
+// many equal steps as place every other line's edge within
+// kShownEdgeSpread over a step (at most kAgreeSteps). None where no step
+// agrees; the stretch of gains where they do, or Apart where the steps
+// that agree do not adjoin (ambiguous).
+struct Agreement {
+    enum { None, Stretch, Apart } kind = None;
+    double from = 0, to = 0;
+};
+Agreement edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                       const std::vector<FittedRegion>& regions, const Span& sp, const std::vector<CleanLine>& lines,
+                       double from, double to)
+{
+    const double maker = lines[sp.line].position;
+    int steps = 1;
+    for (const CleanLine& other : lines) {
+        auto edgeAt = [&](double gain) { return comptonEdgeKeV(gain * other.position) / gain; };
+        const double move = std::fabs(edgeAt(to) - edgeAt(from));
+        const double w = curve.at(edgeAt(0.5 * (from + to)));
+        if (other.position != maker && w > 0)
+            steps = std::max(steps, int(std::ceil(move / (kShownEdgeSpread * w))));
+    }
+    steps = std::min(steps, kAgreeSteps);
+    const double step = (to - from) / steps;
+    int first = -1, last = -1;
+    Agreement out;
+    for (int k = 0; k < steps; ++k) {
+        const double a = from + k * step, b = k + 1 == steps ? to : a + step;
+        if (edgesAgreeingOver(spectrum, lo, hi, curve, regions, sp, lines, a, b) < kAgreeingLines)
+            continue;
+        if (last >= 0 && last != k - 1)
+            out.kind = Agreement::Apart;
+        if (first < 0)
+            first = k;
+        last = k;
+    }
+    if (first < 0 || out.kind == Agreement::Apart)
+        return out;
+    out.kind = Agreement::Stretch;
+    out.from = from + first * step;
+    out.to = last + 1 == steps ? to : from + (last + 1) * step;
+    return out;
+}
+
 // The scale shown where no two strong lines' maxima agree (compton_edges.h):
 // of the pairs whose line stands alone, the only one whose gains place the
 // edges of kAgreeingLines other clean strong lines where the continuum
-// drops, and drops more steeply than to either side. A pair's gains are
-// tried in as many equal steps as it takes for each step to place every
-// other line's edge within kShownEdgeSpread (at most kAgreeSteps): over a
-// wide span (the topmost line's, whose own edge hardly moves with the
-// gain) a lower line's edge moves by more, and is judged at the gains that
-// place it alike. The steps where enough lines agree must adjoin; the
-// scale is their middle.
+// drops, and drops more steeply than to either side, over one stretch of
+// them (edgesAgreeIn): over a wide span (the topmost line's, whose own edge
+// hardly moves with the gain) a lower line's edge moves by more, and is
+// judged at the gains that place it alike. The scale is the stretch's
+// middle.
 ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                           const std::vector<FittedRegion>& regions, const std::vector<Span>& spans,
                           const std::vector<CleanLine>& lines)
 {
     const Span* agreed = nullptr;
-    double agreedFrom = 0, agreedTo = 0;
+    Agreement stretch;
     for (const Span& sp : spans) {
-        const CleanLine& maker = lines[sp.line];
-        if (!maker.alone)
+        if (!lines[sp.line].alone)
             continue;
-        int steps = 1;
-        for (const CleanLine& other : lines) {
-            auto edgeAt = [&](double gain) { return comptonEdgeKeV(gain * other.position) / gain; };
-            const double move = std::fabs(edgeAt(sp.to) - edgeAt(sp.from));
-            const double w = curve.at(edgeAt(0.5 * (sp.from + sp.to)));
-            if (other.position != maker.position && w > 0)
-                steps = std::max(steps, int(std::ceil(move / (kShownEdgeSpread * w))));
-        }
-        steps = std::min(steps, kAgreeSteps);
-        const double step = (sp.to - sp.from) / steps;
-        int first = -1, last = -1;
-        bool apart = false;
-        for (int k = 0; k < steps; ++k) {
-            const double from = sp.from + k * step, to = k + 1 == steps ? sp.to : from + step;
-            if (edgesAgreeingOver(spectrum, lo, hi, curve, regions, sp, lines, from, to) < kAgreeingLines)
-                continue;
-            apart = apart || (last >= 0 && last != k - 1);
-            if (first < 0)
-                first = k;
-            last = k;
-        }
-        if (first < 0)
+        const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, sp, lines, sp.from, sp.to);
+        if (a.kind == Agreement::None)
             continue;
-        if (agreed || apart)
-            return {}; // two pairs, or two gains of one, agree: ambiguous
+        if (agreed || a.kind == Agreement::Apart)
+            return {}; // two pairs, or two stretches of one, agree: ambiguous
         agreed = &sp;
-        agreedFrom = sp.from + first * step;
-        agreedTo = last + 1 == steps ? sp.to : sp.from + (last + 1) * step;
+        stretch = a;
     }
     if (!agreed)
         return {};
     ShownScale shown;
-    shown.energy.b = 0.5 * (agreedFrom + agreedTo);
+    shown.energy.b = 0.5 * (stretch.from + stretch.to);
     if (edgeOnALine(lo, hi, curve, shown.energy, regions))
         return {};
-    shown.maxima.push_back({agreed->maximum, shown.energy.b, agreedFrom, agreedTo});
+    shown.maxima.push_back({agreed->maximum, shown.energy.b, stretch.from, stretch.to});
     return shown;
 }
 
@@ -533,8 +554,22 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
                 from = std::max(from, o->from);
                 to = std::min(to, o->to);
             }
-        if (from <= to)
-            shown.maxima.push_back({sp->maximum, 0.5 * (from + to), low, high});
+        if (from > to)
+            continue;
+        ShownMaximum m{sp->maximum, 0.5 * (from + to), low, high};
+        // Where those gains spread its own line's edge too far to judge it
+        // (a wide span among them: the topmost line's), the stretch of them
+        // where other lines' edges agree places it, if that stretch holds
+        // the scale and the edge lies above every backscatter bump.
+        const double x = cleanLines[sp->line].position;
+        auto edgeAt = [&](double g) { return comptonEdgeKeV(g * x) / g; };
+        if (std::fabs(edgeAt(high) - edgeAt(low)) > kShownEdgeSpread * curve.at(edgeAt(m.gain)) &&
+            comptonEdgeKeV(shown.energy.b * x) >= kElectronRestKeV / 2) {
+            const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, *sp, cleanLines, from, to);
+            if (a.kind == Agreement::Stretch && a.from <= shown.energy.b && shown.energy.b <= a.to)
+                m = {sp->maximum, 0.5 * (a.from + a.to), a.from, a.to};
+        }
+        shown.maxima.push_back(m);
     }
     // A scale that puts a strong line's edge within kShownApart of the
     // curve's FWHM below the line is a coincidence of the pairs.

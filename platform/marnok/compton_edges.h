@@ -108,7 +108,20 @@
 //    allow places within kShownEdgeSpread of the curve's FWHM: a low
 //    line's edge moves by more over the gains' spread, and a real line
 //    there (the background's 186 keV beside 352 keV's edge, Eu-152's 867
-//    keV below 1112 keV's) was lost so. The bumps are judged apart
+//    keV below 1112 keV's) was lost so. Where that spread keeps the peak's
+//    own line from being judged (the room's 1460.82 keV maximum beside
+//    2614.51 keV's pair, whose span of gains is wide: that line's edge
+//    hardly moves with the gain) and the line's edge lies above every
+//    backscatter bump (Ec of m / 2 or more at the scale: the bump E - Ec
+//    of any line lies below m / 2, and so do the low lines beside a low
+//    edge, as 186 keV beside 352 keV's at 207 keV), the other pairs'
+//    gains are narrowed by the other lines' edges as where one pair shows
+//    the scale (below): the stretch of them where kAgreeingLines or more
+//    other clean strong lines' edges drop most steeply, one stretch that
+//    holds the scale, gives the gain and the spread it is judged with.
+//    (Without the condition on the edge, 186 keV went at 352 keV's edge;
+//    without either condition, the 87 keV X-ray taken for 238.63 keV's
+//    maximum beside a scale a fifth too low as well.) The bumps are judged apart
 //    (backscatter_bumps.h): there every pair's gains, even one alone,
 //    gate where the strong lines' bumps may meet.
 //  - Where no two strong lines agree on a gain (most Th-232 and Eu-152
@@ -274,7 +287,7 @@ bool scaleShowsAnEdge(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
 struct ShownMaximum {
     double position;          // the peak's channel
     double gain;              // keV per channel the other peaks show
-    double gainLow, gainHigh; // the gains all the peaks allow, together (one pair's: where the edges agree)
+    double gainLow, gainHigh; // the gains all the peaks allow, together (or where other lines' edges agree)
 };
 struct ShownScale {
     EnergyScale energy;               // unknown where none is shown

@@ -271,7 +271,9 @@
 //     would put a strong line's edge within 1.5 FWHM of the line. Each
 //     peak that showed it is then judged by the Compton edge test above,
 //     with the gain the others show, at the edges that all their gains
-//     place within 0.75 FWHM. Where no two lines
+//     place within 0.75 FWHM (or, for a line whose edge lies above every
+//     backscatter bump, the gains of one stretch of the others' where two
+//     or more other lines' edges agree, holding the scale). Where no two lines
 //     agree, one pair (its line alone in its region) shows the scale when,
 //     at some of its gains (tried in steps that each place the other
 //     lines' edges within 0.75 FWHM), two or more other strong lines have

@@ -149,6 +149,59 @@ TEST(ComptonEdgeWithoutEnergy, ABlendsMaximumShowsTheScaleWithAnother)
     }
 }
 
+// The room at 4-6 keV per channel in 1024 channels: 1460.82 keV's maximum
+// (~1215 keV) and that of 583 + 609 keV fitted as one (~400 keV) show the
+// scale with 2614.51 keV's, whose span of scales is wide: the lines' own
+// edges move too far over it to judge the maxima, until the other lines'
+// edges narrow it. These runs reported them before; each line stays.
+TEST(ComptonEdgeWithoutEnergy, MaximaBesideTheTopLinesPairGoWhereOtherEdgesNarrowItsScales)
+{
+    const struct {
+        double gain; // keV per channel
+        std::vector<uint32_t> seeds;
+    } runs[] = {{4.0, {17}}, {5.0, {3, 8, 14}}, {6.0, {19}}};
+    const struct {
+        double from, to; // keV
+    } maxima[] = {{390, 420}, {1170, 1250}};
+    for (const auto& r : runs) {
+        Detector d = sodiumIodide(r.gain);
+        d.channels = 1024;
+        for (uint32_t seed : r.seeds) {
+            const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, naturalBackground(), seed));
+            for (double p : found)
+                for (const auto& m : maxima)
+                    EXPECT_FALSE(d.energyAt(p) >= m.from && d.energyAt(p) <= m.to)
+                        << r.gain << " keV/ch, seed " << seed << ": a peak at " << d.energyAt(p) << " keV";
+            for (double e : {238.63, 295.22, 351.93, 609.31, 1120.29, 1460.82, 1764.49, 2614.51})
+                EXPECT_TRUE(foundNear(d, found, e)) << r.gain << " keV/ch, seed " << seed << ": " << e << " keV not found";
+        }
+    }
+}
+
+// The room on random scintillators (the realistic search's spectra): 352
+// keV's pair, 186.2 keV taken for its maximum, shows the scale with others
+// where 352 keV's edge moves too far over their gains to judge it. The
+// other lines' edges would narrow them to a scale a few percent off that
+// puts the edge 0.6 FWHM above 186.2 keV, where the line fails the break
+// test; the gains are narrowed only for lines whose edge lies above every
+// backscatter bump, and the line stays.
+TEST(ComptonEdgeWithoutEnergy, ARealLineBesideALowLinesEdgeStaysWhereOtherEdgesNarrowTheScale)
+{
+    const struct {
+        int channels;
+        uint32_t seed;
+    } runs[] = {{1024, 747}, {2048, 334}, {2048, 415}, {2048, 462}};
+    for (const auto& r : runs) {
+        std::mt19937 g(r.seed * 31u + 17u);
+        const Detector d = randomDetector(Kind::Scintillation, r.channels, 2614.51, g);
+        const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, naturalBackground(), r.seed));
+        bool near = false;
+        for (double p : found)
+            near = near || std::fabs(d.energyAt(p) - 186.2) < d.fwhmKeV(186.2);
+        EXPECT_TRUE(near) << r.channels << " channels, seed " << r.seed << ": 186.2 keV lost";
+    }
+}
+
 // The room: 1460.82 keV with a real line below it (968.97 or 1120.29 keV)
 // implies a scale a half to a third of the true one, and 2614.51 keV's edge
 // (which moves little with the scale), 1460.82 keV's own or 352 keV's lies

@@ -642,6 +642,12 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // with 344.28 keV's maximum). Real lines by a blend's edge hold more of it
 // (Eu-152's 867.38 keV below 1085.84 + 1112.08 keV a fifth or so) and are
 // not judged.
+// Where the gains that show the scale spread a maximum's own line's edge
+// too far to judge it (the background's 1460.82 keV and blend maxima beside
+// 2614.51 keV's wide span), the other lines' edges narrow them, for lines
+// whose edge lies above the backscatter bumps: Compton maxima fall from 42
+// to 31 and 29 to 28, other false peaks from 11 to 7 and 19 to 14 (the
+// background at 1024 / 2048 channels).
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -654,13 +660,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {4, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 29, 1, 2}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {29, 0, 3, 6}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {29, 5, 0, 19}, {7, 4, 0, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {28, 5, 0, 14}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {3, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 24, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 8}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {42, 0, 0, 11}, {12, 0, 0, 6}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {31, 0, 0, 7}, {12, 0, 0, 6}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
