@@ -89,6 +89,12 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
     return out;
 }
 
+bool judgedFromAbove(int lo, const FitComponent& peak)
+{
+    const double fwhm = kFwhmPerSigma * peak.width;
+    return int(std::lround(peak.position - kHeldRoi * fwhm)) - lo < 2;
+}
+
 bool countsHold(const int32_t* spectrum, int lo, int hi, const FitComponent& peak,
                 const std::vector<FitComponent>& others)
 {

@@ -97,6 +97,12 @@ CountsNet countsNet(const int32_t* spectrum, int lo, int hi, const FitComponent&
                     const std::vector<FitComponent>& others, double from, double to,
                     const FitResult* continuum = nullptr);
 
+// Whether the window's start lo leaves `peak` no lower sideband (fewer than
+// two channels between lo and its peak range): the counts judge it by the
+// upper sideband alone, a level that a continuum falling with energy, or
+// dropping at an edge above the peak, holds below the counts under it.
+bool judgedFromAbove(int lo, const FitComponent& peak);
+
 // Whether a judged net `c` holds a fitted net area `area`, as above.
 bool netHolds(const CountsNet& c, double area);
 

@@ -5,6 +5,7 @@
 #include "platform/marnok/peak_search.h"
 #include "platform/marnok/backscatter_bumps.h"
 #include "platform/marnok/corner_of_rise.h"
+#include "platform/marnok/shelf_at_start.h"
 #include "platform/marnok/gaussian.h"
 #include "platform/marnok/peak_candidates.h"
 #include "platform/marnok/peak_fit.h"
@@ -266,8 +267,11 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
             removeComponentAt(regions[r].fit, e);
     }
     dropUnheld(spectrum, lo, hi, regions, companions);
-    if (lo > p.startChannel)
+    if (lo > p.startChannel) {
         dropOnRise(spectrum, lo, curve, required, regions);
+        if (companions)
+            dropShelvesAtStart(spectrum, lo, curve, regions);
+    }
     if (companions) {
         std::vector<FittedRegion> fitted;
         for (Region& r : regions)

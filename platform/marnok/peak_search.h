@@ -225,7 +225,12 @@
 //     members as a pair where they cannot tell how the two divide
 //     (unheld_peaks.h). When the window starts where the counts have risen
 //     (step 0), a weak member just above its first channel is the rise
-//     levelling off, not a line (corner_of_rise.h).
+//     levelling off, not a line (corner_of_rise.h); a weak member there
+//     whose lower sideband that start leaves out, so that the counts judge
+//     it from above alone, and that a break of the continuum two widths or
+//     more above it describes better, is the level top of a low line's
+//     Compton continuum before its edge (Ba-133's 81 keV at 16 keV), not a
+//     line (shelf_at_start.h).
 //     With the energy known (Peak Find's record holds a calibration that
 //     rises over the window and that the spectrum bears out: the continuum
 //     drops at the Compton edge it places for at least one strong line

@@ -648,6 +648,16 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // whose edge lies above the backscatter bumps: Compton maxima fall from 42
 // to 31 and 29 to 28, other false peaks from 11 to 7 and 19 to 14 (the
 // background at 1024 / 2048 channels).
+// Ba-133's peaks at 16-17 keV (17 of the 20 at 2048 channels, all 20 at
+// 1024) are the top of 81 keV's Compton continuum below its edge at 19.5
+// keV: where the discriminator starts the window within two FWHM below
+// it, the counts leave the peak no lower sideband and cannot judge it. A
+// break of the continuum two widths or more above such a peak that fits
+// better than it takes it: from 20 to 8 (2048 channels; the rest: 81 keV's
+// tops that a break beats by less or whose lower sideband is only cut
+// short, two of 356.01 keV's maxima, and two corners
+// of the rise at 2.5 and 6.6 keV, within two FWHM of 53.16 keV's edge) and
+// 20 to 6 (1024); after Auto Calib from 4 to 2 at 2048 channels.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -657,13 +667,13 @@ const EdgeCase kEdgeCases[] = {
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 2614.51, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {20, 7, 0, 0}, {4, 4, 0, 0}},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 29, 1, 2}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {29, 0, 3, 6}, {3, 0, 3, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {28, 5, 0, 14}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {20, 5, 0, 0}, {3, 4, 0, 0}},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 24, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 8}, {4, 0, 2, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {31, 0, 0, 7}, {12, 0, 0, 6}},

@@ -156,4 +156,63 @@ TEST(WindowStart, CornerOfTheRiseIsNoLineALineThereStays)
     }
 }
 
+// Ba-133 in a scintillator: 81 keV's Compton continuum is level up to its
+// edge at 19.5 keV and drops there, below the 31 / 35 keV X-rays. Where the
+// discriminator starts the window just below that edge, the window shows
+// the continuum's top and its drop; the region's Gaussian took them for a
+// line of net / error 8-12 (16-17 keV, 0.5-1.3 FWHM above the start, where
+// the window leaves its counts no lower sideband). The X-rays and the lines
+// above stay found. So do the lines at the window's start that the same
+// judgement must leave: X-rays the discriminator cuts (Cs-137's 32 keV, the
+// lead X-rays, Th-232's 87 keV, Eu-152's 40 / 45 keV, whose fit at the curve's
+// width misses their window by far), each reported within a FWHM, as are
+// Ba-133's 81, 276.4, 302.85 and 356.01 keV.
+TEST(WindowStart, ContinuumTopBelowItsEdgeIsNoLineALineThereStays)
+{
+    auto withinFwhm = [](const std::vector<double>& positions, const Detector& d, double keV) {
+        for (double p : positions)
+            if (std::fabs(d.energyAt(p) - keV) < d.fwhmKeV(keV))
+                return true;
+        return false;
+    };
+    const struct {
+        const char* what;
+        Source (*source)();
+        int channels;
+        double top;
+        uint32_t seed;
+        double line;    // keV: found within a FWHM
+        double clearTo; // keV: no peak reported from the window's start to here (0: no such check)
+    } rows[] = {
+        {"NaI 2048 Ba-133, 0.55 FWHM above the start", &ba133, 2048, 356.01, 86, 30.97, 24.0},
+        {"NaI 2048 Ba-133, 0.66 FWHM above the start", &ba133, 2048, 356.01, 39, 30.97, 24.0},
+        {"NaI 2048 Ba-133, 1.28 FWHM above the start", &ba133, 2048, 356.01, 19, 30.97, 24.0},
+        {"NaI 1024 Ba-133, 1.11 FWHM above the start", &ba133, 1024, 356.01, 84, 30.97, 24.0},
+        {"NaI 1024 Ba-133, 1.07 FWHM above the start", &ba133, 1024, 356.01, 55, 30.97, 24.0},
+        {"NaI 2048 Cs-137, X-rays at the start", &cs137, 2048, 1400, 813, 32.19, 0},
+        {"NaI 1024 Cs-137, lead X-ray at the start", &cs137, 1024, 1400, 750, 74.97, 0},
+        {"NaI 1024 Th-232, 87 keV X-ray at the start", &th232, 1024, 2614.51, 670, 87.3, 0},
+        {"NaI 1024 Eu-152, X-rays at the start fitted at half their width", &eu152, 1024, 1408.01, 340, 45.4, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.what) + ", seed " + std::to_string(r.seed));
+        Detector d;
+        const Spectrum s = edgeCountRun(r.source, r.channels, r.top, r.seed, d);
+        const std::vector<double> found =
+            peaktest::positions(peaktest::find(s.counts, peaktest::wholeSpectrum(r.channels)));
+        EXPECT_TRUE(withinFwhm(found, d, r.line)) << r.line << " keV";
+        for (double p : found)
+            EXPECT_FALSE(d.energyAt(p) < r.clearTo) << "a peak at " << d.energyAt(p) << " keV (channel " << p
+                                                    << "), the discriminator at " << d.discriminator;
+    }
+    // Every other Ba-133 line of the window is still found there.
+    for (uint32_t seed : {86u, 39u, 19u}) {
+        Detector d;
+        const Spectrum s = edgeCountRun(&ba133, 2048, 356.01, seed, d);
+        const std::vector<double> found = peaktest::positions(peaktest::find(s.counts, peaktest::wholeSpectrum(2048)));
+        for (double e : {81.0, 276.4, 302.85, 356.01})
+            EXPECT_TRUE(withinFwhm(found, d, e)) << e << " keV, seed " << seed;
+    }
+}
+
 } // namespace

@@ -1,0 +1,73 @@
+// The top of a Compton continuum at the window's start (shelf_at_start.h).
+
+#include "platform/marnok/shelf_at_start.h"
+#include "platform/marnok/gaussian.h"
+#include "platform/marnok/peak_counts.h"
+#include "platform/marnok/peak_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marnok::detail {
+
+namespace {
+
+// Whether member i of region r is a continuum's top: some break kShelfAbove
+// to kStepAbove widths above it describes the region better by
+// kStepDeviance than the member does.
+bool shelfTop(const int32_t* spectrum, const FwhmCurve& curve, const Region& r, std::size_t i)
+{
+    auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
+    std::vector<FitComponent> members, others;
+    for (const FitComponent& c : r.fit.components)
+        members.push_back({c.position, c.area, sigmaAt(c.position)});
+    for (std::size_t j = 0; j < members.size(); ++j)
+        if (j != i)
+            others.push_back(members[j]);
+    const FitResult withIt = fitPeaks(spectrum, r.spec, members);
+    if (!withIt.ok || withIt.deviance > kShelfFit * (r.spec.to - r.spec.from + 1))
+        return false;
+    const double x = members[i].position, s = members[i].width;
+    for (double at = kShelfAbove; at <= kStepAbove + 1e-9; at += 0.5) {
+        const double place = x + at * s;
+        bool clear = true;
+        for (const FitComponent& o : others)
+            clear = clear && std::fabs(place - o.position) >= kStepClear * std::max(s, o.width);
+        if (!clear)
+            continue;
+        FitSpec spec = r.spec;
+        spec.steps.push_back({place, s, 0, 0});
+        FitResult g;
+        if (others.empty()) {
+            spec.kMin = spec.kMax = 1; // the background alone
+            g = fitPeaks(spectrum, spec, {});
+        } else {
+            g = fitPeaks(spectrum, spec, others);
+        }
+        if (g.ok && g.steps.back().height > 0 && g.deviance < withIt.deviance - kShelfDeviance)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void dropShelvesAtStart(const int32_t* spectrum, int lo, const FwhmCurve& curve, std::vector<Region>& regions)
+{
+    for (Region& r : regions) {
+        FitResult& f = r.fit;
+        for (std::size_t i = 0; f.ok && i < f.components.size();) {
+            // A member held at its window's first channel is the upper flank
+            // of a line the discriminator cuts.
+            const FitComponent& c = f.components[i];
+            if (f.significance(i) < kStepSignificance && c.position > r.spec.from + 0.5 && judgedFromAbove(lo, c) &&
+                shelfTop(spectrum, curve, r, i)) {
+                f.removeComponent(i);
+                continue;
+            }
+            ++i;
+        }
+    }
+}
+
+} // namespace marnok::detail
