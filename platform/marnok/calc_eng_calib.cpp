@@ -331,6 +331,8 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     // may: each line places the strong lines' Compton edges, and the one
     // whose edge the continuum bears out against every rival of its own
     // (and the best, for another) is taken (edge_tie_break.h); else none.
+    // Each edge is judged by the model of its kind: smeared by the
+    // detector's width (a scintillator's) or sharp (a germanium crystal's).
     const Hypothesis* chosen = &*bestIt;
     if (std::vector<const Hypothesis*> contenders = rivalsOf(*bestIt); !contenders.empty()) {
         std::stable_sort(contenders.begin(), contenders.end(),
@@ -344,7 +346,9 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             if (h != &*bestIt && std::find(against.begin(), against.end(), &*bestIt) == against.end())
                 against.push_back(&*bestIt);
             if (h->matches.size() >= needed && against.size() <= std::size_t(kCalibTieRivals) &&
-                edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against))) {
+                (edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against)) ||
+                 edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against),
+                              EdgeKind::Sharp))) {
                 chosen = h;
                 break;
             }

@@ -57,15 +57,17 @@
 // other in none. Over every realistic case and 400 seeds, the four
 // best-scoring other lines of each calibration were none borne out
 // against a right one. Germanium spectra are not judged so (the detector's
-// width at an edge is far below the edge's own spread). The limit: a rival whose edge lies above
+// width at an edge is far below the edge's own spread), but by the sharp
+// model below. The limit: a rival whose edge lies above
 // the right one's by less than the drop's displacement (about 0.4-0.7 of
 // a standard deviation) could be borne out against it; no such rival
 // scores within the margin in the tested sources.
 //
 // A sharp edge (the curve's FWHM there below kTieEdgeWidthShare of the
-// edge's energy: a germanium crystal's) is judged where the calibration
-// rests on two matched lines, or against a line one match short of the one
-// taken (marnok.h step 4), the same way but:
+// edge's energy: a germanium crystal's) is judged where the peaks do not
+// tell a best from its rivals, where the calibration rests on two matched
+// lines, and against a line one match short of the one taken (marnok.h
+// step 4), the same way but:
 //  - the drop's width is the detector's standard deviation and the edge's
 //    own spread, kSharpEdgeSpread of its energy, in quadrature (the
 //    electrons' binding smears a germanium crystal's edge over a percent or

@@ -196,11 +196,13 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     needs, has at most kCalibTieRivals
 //     rivals of its own (more is no clear case), and the edge it places
 //     for the strongest clear line is borne out against the edge each of
-//     them (and the best, for a rival) places for that line. When none
-//     is, -21. (Ba-133's 81 and 356.01 keV on a scintillator: the line
-//     that puts them on the 31 keV X-ray and 302.85 keV scores within the
-//     margin of the right one, and puts 356 keV's edge about 7 keV below
-//     where the continuum drops.) Two matched lines fit any two peaks
+//     them (and the best, for a rival) places for that line, by the
+//     smeared model or by the sharp one (edge_tie_break.h). When none
+//     is, -21. (Ba-133's 81 and 356.01 keV: the line that puts them on the
+//     31 keV X-ray and 302.85 keV scores within the margin of the right
+//     one, and puts 356 keV's edge 7-9 keV below where the continuum
+//     drops: on a scintillator within its smeared edge, on germanium about
+//     three widths of its sharp one.) Two matched lines fit any two peaks
 //     exactly, so the fit checks nothing there: where the detector leaves
 //     the strong lines' edges sharp (a germanium crystal's; the edge of the
 //     strongest line under the line taken), a line resting on two matches

@@ -5,9 +5,10 @@
 // drops at the Compton edge of the strong 356 keV line (207 keV) and not
 // where the other scale puts that edge (about 200 keV). Where the continuum
 // shows no such drop, or drops at both places, the calibration still
-// refuses. On germanium the same table is no tie for the peaks (the 31 keV
-// X-ray's peak beats the 81 keV one) but the two lines prove nothing: the
-// sharp edge of 356 keV decides, or the calibration refuses.
+// refuses. On germanium the same table is often no tie for the peaks (the
+// 31 keV X-ray's peak beats the 81 keV one) but the two lines prove
+// nothing: the sharp edge of 356 keV decides, or the calibration refuses;
+// where the peaks do tie, the sharp edge decides the tie too.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -143,6 +144,19 @@ INSTANTIATE_TEST_SUITE_P(Continua, EngCalibSharpEdge,
                                            EdgeCase{"NoDrop", Continuum::None, false},
                                            EdgeCase{"DropsAtBothPlaces", Continuum::AtBothPlaces, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Germanium Ba-133 as the realistic runs draw it (seed 4: 0.138 keV per
+// channel, zero -14.8 keV), table 81 and 356.01 keV: the line 50 keV higher
+// (81 keV on the 31 keV X-ray, 356.01 keV on 302.85 keV) scores within the
+// margin of the right one, and the smeared model judges no germanium edge;
+// the sharp one bears the right line out (it was refused).
+TEST(EngCalibSharpEdge, TwoLinesOnGermaniumATieOfThePeaksTheSharpEdgeDecides)
+{
+    Detector d;
+    const Spectrum s = calibrationSpectrum(ba133(), Kind::Germanium, 8192, 4, d);
+    ASSERT_NEAR(d.gain, 0.138, 0.001);
+    expectTwoLineCalibration(d, s, true, {81.0, 356.01}, [](double) { return 0.3; });
+}
 
 // The same germanium with the table 81, 356.01 and 437 keV, whose weak
 // 437 keV line the search does not find: a scale 53 keV higher puts all
