@@ -126,8 +126,6 @@ void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
 void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const ShownScale& shown,
                       std::vector<FittedRegion>& regions)
 {
-    if (shown.pairs.empty())
-        return;
     // The strong lines' channels and nets (the scale is only a placeholder).
     const std::vector<StrongLine> strong = strongLines(lo, hi, curve, EnergyScale{0, 1, 0}, regions);
     std::vector<ComponentDrop> drops;
@@ -141,21 +139,22 @@ void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
                 if (s.blend || s.position <= c.position || s.net < kBumpLineStronger * c.area)
                     continue;
                 // The gain that puts this line's bump on the peak, b = x / (1 +
-                // 2 g x / m); a pair of another peak must allow it.
+                // 2 g x / m); a pair of another peak may allow it.
                 const double g = 0.5 * kElectronRestKeV * (1 / c.position - 1 / s.position);
                 const bool allowed = std::any_of(shown.pairs.begin(), shown.pairs.end(), [&](const ShownScale::Pair& p) {
                     return p.maximum != c.position && g >= p.from * (1 - kBumpGainSlack) &&
                            g <= p.to * (1 + kBumpGainSlack);
                 });
-                if (!allowed)
-                    continue;
                 const std::vector<StrongLine> lines = strongLines(lo, hi, curve, EnergyScale{0, g, 0}, regions);
                 const auto piled = std::count_if(lines.begin(), lines.end(),
                                                  [&](const StrongLine& l) { return bumpJudges(l, c, curve); });
                 // A pair of two real lines allows a gain a few times off:
-                // the strong lines' edges must drop where it puts them.
-                if (piled < kBumpsPiled ||
-                    edgesShownAt(spectrum, lo, hi, curve, regions, lines, c.position) < kBumpEdgesShown)
+                // the strong lines' edges must drop where it puts them. With
+                // no pair, the edges alone must show the gain, and more of
+                // the lines' bumps meet on the peak.
+                if (piled < (allowed ? kBumpsPiled : kBumpsPiledAlone) ||
+                    edgesShownAt(spectrum, lo, hi, curve, regions, lines, c.position) <
+                        (allowed ? kBumpEdgesShown : kBumpEdgesAlone))
                     continue;
                 if (!provesOnBumps(spectrum, lo, hi, curve, lines, regions, q, i))
                     drops.push_back({q, i});

@@ -71,11 +71,22 @@
 //    kBumpLineStronger times the peak or more).
 // With g zero offset and the pairs' spread, the places are known to a
 // FWHM or so, which the pile-up narrows: a peak of the bumps' top lies
-// where several lines' bumps meet; a weak line elsewhere rarely does. It
-// then must prove on every such bump, at that gain (the first strong line's,
-// in the order found, that meets these), as with the energy.
+// where several lines' bumps meet; a weak line elsewhere rarely does.
+// Where no pair allows the gain (most Th-232 spectra: no strong line's
+// maximum is found as a peak, and the bumps' top itself is the one peak a
+// pair takes for a maximum), the edges alone must show it: at g
+// kBumpEdgesAlone or more clean strong lines above the peak have their edge
+// where the continuum drops most steeply (as above), and kBumpsPiledAlone
+// or more strong lines' bumps judge the peak. A scintillator's continuum
+// falls almost everywhere, so edges agree over a wide span of gains: with
+// two bumps, three edges took the background's 186 keV line for the bumps'
+// top at 1.2 times the gain; with two edges, three or four bumps took the
+// lead X-rays at twice the gain.
+// The peak then must prove on every such bump, at that gain (the first
+// strong line's, in the order found, that meets these), as with the energy.
 // Germanium's weak lines make no pairs (its continuum does not drop
-// below them), so nothing is judged there.
+// below them), and three lines' bumps do not meet within its narrow FWHM,
+// so nothing is judged there.
 
 #include "platform/marnok/compton_edges.h"
 
@@ -88,9 +99,11 @@ constexpr double kBumpNear = 1.0, kBumpLineStronger = kEdgeLineStronger;
 constexpr int kBumpRefits = 3;
 // Without the energy: how many strong lines' bumps must meet on a peak, how
 // many strong lines' edges must drop where their gain puts them, and how far
-// beyond a pair's gains that gain may lie.
+// beyond a pair's gains that gain may lie; where no pair allows the gain,
+// how many bumps and edges it takes instead.
 constexpr int kBumpsPiled = 2, kBumpEdgesShown = 1;
 constexpr double kBumpGainSlack = 0.1;
+constexpr int kBumpsPiledAlone = 3, kBumpEdgesAlone = 3;
 // The margin a further component of a region needs.
 constexpr double kBumpLineOverBump = kAddDeviance;
 
@@ -102,8 +115,9 @@ void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
 
 // Without the energy: drops the peaks on which kBumpsPiled strong lines'
 // bumps meet at a gain that a pair of the shown scale's search allows
-// (compton_edges.h) and the strong lines' edges bear out, and that do not
-// prove to be lines there (above).
+// (compton_edges.h) and the strong lines' edges bear out, or kBumpsPiledAlone
+// at one that kBumpEdgesAlone lines' edges bear out, and that do not prove
+// to be lines there (above).
 void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const ShownScale& shown,
                       std::vector<FittedRegion>& regions);
 

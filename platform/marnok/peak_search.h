@@ -290,7 +290,10 @@
 //     implies and that the gains of a pair (even one alone, its maximum not
 //     the peak) allow within 10 %, and at which a clean strong line above it
 //     has its edge where the continuum drops most steeply, is judged by the
-//     backscatter test above at that gain (backscatter_bumps.h). The calibration's search does
+//     backscatter test above at that gain (backscatter_bumps.h); where no
+//     pair allows the gain, three or more lines' bumps must meet on it and
+//     three or more clean strong lines above it have their edge where the
+//     continuum drops most steeply. The calibration's search does
 //     without.
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed

@@ -1,7 +1,8 @@
 // Peak Find without a calibration in its record: where a strong line's
-// Compton maximum gives the gain roughly and the bumps of several strong
-// lines meet at that gain, the top of the bumps is no peak; real lines on
-// the bumps stay. Fixed scintillators, seeded.
+// Compton maximum gives the gain roughly, or with no maximum found the
+// edges of three strong lines do, and the bumps of several strong lines
+// meet at that gain, the top of the bumps is no peak; real lines on the
+// bumps stay. Fixed scintillators, seeded.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -17,6 +18,7 @@ struct Case {
     const char* name;
     Source source;
     double gain; // keV per channel
+    int channels;
     std::vector<uint32_t> seeds;
     double clearFrom, clearTo; // keV: the bumps' top, no peak there
     std::vector<double> lines; // keV: each found within half its FWHM
@@ -26,16 +28,25 @@ struct Case {
 // on the falling continuum below 238.63 keV their top was reported as a
 // peak of the detector's width at 187-191 keV in each of these runs. The
 // room's 186.2 keV line sits on the bumps of 583 and 609 keV and stays
-// (in seed 21 it is judged there and proves to be a line).
+// (in seed 21 it is judged there and proves to be a line). In the 1024
+// channel Th-232 runs and the room at 3.0 keV per channel, no strong line's
+// maximum is found as a peak (the bumps' top is the one peak taken for
+// one), so no pair places the bumps and only the edges show the gain; the
+// room's bumps of 352 and 609 keV meet at 161 keV there.
 TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
 {
     const Case cases[] = {
-        {"Th-232 at 2.9 keV per channel", th232(), 2.9, {1, 2, 9, 12}, 180, 195, {238.63, 583.19, 2614.51}},
-        {"Th-232 at 2.2 keV per channel", th232(), 2.2, {8, 11, 19, 20}, 180, 195, {238.63, 583.19, 2614.51}},
-        {"the room's 186.2 keV", naturalBackground(), 1.5, {4, 6, 21}, 0, 0, {186.2, 238.63, 351.93, 609.31}},
+        {"Th-232 at 2.9 keV per channel", th232(), 2.9, 2048, {1, 2, 9, 12}, 180, 195, {238.63, 583.19, 2614.51}},
+        {"Th-232 at 2.2 keV per channel", th232(), 2.2, 2048, {8, 11, 19, 20}, 180, 195, {238.63, 583.19, 2614.51}},
+        {"Th-232 at 5.0 keV per channel, 1024 channels", th232(), 5.0, 1024, {2, 8, 17}, 180, 195,
+         {238.63, 583.19, 2614.51}},
+        {"the room's 186.2 keV", naturalBackground(), 1.5, 2048, {4, 6, 21}, 0, 0, {186.2, 238.63, 351.93, 609.31}},
+        {"the room at 3.0 keV per channel", naturalBackground(), 3.0, 2048, {29}, 150, 170,
+         {186.2, 238.63, 351.93, 609.31}},
     };
     for (const Case& c : cases) {
-        const Detector d = sodiumIodide(c.gain);
+        Detector d = sodiumIodide(c.gain);
+        d.channels = c.channels;
         for (uint32_t seed : c.seeds) {
             const std::vector<double> found = peaktest::energiesFound(d, roomSpectrum(d, c.source, seed));
             if (c.clearTo > c.clearFrom)

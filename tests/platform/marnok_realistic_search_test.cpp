@@ -658,6 +658,14 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // short, two of 356.01 keV's maxima, and two corners
 // of the rise at 2.5 and 6.6 keV, within two FWHM of 53.16 keV's edge) and
 // 20 to 6 (1024); after Auto Calib from 4 to 2 at 2048 channels.
+// Where no pair allows the gain (the bumps' top is itself the one peak a
+// pair takes for a maximum), three strong lines' bumps meeting on a peak
+// and three lines' edges dropping most steeply where that gain puts them
+// place it as well: Th-232's bumps at 2048 channels fall from 29 to 27, and
+// the background's 238.63 keV maxima at ~108 keV, judged there as a bumps'
+// top, from 28 to 24 and 31 to 30. Th-232 at 1024 channels keeps its 24:
+// two edges agreeing would reach most of them, but took the lead X-rays
+// (at twice the gain) and the background's 186 keV line for the bumps' top.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -668,15 +676,15 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 29, 1, 2}, {3, 3, 1, 1}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 27, 1, 2}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {29, 0, 3, 6}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {28, 5, 0, 14}, {7, 4, 0, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {24, 5, 0, 14}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 24, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 8}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {31, 0, 0, 7}, {12, 0, 0, 6}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {30, 0, 0, 7}, {12, 0, 0, 6}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
