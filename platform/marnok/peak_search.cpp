@@ -12,12 +12,10 @@
 #include "platform/marnok/region_edges.h"
 #include "platform/marnok/region_fit.h"
 #include "platform/marnok/search_region.h"
-#include "platform/marnok/sideband.h"
 #include "platform/marnok/unheld_peaks.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace marnok::detail {
 

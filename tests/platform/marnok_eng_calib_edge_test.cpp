@@ -106,35 +106,51 @@ INSTANTIATE_TEST_SUITE_P(Continua, EngCalibEdge,
                                            EdgeCase{"DropsAtBothPlaces", Continuum::AtBothPlaces, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Germanium at 0.25 keV per channel, zero -5 keV (8192 channels): the
-// X-ray scale (81 keV on the 31 keV X-ray peak, 356.01 keV right) is
+// Germanium at 0.25 keV per channel, zero -5 keV (8192 channels), with
+// Ba-133's X-rays and lines (437 keV left out: too weak to be found) as
+// Gaussians.
+Detector germanium()
+{
+    Detector d;
+    d.offset = -5;
+    return d;
+}
+
+void addBa133Lines(Builder& b, const Detector& d)
+{
+    for (const auto& [e, share] : {std::pair{30.97, 0.9}, {35.0, 0.22}, {81.0, 0.45}, {276.4, 0.09},
+                                   {302.85, 0.23}, {356.01, 0.7}, {383.85, 0.09}})
+        b.gaussian(e, d.sigmaKeV(e), share * 1e5);
+}
+
+// A line's continuum on germanium as a plateau of perKeV ending at `at` in
+// a drop of the detector's width and the edge's own spread.
+void addSharpPlateau(Builder& b, const Detector& d, double at, double perKeV)
+{
+    const double spread = std::hypot(d.sigmaKeV(at), 0.01 * at);
+    b.density([&](double t) { return perKeV * normalCdf((at - t) / spread); }, 0, at + 40);
+}
+
+// The X-ray scale (81 keV on the 31 keV X-ray peak, 356.01 keV right) is
 // plausible and its X-ray outscores the 81 keV peak; it puts the 356 keV
-// line's edge near 180 keV, 27 keV below the true one. The continuum of
-// 356 keV as a plateau ending in a drop of the edge's own spread.
+// line's edge near 180 keV, 27 keV below the true one.
 class EngCalibSharpEdge : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(EngCalibSharpEdge, TwoLinesOnGermaniumTakeTheScaleTheEdgeBearsOut)
 {
-    Detector d;
-    d.offset = -5;
+    const Detector d = germanium();
     Builder b(d);
-    for (const auto& [e, share] : {std::pair{30.97, 0.9}, {35.0, 0.22}, {81.0, 0.45}, {276.4, 0.09},
-                                   {302.85, 0.23}, {356.01, 0.7}, {383.85, 0.09}})
-        b.gaussian(e, d.sigmaKeV(e), share * 1e5);
+    addBa133Lines(b, d);
     const double x31 = d.channelOf(30.97), x356 = d.channelOf(356.01);
     const double g = (356.01 - 81.0) / (x356 - x31), c = 81.0 - g * x31;
     const double otherEdge = d.energyAt((comptonEdge(g * x356 + c) - c) / g);
     const double edge = comptonEdge(356.01);
     ASSERT_NEAR(edge - otherEdge, 27.0, 1.0);
     const EdgeCase& k = GetParam();
-    auto plateau = [&](double at, double perKeV) {
-        const double spread = std::hypot(d.sigmaKeV(at), 0.01 * at);
-        b.density([&](double t) { return perKeV * normalCdf((at - t) / spread); }, 0, at + 40);
-    };
     if (k.continuum != Continuum::None)
-        plateau(edge, k.continuum == Continuum::AtBothPlaces ? 60 : 120);
+        addSharpPlateau(b, d, edge, k.continuum == Continuum::AtBothPlaces ? 60 : 120);
     if (k.continuum == Continuum::AtBothPlaces)
-        plateau(otherEdge, 60);
+        addSharpPlateau(b, d, otherEdge, 60);
     b.background(80 * d.gain, 0.5 * d.gain);
     expectTwoLineCalibration(d, b.count(7), k.calibrates, {81.0, 356.01}, [](double) { return 0.3; });
 }
@@ -168,14 +184,10 @@ TEST(EngCalibSharpEdge, TwoLinesOnGermaniumATieOfThePeaksTheSharpEdgeDecides)
 // the peaks do not identify the table, and the calibration refuses.
 TEST(EngCalibSharpEdge, ThreeLinesOneMissedRefuseTheScaleThatPutsAllOnOtherPeaks)
 {
-    Detector d;
-    d.offset = -5;
+    const Detector d = germanium();
     Builder b(d);
-    for (const auto& [e, share] : {std::pair{30.97, 0.9}, {35.0, 0.22}, {81.0, 0.45}, {276.4, 0.09},
-                                   {302.85, 0.23}, {356.01, 0.7}, {383.85, 0.09}})
-        b.gaussian(e, d.sigmaKeV(e), share * 1e5);
-    const double edge = comptonEdge(356.01), spread = std::hypot(d.sigmaKeV(edge), 0.01 * edge);
-    b.density([&](double t) { return 120 * normalCdf((edge - t) / spread); }, 0, edge + 40);
+    addBa133Lines(b, d);
+    addSharpPlateau(b, d, comptonEdge(356.01), 120);
     b.background(80 * d.gain, 0.5 * d.gain);
     expectTwoLineCalibration(d, b.count(7), false, {}, [](double) { return 0.3; }, {81.0, 356.01, 437.0});
 }

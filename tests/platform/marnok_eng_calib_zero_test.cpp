@@ -11,7 +11,9 @@
 #include "tests/platform/gamma_spectra.h"
 #include "tests/platform/peak_find_fixture.h"
 #include "tests/platform/synthetic_spectra.h"
+#include "tests/platform/user_energy_table.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,13 +104,13 @@ TEST(EngCalibZero, ALineTheZeroDeniesGivesWayToOneMatchingAsManyLines)
 {
     Detector d;
     const Spectrum s = calibrationSpectrum(ba133(), Kind::Germanium, 8192, 1, d);
-    const marnok::PeakFindParams p = calibrationParams(8192, 20);
-    const float table[] = {81.0f, 356.01f};
+    QTemporaryDir dir;
+    const std::string path = writeEnergyTable(dir, {81.0, 356.01});
+    marnok::PeakFindParamBytes block{};
+    marnok::encodePeakFindParams(calibrationParams(8192, 20), block.data());
     float k[3] = {0, 0, 0};
-    ASSERT_EQ(marnok::detail::calibrateFromPeaks(s.counts.data(), p, table, 2,
-                                                 marnok::detail::searchPeaks(s.counts.data(), p, false), k),
-              0);
-    for (float e : table) {
+    ASSERT_EQ(CalcEngCalib(s.counts.data(), block.data(), path.c_str(), k), 0);
+    for (double e : {81.0, 356.01}) {
         const double ch = d.channelOf(e);
         EXPECT_NEAR((double(k[0]) * ch + k[1]) * ch + k[2], e, 0.3) << e << " keV";
     }
