@@ -62,8 +62,9 @@
 //    pair whose maximum is the peak itself does not count, or the weak
 //    X-ray a coincidence pairs with a line would place its own gain);
 //  - at that gain kBumpEdgesShown or more clean strong lines above the
-//    peak have their Compton edge where the continuum drops, and drops
-//    more steeply than beside it (compton_edges.h `edgesShownAt`): a pair
+//    peak (a blend among them: its edge is placed as a line's) have their
+//    Compton edge where the continuum drops, and drops more steeply than
+//    beside it (compton_edges.h `edgesShownAt`): a pair
 //    of two real lines (583 keV and 463 keV, taken for its maximum) allows
 //    a gain twice too high, which made the 87 keV X-ray a meeting place;
 //  - at that gain kBumpsPiled or more strong lines' bumps judge it (each

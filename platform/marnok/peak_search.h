@@ -281,8 +281,9 @@
 //     or more other lines' edges agree, holding the scale). Where no two lines
 //     agree, one pair (its line alone in its region) shows the scale when,
 //     at some of its gains (tried in steps that each place the other
-//     lines' edges within 0.75 FWHM), two or more other strong lines have
-//     their edge where the continuum drops, more steeply there than beside
+//     lines' edges within 0.75 FWHM, eight at most), two or more other
+//     strong lines have their edge where the continuum drops, more steeply
+//     there than beside
 //     it (clear of the pair's line and its maximum); only if one pair does
 //     so, over one stretch of its gains, is its maximum judged, with the
 //     middle of that stretch. A peak on which two or more
