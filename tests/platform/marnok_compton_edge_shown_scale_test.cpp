@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace gammasim;
@@ -24,34 +29,6 @@ std::vector<double> plainPeakFind(const Detector& d, const Spectrum& s)
     return peaktest::positions(peaktest::find(s.counts, peaktest::recordFor(q)));
 }
 
-// These runs reported both maxima before the scale was read from them.
-TEST(ComptonEdgeWithoutEnergy, TwoMaximaShowTheScaleAndGo)
-{
-    const struct {
-        double gain; // keV per channel
-        std::vector<uint32_t> seeds;
-    } runs[] = {{1.5, {3, 4, 5}}, {1.8, {7}}, {2.4, {1, 6}}};
-    const struct {
-        double from, to; // keV
-    } maxima[] = {{1170, 1250}, {2300, 2400}};
-    for (const auto& r : runs) {
-        const Detector d = sodiumIodide(r.gain);
-        for (uint32_t seed : r.seeds) {
-            const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, kRoom, seed));
-            for (double p : found)
-                for (const auto& m : maxima)
-                    EXPECT_FALSE(d.energyAt(p) >= m.from && d.energyAt(p) <= m.to)
-                        << r.gain << " keV/ch, seed " << seed << ": a peak at " << d.energyAt(p) << " keV";
-            for (const Line& l : kRoom.lines) {
-                bool near = false;
-                for (double p : found)
-                    near = near || std::fabs(d.energyAt(p) - l.energy) <= 0.5 * d.fwhmKeV(l.energy);
-                EXPECT_TRUE(near) << r.gain << " keV/ch, seed " << seed << ": " << l.energy << " keV not found";
-            }
-        }
-    }
-}
-
 // Whether a peak lies within half a FWHM of the line at e keV.
 bool foundNear(const Detector& d, const std::vector<double>& found, double e)
 {
@@ -59,6 +36,48 @@ bool foundNear(const Detector& d, const std::vector<double>& found, double e)
         if (std::fabs(d.energyAt(p) - e) <= 0.5 * d.fwhmKeV(e))
             return true;
     return false;
+}
+
+struct KeVRange {
+    double from, to;
+};
+
+// Plain Peak Find on the room spectrum of `source` for seed: no peak inside
+// any of `maxima`, and each of `lines` found. run names the case.
+void expectMaximaGoLinesStay(const Detector& d, const Source& source, uint32_t seed,
+                             const std::vector<KeVRange>& maxima, const std::vector<double>& lines,
+                             const std::string& run)
+{
+    const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, source, seed));
+    for (double p : found)
+        for (const KeVRange& m : maxima)
+            EXPECT_FALSE(d.energyAt(p) >= m.from && d.energyAt(p) <= m.to)
+                << run << ", seed " << seed << ": a peak at " << d.energyAt(p) << " keV";
+    for (double e : lines)
+        EXPECT_TRUE(foundNear(d, found, e)) << run << ", seed " << seed << ": " << e << " keV not found";
+}
+
+std::string atGain(const char* name, double gain)
+{
+    std::ostringstream o;
+    o << name << ", " << gain << " keV/ch";
+    return o.str();
+}
+
+// These runs reported both maxima before the scale was read from them.
+TEST(ComptonEdgeWithoutEnergy, TwoMaximaShowTheScaleAndGo)
+{
+    const struct {
+        double gain; // keV per channel
+        std::vector<uint32_t> seeds;
+    } runs[] = {{1.5, {3, 4, 5}}, {1.8, {7}}, {2.4, {1, 6}}};
+    std::vector<double> lines;
+    for (const Line& l : kRoom.lines)
+        lines.push_back(l.energy);
+    for (const auto& r : runs)
+        for (uint32_t seed : r.seeds)
+            expectMaximaGoLinesStay(sodiumIodide(r.gain), kRoom, seed, {{1170, 1250}, {2300, 2400}}, lines,
+                                    atGain("room", r.gain));
 }
 
 // One line shows its maximum, and the edges of other strong lines drop where
@@ -84,18 +103,10 @@ TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereOtherEdgesAgree)
          {238.63, 351.93, 609.31, 911.2, 968.97, 1120.29, 1460.82, 1764.49, 2614.51}, {{2.0, {2, 6, 7}}}},
     };
     for (const auto& c : cases)
-        for (const auto& [gain, seeds] : c.runs) {
-            const Detector d = sodiumIodide(gain);
-            for (uint32_t seed : seeds) {
-                const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, c.source(), seed));
-                for (double p : found)
-                    EXPECT_FALSE(d.energyAt(p) >= c.from && d.energyAt(p) <= c.to)
-                        << c.name << ", " << gain << " keV/ch, seed " << seed << ": a peak at " << d.energyAt(p) << " keV";
-                for (double e : c.lines)
-                    EXPECT_TRUE(foundNear(d, found, e))
-                        << c.name << ", " << gain << " keV/ch, seed " << seed << ": " << e << " keV not found";
-            }
-        }
+        for (const auto& [gain, seeds] : c.runs)
+            for (uint32_t seed : seeds)
+                expectMaximaGoLinesStay(sodiumIodide(gain), c.source(), seed, {{c.from, c.to}}, c.lines,
+                                        atGain(c.name, gain));
 }
 
 // The topmost line's maximum (2614.51 keV's, ~2310-2350 keV) at 5-6 keV per
@@ -120,15 +131,8 @@ TEST(ComptonEdgeWithoutEnergy, TopLineMaximumGoesWhereLowerEdgesAgreeOverPartOfI
     for (const auto& c : cases) {
         Detector d = sodiumIodide(c.gain);
         d.channels = 1024;
-        for (uint32_t seed : c.seeds) {
-            const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, c.source(), seed));
-            for (double p : found)
-                EXPECT_FALSE(d.energyAt(p) >= 2280 && d.energyAt(p) <= 2400)
-                    << c.name << ", " << c.gain << " keV/ch, seed " << seed << ": a peak at " << d.energyAt(p) << " keV";
-            for (double e : c.lines)
-                EXPECT_TRUE(foundNear(d, found, e))
-                    << c.name << ", " << c.gain << " keV/ch, seed " << seed << ": " << e << " keV not found";
-        }
+        for (uint32_t seed : c.seeds)
+            expectMaximaGoLinesStay(d, c.source(), seed, {{2280, 2400}}, c.lines, atGain(c.name, c.gain));
     }
 }
 
@@ -137,16 +141,9 @@ TEST(ComptonEdgeWithoutEnergy, TopLineMaximumGoesWhereLowerEdgesAgreeOverPartOfI
 // agree on the scale: both go. These runs reported the first before.
 TEST(ComptonEdgeWithoutEnergy, ABlendsMaximumShowsTheScaleWithAnother)
 {
-    const Detector d = sodiumIodide(3.0);
-    for (uint32_t seed : {4u, 6u, 7u}) {
-        const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, naturalBackground(), seed));
-        for (double p : found) {
-            const double e = d.energyAt(p);
-            EXPECT_FALSE((e >= 395 && e <= 430) || (e >= 1170 && e <= 1250)) << "seed " << seed << ": a peak at " << e << " keV";
-        }
-        for (double e : {238.63, 295.22, 351.93, 511.0, 609.31, 1460.82})
-            EXPECT_TRUE(foundNear(d, found, e)) << "seed " << seed << ": " << e << " keV not found";
-    }
+    for (uint32_t seed : {4u, 6u, 7u})
+        expectMaximaGoLinesStay(sodiumIodide(3.0), naturalBackground(), seed, {{395, 430}, {1170, 1250}},
+                                {238.63, 295.22, 351.93, 511.0, 609.31, 1460.82}, atGain("room", 3.0));
 }
 
 // The room at 4-6 keV per channel in 1024 channels: 1460.82 keV's maximum
@@ -160,21 +157,13 @@ TEST(ComptonEdgeWithoutEnergy, MaximaBesideTheTopLinesPairGoWhereOtherEdgesNarro
         double gain; // keV per channel
         std::vector<uint32_t> seeds;
     } runs[] = {{4.0, {17}}, {5.0, {3, 8, 14}}, {6.0, {19}}};
-    const struct {
-        double from, to; // keV
-    } maxima[] = {{390, 420}, {1170, 1250}};
     for (const auto& r : runs) {
         Detector d = sodiumIodide(r.gain);
         d.channels = 1024;
-        for (uint32_t seed : r.seeds) {
-            const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, naturalBackground(), seed));
-            for (double p : found)
-                for (const auto& m : maxima)
-                    EXPECT_FALSE(d.energyAt(p) >= m.from && d.energyAt(p) <= m.to)
-                        << r.gain << " keV/ch, seed " << seed << ": a peak at " << d.energyAt(p) << " keV";
-            for (double e : {238.63, 295.22, 351.93, 609.31, 1120.29, 1460.82, 1764.49, 2614.51})
-                EXPECT_TRUE(foundNear(d, found, e)) << r.gain << " keV/ch, seed " << seed << ": " << e << " keV not found";
-        }
+        for (uint32_t seed : r.seeds)
+            expectMaximaGoLinesStay(d, naturalBackground(), seed, {{390, 420}, {1170, 1250}},
+                                    {238.63, 295.22, 351.93, 609.31, 1120.29, 1460.82, 1764.49, 2614.51},
+                                    atGain("room", r.gain));
     }
 }
 
