@@ -73,9 +73,10 @@
 // With g zero offset and the pairs' spread, the places are known to a
 // FWHM or so, which the pile-up narrows: a peak of the bumps' top lies
 // where several lines' bumps meet; a weak line elsewhere rarely does.
-// Where no pair allows the gain (most Th-232 spectra: no strong line's
-// maximum is found as a peak, and the bumps' top itself is the one peak a
-// pair takes for a maximum), the edges alone must show it: at g
+// Where no pair allows the gain (most Th-232 spectra whose bumps' top the
+// pairs leave: no strong line's maximum is found as a peak, and the top
+// itself is the one peak a pair takes for a maximum), the edges alone must
+// show it: at g
 // kBumpEdgesAlone or more clean strong lines above the peak have their edge
 // where the continuum drops most steeply (as above), and kBumpsPiledAlone
 // or more strong lines' bumps judge the peak. A scintillator's continuum
