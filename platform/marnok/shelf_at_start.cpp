@@ -14,7 +14,7 @@ namespace {
 
 // Whether member i of region r is a continuum's top: some break kShelfAbove
 // to kStepAbove widths above it describes the region better by
-// kStepDeviance than the member does.
+// kShelfDeviance than the member does.
 bool shelfTop(const int32_t* spectrum, const FwhmCurve& curve, const Region& r, std::size_t i)
 {
     auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
