@@ -4,6 +4,7 @@
 #include "platform/marnok/continuum_breaks.h"
 #include "platform/marnok/gaussian.h"
 #include "platform/marnok/peak_search.h"
+#include "platform/marnok/roi_channels.h"
 #include "platform/marnok/sideband.h"
 
 #include <algorithm>
@@ -349,7 +350,7 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
     // Each member of a multiplet on its own, the others taken away: a member
     // much broader than the curve is a bump.
     if (fit.components.size() > 1) {
-        std::vector<int32_t> rest(spectrum, spectrum + 8192);
+        std::vector<int32_t> rest(spectrum, spectrum + kSpectrumChannels);
         for (std::size_t i = 0; i < fit.components.size(); ++i) {
             for (int ch = spec.from; ch <= spec.to; ++ch) {
                 double others = 0;
