@@ -78,6 +78,19 @@ bool wholeAsBreak(const int32_t* spectrum, const FitSpec& region, const FitResul
     return false;
 }
 
+FitResult fitBreakAt(const int32_t* spectrum, FitSpec& spec, double place, double s,
+                     const std::vector<FitComponent>& others)
+{
+    for (const FitComponent& o : others)
+        if (std::fabs(place - o.position) < kStepClear * std::max(s, o.width))
+            return {};
+    spec.steps.push_back({place, s, 0, 0});
+    if (!others.empty())
+        return fitPeaks(spectrum, spec, others);
+    spec.kMin = spec.kMax = 1; // the background alone
+    return fitPeaks(spectrum, spec, {});
+}
+
 StepTrial asBreak(const int32_t* spectrum, const FitSpec& region, const FitResult& f, std::size_t first,
                   std::size_t last, const std::function<double(double)>& sigmaAt)
 {
@@ -88,20 +101,8 @@ StepTrial asBreak(const int32_t* spectrum, const FitSpec& region, const FitResul
         if (j < first || j > last)
             others.push_back({f.components[j].position, f.components[j].area, sigmaAt(f.components[j].position)});
     for (double at = kStepBelow; at <= kStepAbove + 1e-9; at += 0.5) {
-        bool clear = true;
-        for (const FitComponent& o : others)
-            clear = clear && std::fabs(x + at * s - o.position) >= kStepClear * std::max(s, o.width);
-        if (!clear)
-            continue;
         FitSpec spec = region;
-        spec.steps.push_back({x + at * s, s, 0, 0});
-        FitResult g;
-        if (others.empty()) {
-            spec.kMin = spec.kMax = 1; // the background alone
-            g = fitPeaks(spectrum, spec, {});
-        } else {
-            g = fitPeaks(spectrum, spec, others);
-        }
+        const FitResult g = fitBreakAt(spectrum, spec, x + at * s, s, others);
         if (!g.ok || !(g.steps.back().height > 0) || !dropShown(spectrum, spec, g, s))
             continue;
         if (g.deviance - f.deviance < best.margin) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace marnok::detail {
 
@@ -23,6 +24,14 @@ namespace marnok::detail {
 // for two members, more for each further one.
 bool wholeAsBreak(const int32_t* spectrum, const FitSpec& region, const FitResult& f,
                   const std::function<double(double)>& sigmaAt);
+
+// The region refitted with one break of the continuum at `place`, smoothed
+// by s, beneath the peaks `others` (none: the background alone, the width
+// scale held at 1). `spec` gets the break added. Nothing is fitted (the
+// result not ok) where the place lies within kStepClear widths of one of
+// the others: the break would take part of that peak.
+FitResult fitBreakAt(const int32_t* spectrum, FitSpec& spec, double place, double s,
+                     const std::vector<FitComponent>& others);
 
 // Members first..last of a multiplet (adjacent, ascending) replaced by one
 // break placed above the last, the others refitted on it; margin is how much

@@ -1,6 +1,7 @@
 // The top of a Compton continuum at the window's start (shelf_at_start.h).
 
 #include "platform/marnok/shelf_at_start.h"
+#include "platform/marnok/continuum_breaks.h"
 #include "platform/marnok/gaussian.h"
 #include "platform/marnok/peak_counts.h"
 #include "platform/marnok/peak_search.h"
@@ -29,21 +30,8 @@ bool shelfTop(const int32_t* spectrum, const FwhmCurve& curve, const Region& r, 
         return false;
     const double x = members[i].position, s = members[i].width;
     for (double at = kShelfAbove; at <= kStepAbove + 1e-9; at += 0.5) {
-        const double place = x + at * s;
-        bool clear = true;
-        for (const FitComponent& o : others)
-            clear = clear && std::fabs(place - o.position) >= kStepClear * std::max(s, o.width);
-        if (!clear)
-            continue;
         FitSpec spec = r.spec;
-        spec.steps.push_back({place, s, 0, 0});
-        FitResult g;
-        if (others.empty()) {
-            spec.kMin = spec.kMax = 1; // the background alone
-            g = fitPeaks(spectrum, spec, {});
-        } else {
-            g = fitPeaks(spectrum, spec, others);
-        }
+        const FitResult g = fitBreakAt(spectrum, spec, x + at * s, s, others);
         if (g.ok && g.steps.back().height > 0 && g.deviance < withIt.deviance - kShelfDeviance)
             return true;
     }
