@@ -294,20 +294,22 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         return std::fabs(g * pk.channel + c - x.table[std::size_t(m.entry)]) <= windowOf(x, pk, g);
     };
     auto coverage = [&](const Hypothesis& h) { return std::sqrt(double(h.matches.size()) / double(x.table.size())); };
+    // The score of h's own matches: those that `other`'s line does not keep.
+    auto ownScore = [&](const Hypothesis& h, const Hypothesis& other) {
+        double own = 0;
+        for (const Match& m : h.matches)
+            if (!within(other.gain, other.offset, m))
+                own += term(m);
+        return own;
+    };
     // The rivals that the peaks do not tell from `best`.
     auto rivalsOf = [&](const Hypothesis& best, double margin = kCalibMargin) {
         std::vector<const Hypothesis*> out;
         for (const Hypothesis& h : hyps) {
-            double own = 0;
-            for (const Match& m : h.matches)
-                if (!within(best.gain, best.offset, m))
-                    own += term(m);
+            const double own = ownScore(h, best);
             if (own <= 0)
                 continue;
-            double bestOwn = 0;
-            for (const Match& m : best.matches)
-                if (!within(h.gain, h.offset, m))
-                    bestOwn += term(m);
+            const double bestOwn = ownScore(best, h);
             const double theirs = own * coverage(h), ours = bestOwn * coverage(best);
             // Stronger peaks count for the rival only when it leaves at most
             // one more table line unmatched than the best: the search may
@@ -368,13 +370,7 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         for (const Hypothesis& h : hyps) {
             if (h.matches.size() + 1 != chosen->matches.size())
                 continue;
-            double own = 0, chosenOwn = 0;
-            for (const Match& m : h.matches)
-                if (!within(chosen->gain, chosen->offset, m))
-                    own += term(m);
-            for (const Match& m : chosen->matches)
-                if (!within(h.gain, h.offset, m))
-                    chosenOwn += term(m);
+            const double own = ownScore(h, *chosen), chosenOwn = ownScore(*chosen, h);
             if (own > 0 && !(chosenOwn >= kCalibTwoLineMargin * own) &&
                 edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h.gain, h.offset},
                              {{chosen->gain, chosen->offset}}, EdgeKind::Sharp))

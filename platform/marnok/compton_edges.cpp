@@ -97,6 +97,19 @@ double channelOfEnergy(const EnergyScale& energy, double e, int lo, int hi)
 
 namespace {
 
+// The channel of the Compton edge of a line at channel x under a scale of
+// gain g and no offset (the scales the maxima show), and how far it moves
+// between the gains g0 and g1.
+double edgeChannelAt(double x, double g)
+{
+    return comptonEdgeKeV(g * x) / g;
+}
+
+double edgeMove(double x, double g0, double g1)
+{
+    return std::fabs(edgeChannelAt(x, g1) - edgeChannelAt(x, g0));
+}
+
 // How a strong line stands in its region (compton_edges.h).
 struct LineStanding {
     bool alone = false, clean = false, blend = false;
@@ -348,10 +361,9 @@ int edgesAgreeingOver(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
         const double x = other.position;
         if (x == maker || g * x < kPairLeastKeV)
             continue;
-        auto edgeAt = [&](double gain) { return comptonEdgeKeV(gain * x) / gain; };
-        const double edge = edgeAt(g), w = curve.at(edge);
+        const double edge = edgeChannelAt(x, g), w = curve.at(edge);
         if ((x > maker && edge - (kSteepAside + kSteepFar) * w <= maker) || std::fabs(edge - sp.maximum) < kDropFar * w ||
-            std::fabs(edgeAt(to) - edgeAt(from)) > kShownEdgeSpread * w || x - edge < kShownApart * w)
+            edgeMove(x, from, to) > kShownEdgeSpread * w || x - edge < kShownApart * w)
             continue;
         if (edgeShownAt(spectrum, lo, hi, regions, edge, w))
             ++agreeing;
@@ -376,9 +388,8 @@ Agreement edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
     const double maker = lines[sp.line].position;
     int steps = 1;
     for (const CleanLine& other : lines) {
-        auto edgeAt = [&](double gain) { return comptonEdgeKeV(gain * other.position) / gain; };
-        const double move = std::fabs(edgeAt(to) - edgeAt(from));
-        const double w = curve.at(edgeAt(0.5 * (from + to)));
+        const double move = edgeMove(other.position, from, to);
+        const double w = curve.at(edgeChannelAt(other.position, 0.5 * (from + to)));
         if (other.position != maker && w > 0)
             steps = std::max(steps, int(std::ceil(move / (kShownEdgeSpread * w))));
     }
@@ -562,8 +573,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
         // where other lines' edges agree places it, if that stretch holds
         // the scale and the edge lies above every backscatter bump.
         const double x = cleanLines[sp->line].position;
-        auto edgeAt = [&](double g) { return comptonEdgeKeV(g * x) / g; };
-        if (std::fabs(edgeAt(high) - edgeAt(low)) > kShownEdgeSpread * curve.at(edgeAt(m.gain)) &&
+        if (edgeMove(x, low, high) > kShownEdgeSpread * curve.at(edgeChannelAt(x, m.gain)) &&
             comptonEdgeKeV(shown.energy.b * x) >= kElectronRestKeV / 2) {
             const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, *sp, cleanLines, from, to);
             if (a.kind == Agreement::Stretch && a.from <= shown.energy.b && shown.energy.b <= a.to)
@@ -602,15 +612,8 @@ EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const Fwh
             bool judged = false, line = true;
             for (const StrongLine& l : lines) {
                 const double w = curve.at(l.edge);
-                if (shown) {
-                    // The edge's channel at gain g (the shown scale has no
-                    // offset).
-                    auto edgeAt = [&](double g) {
-                        return comptonEdgeKeV(g * l.position) / g;
-                    };
-                    if (std::fabs(edgeAt(shown->gainHigh) - edgeAt(shown->gainLow)) > kShownEdgeSpread * w)
-                        continue;
-                }
+                if (shown && edgeMove(l.position, shown->gainLow, shown->gainHigh) > kShownEdgeSpread * w)
+                    continue;
                 if (!l.clean || l.net < timesStronger(l.alone, l.blend) * c.area ||
                     c.position < l.edge - kEdgeBelow * w || c.position > l.edge + kEdgeAbove * w)
                     continue;

@@ -24,6 +24,15 @@ FitSpec straightOver(int a, int b)
     return line;
 }
 
+// That straight line with one break of the continuum at `at`, smoothed by
+// sigma, fitted.
+FitResult breakOn(const int32_t* spectrum, const FitSpec& line, double at, double sigma)
+{
+    FitSpec with = line;
+    with.steps.push_back({at, sigma, 0, 0});
+    return fitPeaks(spectrum, with, {});
+}
+
 bool strongLine(const SearchResult& found, std::size_t i)
 {
     const FoundPeak& pk = found.peaks[i];
@@ -94,9 +103,7 @@ Verdict sharpApart(const int32_t* spectrum, int lo, int hi, const SearchResult& 
             return Verdict::Unjudged;
         const FitSpec line = straightOver(a, b);
         const FitResult none = fitPeaks(spectrum, line, {});
-        FitSpec with = line;
-        with.steps.push_back({edges[k], widths[k], 0, 0});
-        const FitResult f = fitPeaks(spectrum, with, {});
+        const FitResult f = breakOn(spectrum, line, edges[k], widths[k]);
         if (!none.ok || !f.ok)
             return Verdict::Unjudged;
         const bool drop = f.steps.front().height > 0 && none.deviance - f.deviance >= kAddDeviance;
@@ -164,9 +171,7 @@ Verdict bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& fo
         return Verdict::Unjudged;
     double deviance[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
-        FitSpec with = line;
-        with.steps.push_back({edges[k], widths[k], 0, 0});
-        const FitResult f = fitPeaks(spectrum, with, {});
+        const FitResult f = breakOn(spectrum, line, edges[k], widths[k]);
         if (!f.ok)
             return Verdict::Unjudged;
         // The continuum must drop where the first scale puts the edge, and
@@ -188,9 +193,7 @@ Verdict bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& fo
         double bestAt = -1, bestDeviance = 0;
         const double stride = 0.5 * std::min(widths[0], widths[1]);
         for (double at = a + widths[0]; at <= b - widths[0]; at += stride) {
-            FitSpec with = line;
-            with.steps.push_back({at, widths[0], 0, 0});
-            const FitResult f = fitPeaks(spectrum, with, {});
+            const FitResult f = breakOn(spectrum, line, at, widths[0]);
             if (f.ok && f.steps.front().height > 0 && (bestAt < 0 || f.deviance < bestDeviance)) {
                 bestAt = at;
                 bestDeviance = f.deviance;
