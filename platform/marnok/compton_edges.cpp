@@ -350,13 +350,17 @@ struct CleanLine {
 // gain from..to of pair sp alike (compton_edges.h): at the middle of those
 // gains, each line of kPairLeastKeV or more there, its edge clear of the
 // pair's line (whose own edge lies below it) and of the maximum, placed
-// within kShownEdgeSpread by all those gains, and not on the line itself.
-int edgesAgreeingOver(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
-                      const std::vector<FittedRegion>& regions, const Span& sp, const std::vector<CleanLine>& lines,
-                      double from, double to)
+// within kShownEdgeSpread by all those gains, and not on the line itself;
+// and how many of them lie above the pair's line.
+struct Agreeing {
+    int lines = 0, above = 0;
+};
+Agreeing edgesAgreeingOver(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                           const std::vector<FittedRegion>& regions, const Span& sp,
+                           const std::vector<CleanLine>& lines, double from, double to)
 {
     const double maker = lines[sp.line].position, g = 0.5 * (from + to);
-    int agreeing = 0;
+    Agreeing agreeing;
     for (const CleanLine& other : lines) {
         const double x = other.position;
         if (x == maker || g * x < kPairLeastKeV)
@@ -365,8 +369,10 @@ int edgesAgreeingOver(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
         if ((x > maker && edge - (kSteepAside + kSteepFar) * w <= maker) || std::fabs(edge - sp.maximum) < kDropFar * w ||
             edgeMove(x, from, to) > kShownEdgeSpread * w || x - edge < kShownApart * w)
             continue;
-        if (edgeShownAt(spectrum, lo, hi, regions, edge, w))
-            ++agreeing;
+        if (edgeShownAt(spectrum, lo, hi, regions, edge, w)) {
+            ++agreeing.lines;
+            agreeing.above += x > maker;
+        }
     }
     return agreeing;
 }
@@ -376,14 +382,18 @@ int edgesAgreeingOver(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
 // many equal steps as place every other line's edge within
 // kShownEdgeSpread over a step (at most kAgreeSteps). None where no step
 // agrees; the stretch of gains where they do, or Apart where the steps
-// that agree do not adjoin (ambiguous).
+// that agree do not adjoin (ambiguous). The same over the steps where one
+// line above the pair's agrees (`one`, where fewer lines agree with it).
 struct Agreement {
     enum { None, Stretch, Apart } kind = None;
     double from = 0, to = 0;
 };
-Agreement edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
-                       const std::vector<FittedRegion>& regions, const Span& sp, const std::vector<CleanLine>& lines,
-                       double from, double to)
+struct Agreements {
+    Agreement lines, one;
+};
+Agreements edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                        const std::vector<FittedRegion>& regions, const Span& sp, const std::vector<CleanLine>& lines,
+                        double from, double to)
 {
     const double maker = lines[sp.line].position;
     int steps = 1;
@@ -395,24 +405,39 @@ Agreement edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
     }
     steps = std::min(steps, kAgreeSteps);
     const double step = (to - from) / steps;
-    int first = -1, last = -1;
-    Agreement out;
+    // The steps that agree, as one stretch of them or apart.
+    struct Steps {
+        int first = -1, last = -1;
+        bool apart = false;
+        void add(int k)
+        {
+            apart = apart || (last >= 0 && last != k - 1);
+            first = first < 0 ? k : first;
+            last = k;
+        }
+    } many, one;
     for (int k = 0; k < steps; ++k) {
         const double a = from + k * step, b = k + 1 == steps ? to : a + step;
-        if (edgesAgreeingOver(spectrum, lo, hi, curve, regions, sp, lines, a, b) < kAgreeingLines)
-            continue;
-        if (last >= 0 && last != k - 1)
-            out.kind = Agreement::Apart;
-        if (first < 0)
-            first = k;
-        last = k;
+        const Agreeing n = edgesAgreeingOver(spectrum, lo, hi, curve, regions, sp, lines, a, b);
+        if (n.lines >= kAgreeingLines)
+            many.add(k);
+        else if (n.above >= 1)
+            one.add(k);
     }
-    if (first < 0 || out.kind == Agreement::Apart)
+    auto stretchOf = [&](const Steps& s) {
+        Agreement out;
+        if (s.first < 0)
+            return out;
+        if (s.apart) {
+            out.kind = Agreement::Apart;
+            return out;
+        }
+        out.kind = Agreement::Stretch;
+        out.from = from + s.first * step;
+        out.to = s.last + 1 == steps ? to : from + (s.last + 1) * step;
         return out;
-    out.kind = Agreement::Stretch;
-    out.from = from + first * step;
-    out.to = last + 1 == steps ? to : from + (last + 1) * step;
-    return out;
+    };
+    return {stretchOf(many), stretchOf(one)};
 }
 
 // The scale shown where no two strong lines' maxima agree (compton_edges.h):
@@ -421,25 +446,48 @@ Agreement edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
 // drops, and drops more steeply than to either side, over one stretch of
 // them (edgesAgreeIn): over a wide span (the topmost line's, whose own edge
 // hardly moves with the gain) a lower line's edge moves by more, and is
-// judged at the gains that place it alike. The scale is the stretch's
-// middle.
+// judged at the gains that place it alike. Where no pair has that many,
+// the only pair agreed by one line above its own whose own line's edge
+// shows at the stretch's middle as well (compton_edges.h). The scale is
+// the stretch's middle.
 ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                           const std::vector<FittedRegion>& regions, const std::vector<Span>& spans,
                           const std::vector<CleanLine>& lines)
 {
     const Span* agreed = nullptr;
     Agreement stretch;
-    for (const Span& sp : spans) {
+    std::vector<Agreement> byOne(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const Span& sp = spans[i];
         if (!lines[sp.line].alone)
             continue;
-        const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, sp, lines, sp.from, sp.to);
-        if (a.kind == Agreement::None)
+        const Agreements a = edgesAgreeIn(spectrum, lo, hi, curve, regions, sp, lines, sp.from, sp.to);
+        byOne[i] = a.one;
+        if (a.lines.kind == Agreement::None)
             continue;
-        if (agreed || a.kind == Agreement::Apart)
+        if (agreed || a.lines.kind == Agreement::Apart)
             return {}; // two pairs, or two stretches of one, agree: ambiguous
         agreed = &sp;
-        stretch = a;
+        stretch = a.lines;
     }
+    // One line agreeing: the topmost line's edge hardly moves with the
+    // gain, so the pair's own edge, just above its maximum, must show too.
+    if (!agreed)
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const Span& sp = spans[i];
+            const Agreement& a = byOne[i];
+            if (a.kind == Agreement::None)
+                continue;
+            if (a.kind == Agreement::Apart)
+                return {};
+            const double g = 0.5 * (a.from + a.to), own = edgeChannelAt(lines[sp.line].position, g);
+            if (!edgeShownAt(spectrum, lo, hi, regions, own, curve.at(own)))
+                continue;
+            if (agreed)
+                return {};
+            agreed = &sp;
+            stretch = a;
+        }
     if (!agreed)
         return {};
     ShownScale shown;
@@ -575,7 +623,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
         const double x = cleanLines[sp->line].position;
         if (edgeMove(x, low, high) > kShownEdgeSpread * curve.at(edgeChannelAt(x, m.gain)) &&
             comptonEdgeKeV(shown.energy.b * x) >= kElectronRestKeV / 2) {
-            const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, *sp, cleanLines, from, to);
+            const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, *sp, cleanLines, from, to).lines;
             if (a.kind == Agreement::Stretch && a.from <= shown.energy.b && shown.energy.b <= a.to)
                 m = {sp->maximum, 0.5 * (a.from + a.to), a.from, a.to};
         }

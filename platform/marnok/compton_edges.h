@@ -163,6 +163,28 @@
 //    middle of the gains it shows, at the edges placed within
 //    kShownEdgeSpread over them (its own line's); the scale is refused
 //    where it puts a strong line's edge within kShownApart below the line.
+//  - Where no pair has kAgreeingLines, a pair (its line alone) with one
+//    agreeing line shows the scale as well, on two conditions: that line
+//    lies above the pair's line, and the pair's own edge shows - at the
+//    middle of the stretch of gains where the line agrees, the continuum
+//    (the counts less every found peak, the maximum too) drops at the
+//    pair's line's edge, and more steeply there than beside it, as the
+//    agreeing line's does. Eu-152's 344.28 keV maximum is agreed by
+//    1408.01 keV's edge alone, the room's 1460.82 keV's by 2614.51 keV's:
+//    the topmost line's edge hardly moves with the gain and agrees over a
+//    wide span of it, so it only bears the pair out where the pair's own
+//    drop, just above its maximum, fixes the gain too. A real line taken
+//    for a maximum has no edge above it (the peak taken away, the
+//    continuum runs on beneath it): the 87 keV X-ray for 238.63 keV's
+//    maximum at 0.77 times the gain (583.19 keV's edge agreeing), 968.97 keV
+//    for 1460.82 keV's at a third of it (2614.51 keV's agreeing), which
+//    went without that condition. A line below the pair's does not count:
+//    under a gain a few times too high its edge falls among the X-rays and
+//    the low lines' maxima, where the continuum drops steeply in many places
+//    (121.78 keV's, beside 344.28 keV's pair with 244.7 keV taken for its
+//    maximum at twice the gain, which took 244.7 keV, and beside 244.7 keV's
+//    pair with 344.28 keV's maximum at five times the gain). Two such pairs,
+//    or one whose agreeing steps do not adjoin, are ambiguous: nothing.
 // A spectrum where one strong line, or none, shows its maximum and nothing
 // else agrees (Cs-137, Co-60, most germanium spectra) infers nothing and is
 // searched as before. A wrong scale costs no line by its pairs alone: the

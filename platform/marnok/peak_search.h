@@ -286,7 +286,10 @@
 //     there than beside
 //     it (clear of the pair's line and its maximum); only if one pair does
 //     so, over one stretch of its gains, is its maximum judged, with the
-//     middle of that stretch. A peak on which two or more
+//     middle of that stretch. Where none does, one pair with one such line
+//     above its own does, if its own line's edge shows as well (the
+//     continuum dropping there most steeply, every found peak taken away),
+//     and no other pair does so. A peak on which two or more
 //     strong lines' bumps meet, at the gain one strong line's bump there
 //     implies and that the gains of a pair (even one alone, its maximum not
 //     the peak) allow within 10 %, and at which a clean strong line above it

@@ -136,6 +136,75 @@ TEST(ComptonEdgeWithoutEnergy, TopLineMaximumGoesWhereLowerEdgesAgreeOverPartOfI
     }
 }
 
+// One line shows its maximum and only the topmost line's edge agrees:
+// Eu-152's 344.28 keV (~190-205 keV; 1408.01 keV's edge) and the room's
+// 1460.82 keV (~1215 keV; 2614.51 keV's). That edge hardly moves with the
+// scale, so the pair's own edge must show as well: with every found peak
+// taken away, the continuum drops most steeply where the scale puts it,
+// just above the maximum. These runs reported the maximum before; each
+// line stays.
+TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereTheLineAboveAndItsOwnEdgeAgree)
+{
+    const struct {
+        const char* name;
+        Source (*source)();
+        double from, to; // keV, the maximum
+        std::vector<double> lines;
+        int channels;
+        double gain; // keV per channel
+        std::vector<uint32_t> seeds;
+    } cases[] = {
+        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 2048, 1.0, {10}},
+        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 2048, 1.2, {7, 20}},
+        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 2048, 2.0, {24}},
+        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 1024, 2.5, {2}},
+        {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 2048,
+         3.0, {12, 15, 26}},
+        {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 2048,
+         4.0, {20}},
+        {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 1024,
+         6.0, {14}},
+    };
+    for (const auto& c : cases) {
+        Detector d = sodiumIodide(c.gain);
+        d.channels = c.channels;
+        for (uint32_t seed : c.seeds)
+            expectMaximaGoLinesStay(d, c.source(), seed, {{c.from, c.to}}, c.lines, atGain(c.name, c.gain));
+    }
+}
+
+// Real lines where only one other line's edge agrees with a pair's scale,
+// on random scintillators (the realistic search's spectra): the lead X-ray
+// at 87.3 keV taken for 238.63 keV's maximum at three quarters of the
+// scale, 583.19 keV's edge agreeing (Th-232), and 968.97 keV for 1460.82
+// keV's at a third of it, 2614.51 keV's agreeing (the room): above a real
+// line the continuum has no edge, so the pair's own edge does not show and
+// the line stays. Eu-152's 244.7 keV taken for 344.28 keV's maximum at
+// twice the scale, 121.78 keV's edge agreeing below it among the X-rays:
+// only a line above the pair's may be the one that agrees, and it stays.
+TEST(ComptonEdgeWithoutEnergy, ARealLineStaysWhereOnlyOneOtherEdgeAgreesWithItsPair)
+{
+    const struct {
+        const char* name;
+        Source (*source)();
+        double top; // keV, the source's topmost line
+        int channels;
+        uint32_t seed;
+        double line; // keV
+    } runs[] = {
+        {"Th-232", &th232, 2614.51, 2048, 58, 87.3},
+        {"room", &naturalBackground, 2614.51, 2048, 543, 968.97},
+        {"Eu-152", &eu152, 1408.01, 2048, 550, 244.7},
+    };
+    for (const auto& r : runs) {
+        std::mt19937 g(r.seed * 31u + 17u);
+        const Detector d = randomDetector(Kind::Scintillation, r.channels, r.top, g);
+        const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, r.source(), r.seed));
+        EXPECT_TRUE(foundNear(d, found, r.line))
+            << r.name << ", " << r.channels << " channels, seed " << r.seed << ": " << r.line << " keV lost";
+    }
+}
+
 // The room's 583.19 and 609.31 keV, fitted as one peak at ~601 keV broader
 // than a line, and 1460.82 keV show their maxima (~407 and ~1215 keV), which
 // agree on the scale: both go. These runs reported the first before.

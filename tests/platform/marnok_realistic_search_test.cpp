@@ -666,6 +666,18 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // top, from 28 to 24 and 31 to 30. Th-232 at 1024 channels keeps its 24:
 // two edges agreeing would reach most of them, but took the lead X-rays
 // (at twice the gain) and the background's 186 keV line for the bumps' top.
+// Where only one other line's edge agrees with a pair, and none agrees with
+// two (Eu-152's 344.28 keV maximum with 1408.01 keV's edge, the
+// background's 1460.82 keV with 2614.51 keV's), the pair shows the scale
+// when that line lies above its own and its own line's edge shows as well:
+// Compton maxima fall from 29 to 22 and 17 to 13 (Eu-152; other false
+// peaks 6 to 3 and 8 to 7, the same maxima above 344.28 keV's edge), 24
+// to 22 and 30 to 24 (background). What is left of 344.28 keV's (19 and
+// 10 runs): its own edge not dropping most steeply at the stretch's middle
+// (6 and 6), a peak beside the one its pair takes for the maximum (5 at
+// 2048 channels), no line agreeing (3 and 1), and scales that two lines'
+// maxima show (5 and 3); of 1460.82 keV's (8 and 13), mostly maxima of a
+// scale two lines show that stay unjudged (6 and 8).
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -677,14 +689,14 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 27, 1, 2}, {3, 3, 1, 1}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {29, 0, 3, 6}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {24, 5, 0, 14}, {7, 4, 0, 3}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {22, 0, 3, 3}, {3, 0, 3, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {22, 5, 0, 14}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 24, 4, 2}, {7, 4, 0, 2}},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {17, 0, 2, 8}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {30, 0, 0, 7}, {12, 0, 0, 6}},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {13, 0, 2, 7}, {4, 0, 2, 7}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {24, 0, 0, 7}, {12, 0, 0, 6}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
