@@ -55,6 +55,7 @@ struct Context {
     std::vector<double> table; // ascending
     double difference = 0;     // keV
     int excluded = -1;         // the known peak of type 2, matched to nothing else
+    bool sharp = false;        // a germanium crystal's widths (sharpDetector)
 };
 
 double windowOf(const Context& x, const Peak& p, double slope)
@@ -79,10 +80,13 @@ std::vector<Match> assign(const Context& x, const Curve& c)
             const Peak& p = x.peaks[n];
             const double w = windowOf(x, p, slopeAt(c, p.channel));
             const double d = std::fabs(energyAt(c, p.channel) - x.table[k]);
-            // A detector's resolution: no wider than kWorstFwhmKeV + kWorstFwhmShare E,
+            // A detector's resolution: no wider than kWorstFwhmKeV + kWorstFwhmShare E
+            // (a germanium crystal's: kGermaniumWorstFwhmKeV + kGermaniumWorstFwhmShare E),
             // no narrower than kBestFwhmKeV + kBestFwhmShare E.
             const double fwhm = p.fwhm * std::fabs(slopeAt(c, p.channel)), e = x.table[k];
-            const bool resolution = fwhm <= kWorstFwhmKeV + kWorstFwhmShare * e && fwhm >= kBestFwhmKeV + kBestFwhmShare * e;
+            const double worst = x.sharp ? kGermaniumWorstFwhmKeV + kGermaniumWorstFwhmShare * e
+                                         : kWorstFwhmKeV + kWorstFwhmShare * e;
+            const bool resolution = fwhm <= worst && fwhm >= kBestFwhmKeV + kBestFwhmShare * e;
             if (d <= w && resolution)
                 pairs.push_back({d / w, {int(n), int(k), w, 1 - (d / w) * (d / w)}});
         }
@@ -190,6 +194,10 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     }
     if (x.table.size() < (known ? 1u : 2u) || x.peaks.size() < (known ? 1u : 2u))
         return -21;
+    // Whether the detector is a germanium crystal, from its widths alone:
+    // a scale is taken only with the widths such a crystal has, and on two
+    // matched lines only with its sharp edges' evidence (below).
+    x.sharp = sharpDetector(found, kCalibOffsetShare * count);
 
     // Nothing is recorded below zero energy but the electronics' noise at
     // the zero itself: a line whose zero lies inside the window must find
@@ -378,7 +386,9 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         }
     // Two matched lines fit any two peaks exactly, so the fit checks
     // nothing there. Where the detector leaves the strong lines' Compton
-    // edges sharp (a germanium crystal's), a line resting on two matches is
+    // edges sharp (a germanium crystal's, sharpDetector; or where the line
+    // taken places the strongest line's edge where the width curve is a
+    // sharp edge's), a line resting on two matches is
     // taken only when the edge bears it out (edge_tie_break.h) against each
     // rival within kCalibTwoLineMargin that matches two lines; else the
     // first of those rivals, by score,
@@ -389,7 +399,7 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         return out;
     };
     if (!known && chosen->matches.size() == 2 &&
-        strongestEdgeSmeared(found, {chosen->gain, chosen->offset}) == std::optional<bool>(false)) {
+        (x.sharp || strongestEdgeSmeared(found, {chosen->gain, chosen->offset}) == std::optional<bool>(false))) {
         std::vector<const Hypothesis*> close = twoLineRivals(*chosen);
         std::stable_sort(close.begin(), close.end(),
                          [](const Hypothesis* a, const Hypothesis* b) { return a->score > b->score; });

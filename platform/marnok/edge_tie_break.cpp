@@ -241,6 +241,16 @@ std::optional<bool> strongestEdgeSmeared(const SearchResult& found, const LineSc
     return smearedEdge(found.curve, s, *edgeOf(s, found.peaks[*strongest].position));
 }
 
+bool sharpDetector(const SearchResult& found, double zeroReach)
+{
+    for (std::size_t i = 0; i < found.peaks.size(); ++i) {
+        const double x = found.peaks[i].position;
+        if (strongLine(found, i) && x > zeroReach && found.curve.at(x) < kSharpDetectorShare * (x - zeroReach))
+            return true;
+    }
+    return false;
+}
+
 bool edgeBearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
                   const std::vector<LineScale>& others, EdgeKind kind)
 {

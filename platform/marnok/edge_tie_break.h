@@ -116,6 +116,7 @@ constexpr double kTieEdgeApart = 0.4;
 constexpr double kSharpEdgeSpread = 0.015, kSharpEdgeWindow = 6.0, kSharpEdgeLeast = 3.0;
 constexpr int kSharpEdgeLines = 3;
 constexpr double kSharpEdgeOtherDrop = 0.5;
+constexpr double kSharpDetectorShare = 0.015;
 
 // E = gain ch + offset.
 struct LineScale {
@@ -132,6 +133,21 @@ bool smearedEdge(const FwhmCurve& curve, const LineScale& s, double edge);
 // Whether the edge that s places for the strong line of most counts is a
 // smeared one; none without a strong line.
 std::optional<bool> strongestEdgeSmeared(const SearchResult& found, const LineScale& s);
+
+// Whether the detector is one whose strong lines' edges are sharp (a
+// germanium crystal's), told from the counts alone, whatever scale a
+// calibration may take: some strong line's FWHM (the curve's, channels)
+// is below kSharpDetectorShare of its distance from the farthest zero such
+// a scale may have (zeroReach channels either side of channel 0). A line's
+// FWHM over its energy does not depend on the gain, only on where the
+// zero lies, and the farthest zero makes the share the largest it can be.
+// Measured on every realistic case (seeds 1-400, the strongest line's
+// share at that zero): germanium 0.08-0.55 %, scintillators 3.9 % and up
+// (a scintillator's 2614 keV line in a spectrum whose zero lies below
+// channel 0). The width curve at a strong line is read inside the window,
+// where the curve is learnt; an edge's place under a scale (below) may lie
+// outside it, where the curve is not known.
+bool sharpDetector(const SearchResult& found, double zeroReach);
 
 // Whether the Compton edge of the judged strong line (above) bears out the
 // scale `first` against every one of `others`, each pair judged apart;

@@ -166,7 +166,17 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     once, the closest pairs relative to their windows first, and only
 //     where the peak's FWHM in keV is one a detector has at that energy
 //     (kBestFwhmKeV + kBestFwhmShare E to kWorstFwhmKeV + kWorstFwhmShare E:
-//     a germanium crystal's best to a small scintillator's). Its score is
+//     a germanium crystal's best to a small scintillator's; where the
+//     widths show a germanium crystal whatever the scale, edge_tie_break.h
+//     sharpDetector, no wider than kGermaniumWorstFwhmKeV +
+//     kGermaniumWorstFwhmShare E, a worn crystal's: a coaxial one measures
+//     0.8-1.3 keV at 122 keV and 1.7-2.3 keV at 1332 keV. On germanium
+//     Ba-133 with the table 81 / 356.01 keV, lines with 5-8 times the gain
+//     put both on peaks far below, the X-rays and 81 keV, and read their
+//     widths as 5-6 keV: rivals of the right line within
+//     kCalibTwoLineMargin whose edges no window judges, which had 84 runs
+//     of 400 refused. The right lines' widths are at most 0.57 of the
+//     bound in every realistic germanium case). Its score is
 //     the sum over the matched peaks of sqrt(z) (1 - (d / window)^2), d the
 //     distance in keV, times sqrt(matched lines / table lines): strong peaks
 //     must meet the table's lines closely, many weak chance matches do not
@@ -204,8 +214,10 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     drops: on a scintillator within its smeared edge, on germanium about
 //     three widths of its sharp one.) Two matched lines fit any two peaks
 //     exactly, so the fit checks nothing there: where the detector leaves
-//     the strong lines' edges sharp (a germanium crystal's; the edge of the
-//     strongest line under the line taken), a line resting on two matches
+//     the strong lines' edges sharp (a germanium crystal's, as its widths
+//     show, sharpDetector; or where the line taken places the strongest
+//     line's edge where the width curve is a sharp edge's, edge_tie_break.h
+//     smearedEdge), a line resting on two matches
 //     (no known peak) is taken only when its edge is borne out against
 //     each of its rivals within kCalibTwoLineMargin that match two lines
 //     (at most kCalibTieRivals of them);
@@ -213,7 +225,11 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     against the line and every other rival; when none is, -21. (Ba-133's
 //     81 and 356.01 keV on germanium: the line that puts 81 keV on the
 //     31 keV X-ray peak, whose significance beats the 81 keV peak's beyond
-//     kCalibMargin, puts 356 keV's edge 25-30 keV below the drop.)
+//     kCalibMargin, puts 356 keV's edge 25-30 keV below the drop. The
+//     strongest line's edge under the line taken alone missed germanium
+//     where that line put it below channel 0, where the width curve is not
+//     known: with 81, 356.01 and 437 keV, 81 keV on the 31 keV X-ray and
+//     356.01 on 437 keV were taken, a wrong success.)
 //     A line the search missed lets a wrong line that puts every table
 //     line on a strong peak outscore the right one, which matches one line
 //     fewer, by the coverage alone: a line taken on three or more matches
@@ -286,4 +302,5 @@ constexpr double kCalibWidthError = 0.05;
 constexpr double kCalibBlendError = 0.2, kCalibBlendApart = 1.0;
 constexpr double kBestFwhmKeV = 0.3, kBestFwhmShare = 0.0005;
 constexpr double kWorstFwhmKeV = 10.0, kWorstFwhmShare = 0.2;
+constexpr double kGermaniumWorstFwhmKeV = 2.0, kGermaniumWorstFwhmShare = 0.002;
 int32_t CalcEngCalib(const int32_t* spectrum, const uint8_t* params, const char* engPath, float* coeffs);

@@ -8,7 +8,9 @@
 // refuses. On germanium the same table is often no tie for the peaks (the
 // 31 keV X-ray's peak beats the 81 keV one) but the two lines prove
 // nothing: the sharp edge of 356 keV decides, or the calibration refuses;
-// where the peaks do tie, the sharp edge decides the tie too.
+// where the peaks do tie, the sharp edge decides the tie too. Which kind
+// the detector is, its peaks' widths tell whatever the scale; on germanium
+// a scale that reads its peaks wider than a germanium crystal's is none.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -191,5 +194,48 @@ TEST(EngCalibSharpEdge, ThreeLinesOneMissedRefuseTheScaleThatPutsAllOnOtherPeaks
     b.background(80 * d.gain, 0.5 * d.gain);
     expectTwoLineCalibration(d, b.count(7), false, {}, [](double) { return 0.3; }, {81.0, 356.01, 437.0});
 }
+
+// Ba-133 runs as the realistic tests draw them, where what the detector is
+// decides. Germanium seed 8 (0.321 keV per channel), 81 and 356.01 keV:
+// lines with 5-8 times the gain put both on the X-rays and the 81 keV peak,
+// reading their widths as 5-6 keV, which no germanium crystal has; they
+// scored within the two-line margin and no edge window judged them, so the
+// right line was refused. Germanium seed 206 (0.179 keV per channel), 81,
+// 356.01 and 437 keV (437 keV not found): the line that puts 81 keV on the
+// 31 keV X-ray and 356.01 on 437 keV places the X-ray's edge below channel
+// 0, where the width curve read there passed for a scintillator's, so its
+// two matches went unchecked and it was taken, a wrong success; the
+// detector is told by its widths inside the window, and the line must be
+// borne out. NaI 1024 seed 220, 81 and 356.01 keV: the line 50 keV higher
+// outscores the right one beyond the margin; it is refused, not taken.
+struct RealisticRun {
+    const char* name;
+    Kind kind;
+    int channels;
+    uint32_t seed;
+    std::vector<double> table;
+    bool calibrates;
+};
+
+void PrintTo(const RealisticRun& r, std::ostream* os) { *os << r.name; }
+
+class EngCalibDetectorKind : public ::testing::TestWithParam<RealisticRun> {};
+
+TEST_P(EngCalibDetectorKind, ScalesAreJudgedAsTheDetectorsWidthsShow)
+{
+    const RealisticRun& r = GetParam();
+    Detector d;
+    const Spectrum s = calibrationSpectrum(ba133(), r.kind, r.channels, r.seed, d);
+    expectTwoLineCalibration(d, s, r.calibrates, {81.0, 356.01}, [](double) { return 0.3; }, r.table);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ba133, EngCalibDetectorKind,
+    ::testing::Values(
+        RealisticRun{"GermaniumFarRivalsHaveNoGermaniumsWidths", Kind::Germanium, 8192, 8, {81.0, 356.01}, true},
+        RealisticRun{"GermaniumXRayScaleWithItsEdgeBelowChannel0IsJudged", Kind::Germanium, 8192, 206,
+                     {81.0, 356.01, 437.0}, false},
+        RealisticRun{"ScintillatorLine50keVHighIsRefused", Kind::Scintillation, 1024, 220, {81.0, 356.01}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

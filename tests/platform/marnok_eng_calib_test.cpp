@@ -1,7 +1,8 @@
 // CalcEngCalib's refusals: the table's errors, too few matches, two
-// calibrations the peaks support alike, one that wins only by putting more
-// lines on weaker peaks (but not a rival two lines short), bad parameters;
-// the outputs stay as they were.
+// calibrations the peaks support alike, bad parameters; the outputs stay
+// as they were. A line that wins only by putting more lines on weaker
+// peaks is no line of a germanium crystal whose widths it misreads, and a
+// rival two lines short is no rival.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -86,7 +87,10 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
     // 250, 750 and 2000 keV at 0.25 keV per channel, the 2000 keV peak
     // missing: a line 0.6 keV per channel + 150 keV puts all three lines on
     // peaks (the strongest at 750 keV, two weak ones at 250 and 2000 keV),
-    // weaker together than the two the right line matches.
+    // weaker together than the two the right line matches. It is no tie:
+    // the peaks are 1.5 keV wide at 750 keV under the right line (a
+    // germanium crystal's, whatever the scale), and that line reads them
+    // 3.5 keV wide at 250 keV, wider than such a crystal is.
     const QByteArray three = table("three.eng", {250, 750, 2000});
     const std::vector<Peak> missed = {{1000.3, 70000}, {3000.6, 16000}, {166.7, 1600}, {3083.3, 1600}};
     const auto lineMissed = peaksOf(missed);
@@ -103,7 +107,6 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
         {"one peak only", &single, good, 2.0f, -21},
         {"no peaks", &flat, good, 2.0f, -21},
         {"two calibrations alike", &twoPairs, pair, 2.0f, -21},
-        {"more lines only on weaker peaks", &lineMissed, three, 2.0f, -21},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -113,6 +116,11 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
         EXPECT_EQ(out[1], 2.0f);
         EXPECT_EQ(out[2], 3.0f);
     }
+    // The line that puts more lines on weaker peaks has widths no germanium
+    // crystal has: the right one is taken.
+    ASSERT_EQ(CalcEngCalib(lineMissed.data(), block(2.0f).data(), three.constData(), c), 0);
+    EXPECT_NEAR(c[1], 0.25, 1e-3);
+    EXPECT_NEAR(c[2], 0.0, 0.5);
     // With its 2000 keV peak the right calibration stands out.
     std::vector<Peak> found = missed;
     found.push_back({8000.2, 4000});

@@ -138,14 +138,23 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // right one in 23 runs and had them refused; it now gives way where it
 // matches no more lines than the right one: 51 right. Where the line 50 keV
 // higher ties the right one within the margin, the sharp edge now decides
-// the tie as well (the smeared model judges no germanium edge): 65 right. With a third line
+// the tie as well (the smeared model judges no germanium edge): 65 right.
+// Lines with 5-8 times the gain, which put both lines on the X-rays and
+// the 81 keV peak, were close rivals that no edge window judged; they read
+// those peaks' widths as 5-6 keV, and where the widths show a germanium
+// crystal whatever the scale, a match needs such a crystal's width: 98
+// right. With a third line
 // too weak for the search to find (437 keV, 0.004 of 356 keV's counts),
 // the line 53 keV
 // higher puts all three on strong peaks (the 31 keV X-ray, 302.85 and
 // 383.85 keV) and outscored the right one, which matches two, by that line
 // alone: 66 runs of 100 took it. Where the sharp edge of 356 keV bears out
 // the right line against it, it is refused: none wrong, 13 right (where
-// the right line ties the line 50 keV higher and the sharp edge decides).
+// the right line ties the line 50 keV higher and the sharp edge decides);
+// 18 right with only a germanium crystal's widths matched, and a line on
+// two matches judged by its edges on every germanium spectrum (the
+// strongest line's edge alone passed for a scintillator's where the line
+// taken put it below channel 0: a wrong success at seed 206).
 // (The background's low lines, 186/238/295/352 keV about 2 FWHM apart, are one
 // region; at 1024 channels a width curve narrower there than the peaks split
 // 238 keV in two, the matched half 0.3 channels high: a peak with another
@@ -169,8 +178,8 @@ const Case kCases[] = {
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 0.99, 0},
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.99, 0},
-    {"ge_ba133_two_lines", Kind::Germanium, 8192, &ba133, 0.65, 0, {81.0, 356.01}},
-    {"ge_ba133_weak_line", Kind::Germanium, 8192, &ba133, 0.13, 0, {81.0, 356.01, 437.0}},
+    {"ge_ba133_two_lines", Kind::Germanium, 8192, &ba133, 0.98, 0, {81.0, 356.01}},
+    {"ge_ba133_weak_line", Kind::Germanium, 8192, &ba133, 0.18, 0, {81.0, 356.01, 437.0}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 1.0, 0, {81.0, 302.85, 356.01}},
     {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.98, 0},
