@@ -677,7 +677,8 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // (6 and 6), a peak beside the one its pair takes for the maximum (5 at
 // 2048 channels), no line agreeing (3 and 1), and scales that two lines'
 // maxima show (5 and 3); of 1460.82 keV's (8 and 13), mostly maxima of a
-// scale two lines show that stay unjudged (6 and 8).
+// scale two lines show that stay unjudged or beat the break (4 and 8; 2
+// more where two such scales are ambiguous).
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
