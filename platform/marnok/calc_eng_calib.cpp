@@ -102,6 +102,19 @@ std::vector<Match> assign(const Context& x, const Curve& c)
     return out;
 }
 
+// Two hypotheses that put the same table lines on the same peaks are one
+// calibration (drawn through different pairs of its matches).
+bool sameMatches(const Hypothesis& a, const Hypothesis& b)
+{
+    if (a.matches.size() != b.matches.size())
+        return false;
+    for (const Match& m : a.matches)
+        if (std::none_of(b.matches.begin(), b.matches.end(),
+                         [&](const Match& n) { return n.peak == m.peak && n.entry == m.entry; }))
+            return false;
+    return true;
+}
+
 double scoreOf(const Context& x, const std::vector<Match>& ms)
 {
     double s = 0;
@@ -421,6 +434,29 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             if (!chosen)
                 return -21;
         }
+    }
+    // Two matched lines fit any two peaks exactly, and the peaks may favour
+    // the wrong pair (a table that leaves out the source's strongest line
+    // lets it take a lower line's energy). Where another line that matches
+    // as many puts the strong lines' Compton edges where the continuum
+    // drops, and the line taken does not (smeared edges, a scintillator's;
+    // edge_tie_break.h), the peaks do not identify the table.
+    if (!known && chosen->matches.size() == 2) {
+        std::vector<const Hypothesis*> others;
+        for (const Hypothesis& h : hyps) {
+            if (&h == chosen || h.matches.size() < 2 || !(ownScore(h, *chosen) > 0))
+                continue;
+            if (std::none_of(others.begin(), others.end(), [&](const Hypothesis* o) { return sameMatches(*o, h); }))
+                others.push_back(&h);
+        }
+        std::stable_sort(others.begin(), others.end(),
+                         [](const Hypothesis* a, const Hypothesis* b) { return a->score > b->score; });
+        if (others.size() > std::size_t(kCalibTieContenders))
+            others.resize(std::size_t(kCalibTieContenders));
+        for (const Hypothesis* h : others)
+            if (edgesBearOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset},
+                             {chosen->gain, chosen->offset}))
+                return -21;
     }
     const Hypothesis best = *chosen;
 

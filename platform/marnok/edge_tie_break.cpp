@@ -222,7 +222,147 @@ Verdict bearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& fo
                : Verdict::No;
 }
 
+
+// A line whose Compton edge edgesBearOut's model breaks the continuum at,
+// and the edge each scale places for it.
+struct EdgeOfLine {
+    std::size_t peak;
+    double edges[2];
+    bool inModel = false;
+};
+
 } // namespace
+
+bool edgesBearOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
+                  const LineScale& other)
+{
+    const FwhmCurve& curve = found.curve;
+    const LineScale both[2] = {first, other};
+    auto sigmaAt = [&](double ch) { return curve.at(ch) / kFwhmPerSigma; };
+    // The lines: found peaks that stand out, as wide as a line or lines fitted
+    // as one, whose edges both scales place inside the search window.
+    std::vector<EdgeOfLine> lines;
+    for (std::size_t i = 0; i < found.peaks.size(); ++i) {
+        const FoundPeak& pk = found.peaks[i];
+        const double c = curve.at(pk.position);
+        if (!(pk.net > 0 && pk.significance >= kEdgeLineSignificance && pk.fwhm >= (1 - kEdgeLineWidth) * c &&
+              pk.fwhm <= kEdgeSetBlendWidth * c))
+            continue;
+        const auto e0 = edgeOf(first, pk.position), e1 = edgeOf(other, pk.position);
+        if (!e0 || !e1)
+            continue;
+        const double low = std::min(*e0, *e1), high = std::max(*e0, *e1);
+        if (low >= lo + kTieEdgeClear * curve.at(low) && high <= hi - kTieEdgeClear * curve.at(high))
+            lines.push_back({i, {*e0, *e1}});
+    }
+    // The judged line: the one of most counts whose edges the two scales
+    // place apart, its photopeak and its edge as broad as a scintillator
+    // makes them under both.
+    std::optional<std::size_t> judged;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const FoundPeak& pk = found.peaks[lines[n].peak];
+        const double* e = lines[n].edges;
+        bool broad = true;
+        for (int k = 0; k < 2; ++k)
+            broad = broad && smearedEdge(curve, both[k], e[k]) && smearedEdge(curve, both[k], pk.position);
+        if (!broad || std::fabs(e[1] - e[0]) < kTieEdgeApart * sigmaAt(0.5 * (e[0] + e[1])))
+            continue;
+        if (!judged || pk.net > found.peaks[lines[*judged].peak].net)
+            judged = n;
+    }
+    if (!judged)
+        return false;
+    // The model: the judged line's edges, and those of every line of
+    // 1 / kEdgeSetWeaker of its counts or more with an edge within
+    // kEdgeSetReach deviations of the window (it joins, and the window grows
+    // to hold both its edges kTieEdgeWindow deviations inside). A found peak
+    // within three of its widths of the window is fitted with it, and the
+    // window holds it whole; one stronger than 1 / kEdgeSetWeaker of the
+    // judged line leaves no verdict (a break beside it would only mend how
+    // its shape is fitted).
+    const double judgedNet = found.peaks[lines[*judged].peak].net;
+    lines[*judged].inModel = true;
+    double a = std::min(lines[*judged].edges[0], lines[*judged].edges[1]);
+    double b = std::max(lines[*judged].edges[0], lines[*judged].edges[1]);
+    int from = 0, to = 0;
+    double peaksFrom = hi, peaksTo = lo; // the found peaks' reach
+    std::vector<FitComponent> peaks;
+    for (bool grown = true; grown;) {
+        grown = false;
+        from = int(std::floor(std::min(a - kTieEdgeWindow * sigmaAt(a), peaksFrom)));
+        to = int(std::ceil(std::max(b + kTieEdgeWindow * sigmaAt(b), peaksTo)));
+        for (EdgeOfLine& l : lines) {
+            if (l.inModel || found.peaks[l.peak].net * kEdgeSetWeaker < judgedNet)
+                continue;
+            for (double e : l.edges)
+                if (e >= from - kEdgeSetReach * sigmaAt(e) && e <= to + kEdgeSetReach * sigmaAt(e))
+                    l.inModel = true;
+            if (l.inModel) {
+                a = std::min({a, l.edges[0], l.edges[1]});
+                b = std::max({b, l.edges[0], l.edges[1]});
+                grown = true;
+            }
+        }
+        if (grown)
+            continue;
+        peaks.clear();
+        for (const FoundPeak& pk : found.peaks) {
+            const double reach = 3 * pk.fwhm / kFwhmPerSigma;
+            if (pk.position >= from - reach && pk.position <= to + reach) {
+                if (pk.net * kEdgeSetWeaker > judgedNet)
+                    return false;
+                peaks.push_back({pk.position, pk.net, pk.fwhm / kFwhmPerSigma});
+                if (pk.position - reach < from || pk.position + reach > to) {
+                    peaksFrom = std::min(peaksFrom, pk.position - reach);
+                    peaksTo = std::max(peaksTo, pk.position + reach);
+                    grown = true;
+                }
+            }
+        }
+    }
+    if (from < lo || to > hi)
+        return false;
+    const FitSpec line = straightOver(from, to);
+    const FitResult none = fitPeaks(spectrum, line, peaks);
+    if (!none.ok)
+        return false;
+    // Each scale's model at its edges and with them displaced upward by up
+    // to kEdgeSetDisplaced of the detector's deviation (the drop a continuum
+    // shows lies at or a little above its edge): the best of these.
+    double deviance[2] = {0, 0};
+    int breaks = 0;
+    for (int k = 0; k < 2; ++k) {
+        std::optional<FitResult> best;
+        for (int d = 0; d < kEdgeSetDisplacements; ++d) {
+            const double shift = kEdgeSetDisplaced * d / (kEdgeSetDisplacements - 1);
+            FitSpec with = line;
+            for (const EdgeOfLine& l : lines)
+                if (l.inModel)
+                    with.steps.push_back({l.edges[k] + shift * sigmaAt(l.edges[k]),
+                                          dropSigma(curve, both[k], l.edges[k], EdgeKind::Smeared), 0, 0});
+            breaks = int(with.steps.size());
+            FitResult f = fitPeaks(spectrum, with, peaks);
+            if (f.ok && (!best || f.deviance < best->deviance))
+                best = std::move(f);
+        }
+        if (!best)
+            return false;
+        deviance[k] = best->deviance;
+        if (k == 0) {
+            // Every edge of the first scale is a drop, together they lower
+            // the deviance by kAddDeviance each, and they describe the
+            // window (a line the search did not find makes a drop on its
+            // flank).
+            for (const BackgroundStep& st : best->steps)
+                if (!(st.height > 0))
+                    return false;
+            if (!(none.deviance - best->deviance >= kAddDeviance * breaks &&
+                  best->deviance <= kEdgeMemberFit * (to - from + 1)))
+                return false;
+        }
+    }
+    return deviance[1] - deviance[0] >= kTieEdgeMargin;
+}
 
 bool smearedEdge(const FwhmCurve& curve, const LineScale& s, double edge)
 {

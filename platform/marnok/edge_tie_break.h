@@ -118,6 +118,9 @@ constexpr int kSharpEdgeLines = 3;
 constexpr double kSharpEdgeOtherDrop = 0.5;
 constexpr double kSharpDetectorShare = 0.015;
 
+constexpr double kEdgeSetBlendWidth = 2.0, kEdgeSetDisplaced = 0.75, kEdgeSetWeaker = 8.0, kEdgeSetReach = 3.0;
+constexpr int kEdgeSetDisplacements = 4;
+
 // E = gain ch + offset.
 struct LineScale {
     double gain = 0, offset = 0;
@@ -155,5 +158,10 @@ bool sharpDetector(const SearchResult& found, double zeroReach);
 // of the kind asked for is no evidence.
 bool edgeBearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
                   const std::vector<LineScale>& others, EdgeKind kind = EdgeKind::Smeared);
+
+// Whether the edges of every strong line bear out the scale `first` against
+// `other` (smeared edges; above); lo..hi the search window.
+bool edgesBearOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
+                  const LineScale& other);
 
 } // namespace marnok::detail
