@@ -5,8 +5,9 @@
 // well: Ba-133's 81 and 356.01 keV on a scintillator, where a scale about
 // 50 keV higher puts them on the 31 keV X-ray and the 302.85 keV line), or
 // where two lines are all that back a scale on germanium (which any two
-// peaks fit exactly), or where a scale on germanium wins only by the one
-// more line it matches (a line the search missed).
+// peaks fit exactly), where a scale on germanium wins only by the one
+// more line it matches (a line the search missed), or where a scale
+// resting on two matches may have put a table line on the wrong peak.
 //
 // A scale fixes more than the peaks it matches: a line of energy E ends its
 // Compton continuum at Ec = E / (1 + m / (2 E)) (compton_edges.h), where the
@@ -97,6 +98,55 @@
 // right one, 8-9 widths): the right edge shows the drop, the X-ray
 // scale's place none (its break rises); over every realistic case, seeds
 // 1-400, no right calibration was refused by it.
+//
+// Every strong line's edge at once (edgesBearOut), where a line resting on
+// two matches may have put a table line on the wrong peak: the pair of
+// peaks a table of two lines fits is often not the only one (Ba-133's 81
+// and 302.85 keV on a scintillator: the line that puts 302.85 keV on the
+// far stronger 356 keV peak wins on the peaks; it puts 356 keV's edge near
+// 184 keV against 207, 2.5 deviations off, and the 302.85 keV blend's near
+// 142 keV against 164). One edge alone cannot judge there: the window of
+// 356 keV's edges holds the blend's. So the model breaks the continuum at
+// every strong line's edge under each scale, the same lines for both, so
+// that both have as many free parameters:
+//  - the lines: found peaks of net / error kEdgeLineSignificance or more, as
+//    wide as the curve (kEdgeLineWidth below it) up to kEdgeSetBlendWidth
+//    of it (lines fitted as one end their continua too), whose edges both
+//    scales place inside the search window, kTieEdgeClear FWHM from either
+//    end;
+//  - the judged line is the one of most counts whose two edges lie
+//    kTieEdgeApart deviations or more apart and whose edge and photopeak
+//    are both as broad as a scintillator makes them under both scales (the
+//    curve's FWHM kTieEdgeWidthShare of the energy or more: the photopeak
+//    is asked too, since at a few keV a germanium crystal's noise alone
+//    passes that share at the edge);
+//  - the window runs from its lower edge less kTieEdgeWindow deviations to
+//    its higher plus as many; every line of 1 / kEdgeSetWeaker of its counts
+//    or more with an edge within kEdgeSetReach deviations of the window
+//    joins the model, and the window grows to hold both its edges as far
+//    inside; a found peak within three of its widths of the window is fitted
+//    with the model (a Gaussian of its found width), and the window holds
+//    it whole; a stronger one than 1 / kEdgeSetWeaker of the judged
+//    line leaves no verdict (breaks beside it would only mend how its shape
+//    is fitted: far rivals were borne out so, wrongly);
+//  - each scale's model is a straight line and one break (peak_fit.h) at
+//    each of its edges, of the detector's width there, tried with every
+//    edge displaced upward by 0 to kEdgeSetDisplaced deviations
+//    (kEdgeSetDisplacements places; the drop a continuum shows lies a little
+//    above its edge, and without it a scale 25 % steeper, whose edges lie
+//    1.5 deviations higher, was borne out against the right one) and taken
+//    at its best;
+//  - the first scale is borne out when each of its breaks is a drop,
+//    together they lower the deviance of the model without them by
+//    kAddDeviance each, they describe the window (kEdgeMemberFit per
+//    channel or less), and the other scale's model fits worse by
+//    kTieEdgeMargin or more.
+// Measured on the realistic scintillator Ba-133 spectra with 81 and
+// 302.85 keV (400 seeds of 1024 and 2048 channels): the right line bears
+// out against the one that puts 302.85 keV on the 356 keV peak in 525 of
+// the 530 runs that took it (by 39-155 of deviance in those looked at);
+// over every realistic case of both detector kinds, seeds 1-400, it bore
+// out no line against a right calibration.
 
 #include "platform/marnok/peak_search.h"
 
@@ -160,7 +210,7 @@ bool edgeBearsOut(const int32_t* spectrum, int lo, int hi, const SearchResult& f
                   const std::vector<LineScale>& others, EdgeKind kind = EdgeKind::Smeared);
 
 // Whether the edges of every strong line bear out the scale `first` against
-// `other` (smeared edges; above); lo..hi the search window.
+// `other` (smeared edges, above); lo..hi the search window.
 bool edgesBearOut(const int32_t* spectrum, int lo, int hi, const SearchResult& found, const LineScale& first,
                   const LineScale& other);
 

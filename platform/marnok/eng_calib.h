@@ -7,7 +7,8 @@
 // lines, peak_blend.h, which the final fit weights by the companion's pull
 // and does not bend the curve for, and where the strong lines' Compton
 // edges lie, which decide between a best and rivals the margin does not
-// tell apart, edge_tie_break.h); found: the search's peaks and width curve;
+// tell apart, and refuse a line on two matches whose edges the continuum
+// denies, edge_tie_break.h); found: the search's peaks and width curve;
 // energies: the table's entries (0 or less: unused). Returns as
 // CalcEngCalib does, coeffs untouched on failure.
 

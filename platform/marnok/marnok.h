@@ -241,6 +241,16 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     437 keV on germanium, 437 keV too weak to be found: the line 53 keV
 //     higher puts them on the 31 keV X-ray, 302.85 and 383.85 keV, and
 //     puts 356 keV's edge 9 keV below the drop.)
+//     A table of two lines that leaves out the source's strongest line lets
+//     that line's peak take a lower line's energy and outscore the right
+//     pair of peaks: a line resting on two matches (no known peak) is
+//     refused when one of the kCalibTieContenders best other lines that
+//     match two as well (one calibration however drawn) places the strong
+//     lines' smeared Compton edges where the continuum drops, all of them
+//     in one model, better than the line taken does (edge_tie_break.h).
+//     (Ba-133's 81 and 302.85 keV on a scintillator: the line that puts
+//     302.85 keV on the 356 keV peak puts that line's edge 23 keV, 2.5
+//     deviations, below the drop.)
 //  5. The final fit is least squares of the matched lines weighted by the
 //     inverse variance of their energies (the position error through the
 //     gain, with a floor of 0.2 % of the energy or kCalibWidthError x the
@@ -286,8 +296,10 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // well, and a sharp Compton edge bears out neither it nor a rival against the
 // others, or it rests on three or more and a sharp Compton edge bears out a
 // line one match short whose own peaks score within kCalibTwoLineMargin of
-// its own (step 4); or a line that puts recorded counts below zero energy
-// outscores every other and matches more lines than the best of them (step 2);
+// its own, or it rests on two and the strong lines' smeared Compton edges
+// bear out another line matching two against it (step 4); or a line that
+// puts recorded counts below zero energy outscores every other and matches
+// more lines than the best of them (step 2);
 // -22 the fit fails the table: no rising fit, it misses a matched line by more than that
 // line's window, or it places an unmatched line by an extrapolation that
 // the matched lines do not bear out (step 6). coeffs are left as they were on failure.

@@ -239,3 +239,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Scintillator Ba-133 as the generator draws every line (photopeak,
+// continuum, edge, backscatter) at 0.5 keV per channel and zero -10 keV.
+// With 81 and 302.85 keV alone the far stronger 356 keV peak outscores the
+// 302.85 keV blend, and the line that puts 302.85 keV there matches both
+// lines as exactly as the right one; its edges (356 keV's near 184 keV,
+// the blend's near 142 keV) lie where the continuum does not drop, so the
+// calibration refuses. With 81 and 356.01 keV the right line is taken,
+// though a line 25 % steeper puts 356.01 keV on the blend as exactly: its
+// edges lie a little above the right ones, where a continuum's drop shows
+// too, and they are no evidence against it.
+struct EdgeSetCase {
+    const char* name;
+    std::vector<double> table;
+    bool calibrates;
+};
+
+class EngCalibEdgeSet : public ::testing::TestWithParam<EdgeSetCase> {};
+
+TEST_P(EngCalibEdgeSet, TwoLinesOnAScintillatorTheEdgesOfEveryStrongLineJudge)
+{
+    Detector d = sodiumIodide(0.5);
+    d.offset = -10;
+    Builder b(d);
+    b.source(ba133(), 5e4);
+    b.background(80 * d.gain, 0.5 * d.gain);
+    const EdgeSetCase& k = GetParam();
+    expectTwoLineCalibration(d, b.count(3), k.calibrates, {81.0, 356.01}, [](double e) { return 0.005 * e; }, k.table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, EngCalibEdgeSet,
+                         ::testing::Values(EdgeSetCase{"WithoutTheStrongestLine", {81.0, 302.85}, false},
+                                           EdgeSetCase{"WithTheStrongestLine", {81.0, 356.01}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Scintillator Ba-133 as the realistic runs draw it (seed 45 at 2048
+// channels: 0.348 keV per channel, zero +7 keV), table 81 and 356.01 keV: a
+// line 25 % steeper puts 356.01 keV on the 302.85 keV blend and its edges
+// 1.5 deviations above the right ones. A continuum's drop shows a little
+// above its edge; judged with each scale's edges held exactly where they
+// fall, the steeper line fitted better and the right one was refused.
+TEST(EngCalibEdgeSet, TwoLinesOnAScintillatorEdgesALittleHigherAreNoEvidence)
+{
+    Detector d;
+    const Spectrum s = calibrationSpectrum(ba133(), Kind::Scintillation, 2048, 45, d);
+    ASSERT_NEAR(d.gain, 0.348, 0.001);
+    expectTwoLineCalibration(d, s, true, {81.0, 356.01}, [](double e) { return 0.005 * e; });
+}

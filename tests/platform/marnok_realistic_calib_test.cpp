@@ -167,6 +167,14 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // Ba-133's 81 keV peak beside the 31 keV X-ray that the window's start cuts
 // off is no longer dropped by the count check, whose lower sideband lay on
 // the X-ray's flank: 76 -> 77 % at 1024 channels.)
+// A scintillator's Ba-133 table of 81 and 302.85 keV leaves out the
+// strongest line: the line that puts 302.85 keV on the 356 keV peak, far
+// stronger than the 302.85 keV blend, matched both lines as exactly as the
+// right one and was taken in 60 runs of 100 at 2048 channels and 71 at
+// 1024. It puts the strong lines' Compton edges where the continuum does
+// not drop (356 keV's 23 keV low), and the right line's edges fit it
+// better: those runs are refused. Few are right even so: 302.85 keV is one
+// peak with 276.4 keV and lies 2-4 keV low (the inaccurate runs).
 // Scintillator Th-232, 2048 channels, seed 37: the search misses the
 // 2614 keV peak and a calibration 2.7 times too steep puts all three table
 // lines on weaker peaks; it must be refused, not taken for the right one.
@@ -183,6 +191,7 @@ const Case kCases[] = {
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 1.0, 0, {81.0, 302.85, 356.01}},
     {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.98, 0},
+    {"nai2048_ba133_without_356", Kind::Scintillation, 2048, &ba133, 0.06, 0, {81.0, 302.85}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.99, 0},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 0.99, 0},
@@ -191,6 +200,7 @@ const Case kCases[] = {
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0.99, 0},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.99, 0, {81.0, 302.85, 356.01}},
     {"nai1024_ba133_two_lines", Kind::Scintillation, 1024, &ba133, 0.99, 0},
+    {"nai1024_ba133_without_356", Kind::Scintillation, 1024, &ba133, 0.06, 0, {81.0, 302.85}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.99, 0},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.99, 0},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 0.99, 0},
