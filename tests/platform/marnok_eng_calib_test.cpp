@@ -1,8 +1,8 @@
 // CalcEngCalib's refusals: the table's errors, too few matches, two
-// calibrations the peaks support alike, bad parameters; the outputs stay
-// as they were. A line that wins only by putting more lines on weaker
-// peaks is no line of a germanium crystal whose widths it misreads, and a
-// rival two lines short is no rival.
+// calibrations the peaks support alike, one that wins only by putting more
+// lines on weaker peaks (but not a rival two lines short, nor a line that
+// reads a germanium crystal's peaks wider than such a crystal is), bad
+// parameters; the outputs stay as they were.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -94,6 +94,13 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
     const QByteArray three = table("three.eng", {250, 750, 2000});
     const std::vector<Peak> missed = {{1000.3, 70000}, {3000.6, 16000}, {166.7, 1600}, {3083.3, 1600}};
     const auto lineMissed = peaksOf(missed);
+    // The same table, where the other line is 0.3 keV per channel + 30 keV,
+    // which reads the peaks as wide as a germanium crystal may have them:
+    // it puts the three lines on three weak peaks of its own (4500 counts),
+    // which outscore the right line's two (20000 counts) only by the
+    // coverage of the one more line.
+    const auto weakerThree =
+        peaksOf({{1000.3, 20000}, {3000.6, 20000}, {733.3, 4500}, {2400.0, 4500}, {6566.7, 4500}});
     struct Case {
         const char* what;
         const std::vector<int32_t>* spectrum;
@@ -107,6 +114,7 @@ TEST_F(EngCalibRefusals, TableErrorsTooFewMatchesAndFallingFits)
         {"one peak only", &single, good, 2.0f, -21},
         {"no peaks", &flat, good, 2.0f, -21},
         {"two calibrations alike", &twoPairs, pair, 2.0f, -21},
+        {"more lines only on weaker peaks", &weakerThree, three, 2.0f, -21},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
