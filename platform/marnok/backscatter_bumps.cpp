@@ -151,10 +151,15 @@ void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
                 // A pair of two real lines allows a gain a few times off:
                 // the strong lines' edges must drop where it puts them. With
                 // no pair, the edges alone must show the gain, and more of
-                // the lines' bumps meet on the peak.
-                if (piled < (allowed ? kBumpsPiled : kBumpsPiledAlone) ||
-                    edgesShownAt(spectrum, lo, hi, curve, regions, lines, c.position) <
-                        (allowed ? kBumpEdgesShown : kBumpEdgesAlone))
+                // the lines' bumps meet on the peak: three edges, or two
+                // that are the steepest drop far to either side.
+                if (piled < (allowed ? kBumpsPiled : kBumpsPiledAlone))
+                    continue;
+                const int edges = edgesShownAt(spectrum, lo, hi, curve, regions, lines, c.position);
+                if (edges < (allowed ? kBumpEdgesShown : kBumpEdgesSteepest) ||
+                    (!allowed && edges < kBumpEdgesAlone &&
+                     edgesShownAt(spectrum, lo, hi, curve, regions, lines, c.position, kBumpSteepReach) <
+                         kBumpEdgesSteepest))
                     continue;
                 if (!provesOnBumps(spectrum, lo, hi, curve, lines, regions, q, i))
                     drops.push_back({q, i});

@@ -76,14 +76,18 @@
 // Where no pair allows the gain (most Th-232 spectra whose bumps' top the
 // pairs leave: no strong line's maximum is found as a peak, and the top
 // itself is the one peak a pair takes for a maximum), the edges alone must
-// show it: at g
-// kBumpEdgesAlone or more clean strong lines above the peak have their edge
-// where the continuum drops most steeply (as above), and kBumpsPiledAlone
-// or more strong lines' bumps judge the peak. A scintillator's continuum
+// show it: at g kBumpsPiledAlone or more strong lines' bumps judge the
+// peak, and kBumpEdgesAlone or more clean strong lines above the peak have
+// their edge where the continuum drops most steeply (as above), or
+// kBumpEdgesSteepest or more have it where the continuum drops more steeply
+// than at every kSteepStep out to kBumpSteepReach of the curve's FWHM to
+// either side (`edgesShownAt` with that reach). A scintillator's continuum
 // falls almost everywhere, so edges agree over a wide span of gains: with
 // two bumps, three edges took the background's 186 keV line for the bumps'
-// top at 1.2 times the gain; with two edges, three or four bumps took the
-// lead X-rays at twice the gain.
+// top at 1.2 times the gain; with two edges steepest only within
+// kSteepAside, three or four bumps took the lead X-rays at twice the gain,
+// where a line's edge falls in the valley between its true edge and its
+// line, a FWHM or two above the true edge's steeper drop.
 // The peak then must prove on every such bump, at that gain (the first
 // strong line's, in the order found, that meets these), as with the energy.
 // Germanium's weak lines make no pairs (its continuum does not drop
@@ -106,6 +110,10 @@ constexpr int kBumpRefits = 3;
 constexpr int kBumpsPiled = 2, kBumpEdgesShown = 1;
 constexpr double kBumpGainSlack = 0.1;
 constexpr int kBumpsPiledAlone = 3, kBumpEdgesAlone = 3;
+// Or, with no pair, this many edges that drop more steeply than the
+// continuum anywhere within kBumpSteepReach of the curve's FWHM of them.
+constexpr int kBumpEdgesSteepest = 2;
+constexpr double kBumpSteepReach = 3.5;
 // The margin a further component of a region needs.
 constexpr double kBumpLineOverBump = kAddDeviance;
 
@@ -118,8 +126,9 @@ void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
 // Without the energy: drops the peaks on which kBumpsPiled strong lines'
 // bumps meet at a gain that a pair of the shown scale's search allows
 // (compton_edges.h) and the strong lines' edges bear out, or kBumpsPiledAlone
-// at one that kBumpEdgesAlone lines' edges bear out, and that do not prove
-// to be lines there (above).
+// at one that kBumpEdgesAlone lines' edges (or kBumpEdgesSteepest steepest
+// far to either side) bear out, and that do not prove to be lines there
+// (above).
 void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const ShownScale& shown,
                       std::vector<FittedRegion>& regions);
 

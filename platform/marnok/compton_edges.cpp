@@ -201,30 +201,34 @@ bool dropAcross(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
 }
 
 // Whether the continuum drops at x more steeply than kSteepAside widths to
-// either side of it: an edge placed there, not a slope the continuum has
-// everywhere.
-bool steepestAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w)
+// either side of it (and, up to `reach` widths, at every kSteepStep beyond):
+// an edge placed there, not a slope the continuum has everywhere.
+bool steepestAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w,
+                double reach = kSteepAside)
 {
     double at = 0, e = 0, side = 0, es = 0;
     if (!dropAcross(spectrum, lo, hi, regions, x, w, at, e) || at < kDropErrors * e)
         return false;
-    for (const double d : {-kSteepAside, kSteepAside})
-        if (dropAcross(spectrum, lo, hi, regions, x + d * w, w, side, es) && side >= at)
-            return false;
+    for (double aside = kSteepAside; aside <= reach + 1e-9; aside += kSteepStep)
+        for (const double d : {-aside, aside})
+            if (dropAcross(spectrum, lo, hi, regions, x + d * w, w, side, es) && side >= at)
+                return false;
     return true;
 }
 
 // Whether an edge placed at x (w the curve's FWHM there) shows: the
-// continuum drops there, and more steeply than beside it.
-bool edgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w)
+// continuum drops there, and more steeply than beside it (up to `reach`).
+bool edgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w,
+                 double reach = kSteepAside)
 {
-    return dropsAt(spectrum, lo, hi, regions, x, w) && steepestAt(spectrum, lo, hi, regions, x, w);
+    return dropsAt(spectrum, lo, hi, regions, x, w) && steepestAt(spectrum, lo, hi, regions, x, w, reach);
 }
 
 } // namespace
 
 int edgesShownAt(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
-                 const std::vector<FittedRegion>& regions, const std::vector<StrongLine>& lines, double above)
+                 const std::vector<FittedRegion>& regions, const std::vector<StrongLine>& lines, double above,
+                 double reach)
 {
     int shown = 0;
     for (const StrongLine& l : lines) {
@@ -233,7 +237,7 @@ int edgesShownAt(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve
         const double w = curve.at(l.edge);
         if (l.position - l.edge < kShownApart * w || l.edge - (kSteepAside + kSteepFar) * w <= above)
             continue;
-        if (edgeShownAt(spectrum, lo, hi, regions, l.edge, w))
+        if (edgeShownAt(spectrum, lo, hi, regions, l.edge, w, reach))
             ++shown;
     }
     return shown;

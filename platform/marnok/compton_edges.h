@@ -216,7 +216,7 @@ constexpr double kMaximumApart = 2.0, kPairLeastKeV = 200.0;
 constexpr double kDropNear = 1.5, kDropFar = 3.0, kMaximumDrop = 0.9, kDropErrors = 5.0;
 constexpr int kScaleLines = 2;
 constexpr double kScaleAgree = 0.05, kShownApart = 1.5, kShownEdgeSpread = 0.75;
-constexpr double kSteepNear = 0.25, kSteepFar = 1.0, kSteepAside = 1.5;
+constexpr double kSteepNear = 0.25, kSteepFar = 1.0, kSteepAside = 1.5, kSteepStep = 0.5;
 constexpr int kAgreeingLines = 2, kAgreeSteps = 8;
 constexpr double kDroppedBelowEdge = 0.1, kDroppedBelowEdgeLow = -0.4, kProportionalFromKeV = 300.0;
 // The margin a further component of a region needs.
@@ -328,9 +328,11 @@ struct ShownScale {
 // continuum drops, and drops more steeply than beside it (the test a single
 // pair's scale passes, above); a line whose edge lies within kShownApart of
 // its FWHM below it, or within kSteepAside + kSteepFar widths above `above`,
-// does not count.
+// does not count. With `reach` beyond kSteepAside, the drop must also be
+// steeper than at every kSteepStep out to `reach` widths to either side.
 int edgesShownAt(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
-                 const std::vector<FittedRegion>& regions, const std::vector<StrongLine>& lines, double above);
+                 const std::vector<FittedRegion>& regions, const std::vector<StrongLine>& lines, double above,
+                 double reach = kSteepAside);
 
 ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                            const std::vector<FittedRegion>& regions);

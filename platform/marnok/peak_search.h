@@ -297,7 +297,8 @@
 //     backscatter test above at that gain (backscatter_bumps.h); where no
 //     pair allows the gain, three or more lines' bumps must meet on it and
 //     three or more clean strong lines above it have their edge where the
-//     continuum drops most steeply. The calibration's search does
+//     continuum drops most steeply, or two where it drops more steeply
+//     than anywhere within 3.5 FWHM. The calibration's search does
 //     without.
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed

@@ -32,13 +32,20 @@ struct Case {
 // channel Th-232 runs and the room at 3.0 keV per channel, no strong line's
 // maximum is found as a peak (the bumps' top is the one peak taken for
 // one), so no pair places the bumps and only the edges show the gain; the
-// room's bumps of 352 and 609 keV meet at 161 keV there.
+// room's bumps of 352 and 609 keV meet at 161 keV there. In the last Th-232
+// runs (5.0 and 4.0 keV per channel) only two strong lines' edges show that
+// gain, each where the continuum drops more steeply than anywhere within
+// 3.5 FWHM of it, with three lines' bumps meeting on the top.
 TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
 {
     const Case cases[] = {
         {"Th-232 at 2.9 keV per channel", th232(), 2.9, 2048, {1, 2, 9, 12}, 180, 195, {238.63, 583.19, 2614.51}},
         {"Th-232 at 2.2 keV per channel", th232(), 2.2, 2048, {8, 11, 19, 20}, 180, 195, {238.63, 583.19, 2614.51}},
         {"Th-232 at 5.0 keV per channel, 1024 channels", th232(), 5.0, 1024, {2, 8, 17}, 180, 195,
+         {238.63, 583.19, 2614.51}},
+        {"Th-232 at 5.0 keV per channel, two steepest edges", th232(), 5.0, 1024, {5, 7, 10, 21}, 180, 195,
+         {238.63, 583.19, 2614.51}},
+        {"Th-232 at 4.0 keV per channel, two steepest edges", th232(), 4.0, 1024, {30}, 180, 195,
          {238.63, 583.19, 2614.51}},
         {"the room's 186.2 keV", naturalBackground(), 1.5, 2048, {4, 6, 21}, 0, 0, {186.2, 238.63, 351.93, 609.31}},
         {"the room at 3.0 keV per channel", naturalBackground(), 3.0, 2048, {29}, 150, 170,

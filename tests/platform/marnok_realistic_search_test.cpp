@@ -679,6 +679,11 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // maxima show (5 and 3); of 1460.82 keV's (8 and 13), mostly maxima of a
 // scale two lines show that stay unjudged or beat the break (4 and 8; 2
 // more where two such scales are ambiguous).
+// Two edges do, with three bumps, where each drops more steeply than the
+// continuum anywhere within 3.5 FWHM of it (at twice the gain a line's edge
+// falls a FWHM or two above its true one): Th-232's bumps fall from 27 to
+// 24 (2048 channels) and 24 to 22 (1024), the background's maxima at 2048
+// channels from 22 to 21 and its other false peaks from 14 to 13.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -689,13 +694,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 27, 1, 2}, {3, 3, 1, 1}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 24, 1, 2}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {22, 0, 3, 3}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {22, 5, 0, 14}, {7, 4, 0, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {21, 5, 0, 13}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 24, 4, 2}, {7, 4, 0, 2}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 22, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {13, 0, 2, 7}, {4, 0, 2, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {24, 0, 0, 7}, {12, 0, 0, 6}},
 };
