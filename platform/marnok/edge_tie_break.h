@@ -199,7 +199,10 @@ std::optional<bool> strongestEdgeSmeared(const SearchResult& found, const LineSc
 // (a scintillator's 2614 keV line in a spectrum whose zero lies below
 // channel 0). The width curve at a strong line is read inside the window,
 // where the curve is learnt; an edge's place under a scale (below) may lie
-// outside it, where the curve is not known.
+// outside it, where the curve is not known. The limits: another
+// semiconductor as narrow (CdZnTe at its best) is taken for germanium,
+// and a germanium spectrum whose strong lines all lie below about 100 keV
+// (about 1.7 % at Am-241's 59.5 keV) is not told.
 bool sharpDetector(const SearchResult& found, double zeroReach);
 
 // Whether the Compton edge of the judged strong line (above) bears out the
