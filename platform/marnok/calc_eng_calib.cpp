@@ -438,9 +438,9 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     // Two matched lines fit any two peaks exactly, and the peaks may favour
     // the wrong pair (a table that leaves out the source's strongest line
     // lets it take a lower line's energy). Where another line that matches
-    // as many puts the strong lines' Compton edges where the continuum
-    // drops, and the line taken does not (smeared edges, a scintillator's;
-    // edge_tie_break.h), the peaks do not identify the table.
+    // as many or more puts the strong lines' Compton edges where the
+    // continuum drops, and the line taken does not (smeared edges, a
+    // scintillator's; edge_tie_break.h), the peaks do not identify the table.
     if (!known && chosen->matches.size() == 2) {
         std::vector<const Hypothesis*> others;
         for (const Hypothesis& h : hyps) {

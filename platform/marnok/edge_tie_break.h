@@ -190,10 +190,11 @@ std::optional<bool> strongestEdgeSmeared(const SearchResult& found, const LineSc
 // Whether the detector is one whose strong lines' edges are sharp (a
 // germanium crystal's), told from the counts alone, whatever scale a
 // calibration may take: some strong line's FWHM (the curve's, channels)
-// is below kSharpDetectorShare of its distance from the farthest zero such
-// a scale may have (zeroReach channels either side of channel 0). A line's
-// FWHM over its energy does not depend on the gain, only on where the
-// zero lies, and the farthest zero makes the share the largest it can be.
+// is below kSharpDetectorShare of its distance from the highest zero such
+// a scale may have (zeroReach channels above channel 0; a scale's zero may
+// lie that far either side of it). A line's FWHM over its energy does not
+// depend on the gain, only on where the zero lies, and the highest zero,
+// the nearest the line, makes the share the largest it can be.
 // Measured on every realistic case (seeds 1-400, the strongest line's
 // share at that zero): germanium 0.08-0.55 %, scintillators 3.9 % and up
 // (a scintillator's 2614 keV line in a spectrum whose zero lies below

@@ -245,10 +245,10 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     that line's peak take a lower line's energy and outscore the right
 //     pair of peaks: a line resting on two matches (no known peak) is
 //     refused when one of the kCalibTieContenders best other lines that
-//     match two as well (those that put the same lines on the same peaks
-//     counted once) places the strong lines' smeared Compton edges where
-//     the continuum drops, all of them in one model, better than the line
-//     taken does (edge_tie_break.h).
+//     match two lines or more (those that put the same lines on the same
+//     peaks counted once) places the strong lines' smeared Compton edges
+//     where the continuum drops, all of them in one model, better than the
+//     line taken does (edge_tie_break.h).
 //     (Ba-133's 81 and 302.85 keV on a scintillator: the line that puts
 //     302.85 keV on the 356 keV peak puts that line's edge 23 keV, 2.5
 //     deviations, below the drop.)
