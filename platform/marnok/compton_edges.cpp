@@ -224,6 +224,31 @@ bool edgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<Fitt
     return dropsAt(spectrum, lo, hi, regions, x, w) && steepestAt(spectrum, lo, hi, regions, x, w, reach);
 }
 
+// Whether a pair's own edge placed at x shows (edgeShownAt) just above its
+// maximum (at channel `maximum`): beside another found peak, within a FWHM
+// of it, the continuum is read with that peak's fitted shape taken away,
+// and a side there outweighs the edge only where it drops
+// kSteepBesidePeak times as steeply.
+bool ownEdgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x,
+                    double w, double maximum)
+{
+    double at = 0, e = 0, side = 0, es = 0;
+    if (!dropsAt(spectrum, lo, hi, regions, x, w) || !dropAcross(spectrum, lo, hi, regions, x, w, at, e) ||
+        at < kDropErrors * e)
+        return false;
+    for (const double d : {-kSteepAside, kSteepAside}) {
+        const double xs = x + d * w;
+        bool beside = false;
+        for (const FittedRegion& q : regions)
+            if (q.fit->ok)
+                for (const FitComponent& c : q.fit->components)
+                    beside = beside || (c.position != maximum && std::fabs(c.position - xs) < w);
+        if (dropAcross(spectrum, lo, hi, regions, xs, w, side, es) && side >= (beside ? kSteepBesidePeak : 1.0) * at)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int edgesShownAt(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
@@ -485,7 +510,7 @@ ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCur
             if (a.kind == Agreement::Apart)
                 return {};
             const double g = 0.5 * (a.from + a.to), own = edgeChannelAt(lines[sp.line].position, g);
-            if (!edgeShownAt(spectrum, lo, hi, regions, own, curve.at(own)))
+            if (!ownEdgeShownAt(spectrum, lo, hi, regions, own, curve.at(own), sp.maximum))
                 continue;
             if (agreed)
                 return {};

@@ -169,8 +169,14 @@
 //    middle of the stretch of gains where the line agrees, the continuum
 //    (the counts less every found peak, the maximum too) drops at the
 //    pair's line's edge, and more steeply there than beside it, as the
-//    agreeing line's does. Eu-152's 344.28 keV maximum is agreed by
-//    1408.01 keV's edge alone, the room's 1460.82 keV's by 2614.51 keV's:
+//    agreeing line's does; a side within a FWHM of another found peak
+//    counts only where it drops kSteepBesidePeak times as steeply (the
+//    continuum there is read with that peak's fitted shape taken away:
+//    the side just below 244.7 keV steeper by a fifth to a third than
+//    344.28 keV's edge, below 1120.29 keV four times steeper than the
+//    continuum above 968.97 keV taken for a maximum). Eu-152's 344.28 keV
+//    maximum is agreed by 1408.01 keV's edge alone, the room's 1460.82
+//    keV's by 2614.51 keV's:
 //    the topmost line's edge hardly moves with the gain and agrees over a
 //    wide span of it, so it only bears the pair out where the pair's own
 //    drop, just above its maximum, fixes the gain too. A real line taken
@@ -216,7 +222,7 @@ constexpr double kMaximumApart = 2.0, kPairLeastKeV = 200.0;
 constexpr double kDropNear = 1.5, kDropFar = 3.0, kMaximumDrop = 0.9, kDropErrors = 5.0;
 constexpr int kScaleLines = 2;
 constexpr double kScaleAgree = 0.05, kShownApart = 1.5, kShownEdgeSpread = 0.75;
-constexpr double kSteepNear = 0.25, kSteepFar = 1.0, kSteepAside = 1.5, kSteepStep = 0.5;
+constexpr double kSteepNear = 0.25, kSteepFar = 1.0, kSteepAside = 1.5, kSteepStep = 0.5, kSteepBesidePeak = 1.5;
 constexpr int kAgreeingLines = 2, kAgreeSteps = 8;
 constexpr double kDroppedBelowEdge = 0.1, kDroppedBelowEdgeLow = -0.4, kProportionalFromKeV = 300.0;
 // The margin a further component of a region needs.

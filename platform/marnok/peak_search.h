@@ -288,7 +288,8 @@
 //     so, over one stretch of its gains, is its maximum judged, with the
 //     middle of that stretch. Where none does, one pair with one such line
 //     above its own does, if its own line's edge shows as well (the
-//     continuum dropping there most steeply, every found peak taken away),
+//     continuum dropping there most steeply, every found peak taken away;
+//     a side beside another found peak must drop half as steeply again),
 //     and no other pair does so. A peak on which two or more
 //     strong lines' bumps meet, at the gain one strong line's bump there
 //     implies and that the gains of a pair (even one alone, its maximum not

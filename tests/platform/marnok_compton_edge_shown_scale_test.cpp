@@ -173,6 +173,36 @@ TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereTheLineAboveAndItsOwnEdgeAgree
     }
 }
 
+// As above, where a line lies beside the pair's own edge: Eu-152's 244.7
+// keV a FWHM or two above 344.28 keV's edge, the room's 1120.29 keV below
+// 1460.82 keV's. With that line's fitted peak taken away, the continuum
+// beside it drops a little more steeply than at the edge; a side beside a
+// found peak outweighs the edge only where it drops half as steeply again.
+// These runs reported the maximum before; each line stays.
+TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereItsOwnEdgeShowsBesideAnotherLine)
+{
+    const struct {
+        const char* name;
+        Source (*source)();
+        double from, to; // keV, the maximum
+        std::vector<double> lines;
+        double gain; // keV per channel, 2048 channels
+        std::vector<uint32_t> seeds;
+    } cases[] = {
+        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 1.0, {6, 7}},
+        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 1.5, {15}},
+        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 1.8, {25, 28}},
+        {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 3.0,
+         {23}},
+        {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 3.5,
+         {14}},
+    };
+    for (const auto& c : cases)
+        for (uint32_t seed : c.seeds)
+            expectMaximaGoLinesStay(sodiumIodide(c.gain), c.source(), seed, {{c.from, c.to}}, c.lines,
+                                    atGain(c.name, c.gain));
+}
+
 // Real lines where only one other line's edge agrees with a pair's scale,
 // on random scintillators (the realistic search's spectra): the lead X-ray
 // at 87.3 keV taken for 238.63 keV's maximum at three quarters of the

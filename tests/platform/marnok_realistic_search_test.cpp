@@ -672,13 +672,17 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // when that line lies above its own and its own line's edge shows as well:
 // Compton maxima fall from 29 to 22 and 17 to 13 (Eu-152; other false
 // peaks 6 to 3 and 8 to 7, the same maxima above 344.28 keV's edge), 24
-// to 22 and 30 to 24 (background). What is left of 344.28 keV's (19 and
-// 10 runs): its own edge not dropping most steeply at the stretch's middle
-// (6 and 6), a peak beside the one its pair takes for the maximum (5 at
-// 2048 channels), no line agreeing (3 and 1), and scales that two lines'
-// maxima show (5 and 3); of 1460.82 keV's (8 and 13), mostly maxima of a
-// scale two lines show that stay unjudged or beat the break (4 and 8; 2
-// more where two such scales are ambiguous).
+// to 22 and 30 to 24 (background). Beside another found peak (244.7 keV
+// above 344.28 keV's edge, 1120.29 keV below 1460.82 keV's) the continuum
+// is read with that peak's fitted shape taken away; a side there outweighs
+// the pair's own edge only where it drops half as steeply again: Compton
+// maxima fall on to 17 and 10 (Eu-152) and 21 and 23 (background). What is
+// left of 344.28 keV's (14 and 7 runs) is mostly scales that two lines'
+// maxima show (5 and 3), runs where no line agrees (4 and 1) and peaks
+// beside the one the pair takes for the maximum (2), and a few whose own
+// edge still does not show (2 and 3); of 1460.82 keV's (7 and 12), mostly
+// maxima of a scale two lines show that stay unjudged or beat the break (4
+// and 8; 2 more where two such scales are ambiguous).
 // Two edges do, with three bumps, where each drops more steeply than the
 // continuum anywhere within 3.5 FWHM of it (at twice the gain a line's edge
 // falls a FWHM or two above its true one): Th-232's bumps fall from 27 to
@@ -695,14 +699,14 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 24, 1, 2}, {3, 3, 1, 1}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {22, 0, 3, 3}, {3, 0, 3, 3}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {17, 0, 3, 3}, {3, 0, 3, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {21, 5, 0, 13}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 22, 4, 2}, {7, 4, 0, 2}},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {13, 0, 2, 7}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {24, 0, 0, 7}, {12, 0, 0, 6}},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {10, 0, 2, 7}, {4, 0, 2, 7}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {23, 0, 0, 7}, {12, 0, 0, 6}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
