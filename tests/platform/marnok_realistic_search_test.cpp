@@ -676,7 +676,8 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // above 344.28 keV's edge, 1120.29 keV below 1460.82 keV's) the continuum
 // is read with that peak's fitted shape taken away; a side there outweighs
 // the pair's own edge only where it drops half as steeply again: Compton
-// maxima fall on to 17 and 10 (Eu-152) and 21 and 23 (background). What is
+// maxima fall on to 17 and 10 (Eu-152) and 21 and 23 (background; 20 at
+// 2048 channels with the two-edge rule for the bumps below). What is
 // left of 344.28 keV's (14 and 7 runs) is mostly scales that two lines'
 // maxima show (5 and 3), runs where no line agrees (4 and 1) and peaks
 // beside the one the pair takes for the maximum (2), and a few whose own
@@ -700,7 +701,7 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 24, 1, 2}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {17, 0, 3, 3}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {21, 5, 0, 13}, {7, 4, 0, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {20, 5, 0, 13}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
