@@ -65,4 +65,22 @@ TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
     }
 }
 
+// Where only two strong lines' edges show the gain, each must drop more
+// steeply than the continuum out to 3.5 FWHM to either side, not only
+// beside it: at a gain two or three times too high a line's edge falls in
+// the valley between its true edge and its line, just above the true
+// edge's steeper drop, and the lead X-ray at 87.3 keV was taken for the
+// bumps' top there. Random 1024-channel scintillators as the realistic
+// search draws them.
+TEST(BackscatterWithoutEnergy, ALeadXRayStaysWhereTwoEdgesShowAGainTooHigh)
+{
+    for (const uint32_t seed : {908u, 967u}) {
+        std::mt19937 g(seed * 31u + 17u);
+        const Detector d = randomDetector(Kind::Scintillation, 1024, 2614.51, g);
+        const std::vector<double> found = peaktest::energiesFound(d, roomSpectrum(d, th232(), seed));
+        EXPECT_TRUE(peaktest::anyWithin(found, 87.3 - 0.5 * d.fwhmKeV(87.3), 87.3 + 0.5 * d.fwhmKeV(87.3)))
+            << "seed " << seed << ": 87.3 keV not found";
+    }
+}
+
 } // namespace
