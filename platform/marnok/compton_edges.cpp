@@ -202,17 +202,22 @@ bool dropAcross(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
 
 // Whether the continuum drops at x more steeply than kSteepAside widths to
 // either side of it (and, up to `reach` widths, at every kSteepStep beyond):
-// an edge placed there, not a slope the continuum has everywhere.
-bool steepestAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w,
-                double reach = kSteepAside)
+// an edge placed there, not a slope the continuum has everywhere. A side
+// at channel s outweighs the drop at x where it drops share(s) times as
+// steeply.
+template <class Share>
+bool steeperThanSides(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x,
+                      double w, double reach, Share share)
 {
     double at = 0, e = 0, side = 0, es = 0;
     if (!dropAcross(spectrum, lo, hi, regions, x, w, at, e) || at < kDropErrors * e)
         return false;
     for (double aside = kSteepAside; aside <= reach + 1e-9; aside += kSteepStep)
-        for (const double d : {-aside, aside})
-            if (dropAcross(spectrum, lo, hi, regions, x + d * w, w, side, es) && side >= at)
+        for (const double d : {-aside, aside}) {
+            const double s = x + d * w;
+            if (dropAcross(spectrum, lo, hi, regions, s, w, side, es) && side >= share(s) * at)
                 return false;
+        }
     return true;
 }
 
@@ -221,7 +226,8 @@ bool steepestAt(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
 bool edgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w,
                  double reach = kSteepAside)
 {
-    return dropsAt(spectrum, lo, hi, regions, x, w) && steepestAt(spectrum, lo, hi, regions, x, w, reach);
+    return dropsAt(spectrum, lo, hi, regions, x, w) &&
+           steeperThanSides(spectrum, lo, hi, regions, x, w, reach, [](double) { return 1.0; });
 }
 
 // Whether a pair's own edge placed at x shows (edgeShownAt) just above its
@@ -232,21 +238,16 @@ bool edgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<Fitt
 bool ownEdgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x,
                     double w, double maximum)
 {
-    double at = 0, e = 0, side = 0, es = 0;
-    if (!dropsAt(spectrum, lo, hi, regions, x, w) || !dropAcross(spectrum, lo, hi, regions, x, w, at, e) ||
-        at < kDropErrors * e)
-        return false;
-    for (const double d : {-kSteepAside, kSteepAside}) {
-        const double xs = x + d * w;
-        bool beside = false;
+    auto share = [&](double s) {
         for (const FittedRegion& q : regions)
             if (q.fit->ok)
                 for (const FitComponent& c : q.fit->components)
-                    beside = beside || (c.position != maximum && std::fabs(c.position - xs) < w);
-        if (dropAcross(spectrum, lo, hi, regions, xs, w, side, es) && side >= (beside ? kSteepBesidePeak : 1.0) * at)
-            return false;
-    }
-    return true;
+                    if (c.position != maximum && std::fabs(c.position - s) < w)
+                        return kSteepBesidePeak;
+        return 1.0;
+    };
+    return dropsAt(spectrum, lo, hi, regions, x, w) &&
+           steeperThanSides(spectrum, lo, hi, regions, x, w, kSteepAside, share);
 }
 
 } // namespace

@@ -141,8 +141,13 @@ TEST(ComptonEdgeWithoutEnergy, TopLineMaximumGoesWhereLowerEdgesAgreeOverPartOfI
 // 1460.82 keV (~1215 keV; 2614.51 keV's). That edge hardly moves with the
 // scale, so the pair's own edge must show as well: with every found peak
 // taken away, the continuum drops most steeply where the scale puts it,
-// just above the maximum. These runs reported the maximum before; each
-// line stays.
+// just above the maximum. In the last rows of each source a line lies
+// beside that edge: Eu-152's 244.7 keV a FWHM or two above 344.28 keV's
+// edge, the room's 1120.29 keV below 1460.82 keV's. With that line's
+// fitted peak taken away, the continuum beside it drops a little more
+// steeply than at the edge; a side beside a found peak outweighs the edge
+// only where it drops half as steeply again. These runs reported the
+// maximum before; each line stays.
 TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereTheLineAboveAndItsOwnEdgeAgree)
 {
     const struct {
@@ -158,12 +163,19 @@ TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereTheLineAboveAndItsOwnEdgeAgree
         {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 2048, 1.2, {7, 20}},
         {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 2048, 2.0, {24}},
         {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 1024, 2.5, {2}},
+        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 2048, 1.0, {6, 7}},
+        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 2048, 1.5, {15}},
+        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 2048, 1.8, {25, 28}},
         {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 2048,
          3.0, {12, 15, 26}},
         {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 2048,
          4.0, {20}},
         {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 1024,
          6.0, {14}},
+        {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 2048,
+         3.0, {23}},
+        {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 2048,
+         3.5, {14}},
     };
     for (const auto& c : cases) {
         Detector d = sodiumIodide(c.gain);
@@ -171,36 +183,6 @@ TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereTheLineAboveAndItsOwnEdgeAgree
         for (uint32_t seed : c.seeds)
             expectMaximaGoLinesStay(d, c.source(), seed, {{c.from, c.to}}, c.lines, atGain(c.name, c.gain));
     }
-}
-
-// As above, where a line lies beside the pair's own edge: Eu-152's 244.7
-// keV a FWHM or two above 344.28 keV's edge, the room's 1120.29 keV below
-// 1460.82 keV's. With that line's fitted peak taken away, the continuum
-// beside it drops a little more steeply than at the edge; a side beside a
-// found peak outweighs the edge only where it drops half as steeply again.
-// These runs reported the maximum before; each line stays.
-TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereItsOwnEdgeShowsBesideAnotherLine)
-{
-    const struct {
-        const char* name;
-        Source (*source)();
-        double from, to; // keV, the maximum
-        std::vector<double> lines;
-        double gain; // keV per channel, 2048 channels
-        std::vector<uint32_t> seeds;
-    } cases[] = {
-        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 1.0, {6, 7}},
-        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 1.5, {15}},
-        {"Eu-152", &eu152, 185, 215, {121.78, 244.7, 344.28, 778.9, 867.38, 964.08, 1408.01}, 1.8, {25, 28}},
-        {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 3.0,
-         {23}},
-        {"room", &naturalBackground, 1170, 1250, {238.63, 351.93, 911.2, 1120.29, 1460.82, 1764.49, 2614.51}, 3.5,
-         {14}},
-    };
-    for (const auto& c : cases)
-        for (uint32_t seed : c.seeds)
-            expectMaximaGoLinesStay(sodiumIodide(c.gain), c.source(), seed, {{c.from, c.to}}, c.lines,
-                                    atGain(c.name, c.gain));
 }
 
 // Real lines where only one other line's edge agrees with a pair's scale,
