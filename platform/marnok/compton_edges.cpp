@@ -355,6 +355,7 @@ struct Span {
     double from, to;   // gains, keV per channel
     std::size_t line;  // which strong line
     double maximum;    // the peak's channel
+    double share;      // the peak's net over the line's
 };
 
 // Whether a scale puts a strong line's edge within kShownApart of the
@@ -470,6 +471,17 @@ Agreements edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve
     return {stretchOf(many), stretchOf(one)};
 }
 
+// Whether another peak that pairs with sp's line lies above sp's maximum
+// within kNearerMaximum of the curve's FWHM: the line's maximum is that one,
+// nearer its edge, and sp's a line below it (compton_edges.h).
+bool nearerMaximum(const std::vector<Span>& spans, const Span& sp, const FwhmCurve& curve)
+{
+    const double w = curve.at(sp.maximum);
+    return std::any_of(spans.begin(), spans.end(), [&](const Span& o) {
+        return o.line == sp.line && o.maximum > sp.maximum && o.maximum - sp.maximum < kNearerMaximum * w;
+    });
+}
+
 // The scale shown where no two strong lines' maxima agree (compton_edges.h):
 // of the pairs whose line stands alone, the only one whose gains place the
 // edges of kAgreeingLines other clean strong lines where the continuum
@@ -563,7 +575,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
                     continue;
                 // A maximum ends where the continuum drops.
                 if (dropsAt(spectrum, lo, hi, regions, m.position, w))
-                    spans.push_back({g0, g1, line, m.position});
+                    spans.push_back({g0, g1, line, m.position, m.area / c.area});
             }
         }
         ++line;
@@ -649,13 +661,21 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
         // Where those gains spread its own line's edge too far to judge it
         // (a wide span among them: the topmost line's), the stretch of them
         // where other lines' edges agree places it, if that stretch holds
-        // the scale and the edge lies above every backscatter bump.
+        // the scale and the edge lies above every backscatter bump. A low
+        // line's (below every bump's place) is judged at each of the
+        // others' gains in steps instead, if the peak is weak enough and no
+        // other peak nearer the line may be its maximum.
         const double x = cleanLines[sp->line].position;
-        if (edgeMove(x, low, high) > kShownEdgeSpread * curve.at(edgeChannelAt(x, m.gain)) &&
-            comptonEdgeKeV(shown.energy.b * x) >= kElectronRestKeV / 2) {
-            const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, *sp, cleanLines, from, to).lines;
-            if (a.kind == Agreement::Stretch && a.from <= shown.energy.b && shown.energy.b <= a.to)
-                m = {sp->maximum, 0.5 * (a.from + a.to), a.from, a.to};
+        if (edgeMove(x, low, high) > kShownEdgeSpread * curve.at(edgeChannelAt(x, m.gain))) {
+            if (comptonEdgeKeV(shown.energy.b * x) >= kElectronRestKeV / 2) {
+                const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, *sp, cleanLines, from, to).lines;
+                if (a.kind == Agreement::Stretch && a.from <= shown.energy.b && shown.energy.b <= a.to)
+                    m = {sp->maximum, 0.5 * (a.from + a.to), a.from, a.to};
+            } else if (sp->share * kLowMaximumStronger <= 1 && !nearerMaximum(spans, *sp, curve)) {
+                const double w = curve.at(edgeChannelAt(x, m.gain));
+                const double n = std::ceil(edgeMove(x, from, to) / (kShownEdgeSpread * w));
+                m = {sp->maximum, m.gain, from, to, n < kAgreeSteps ? std::max(1, int(n)) : kAgreeSteps};
+            }
         }
         shown.maxima.push_back(m);
     }
@@ -717,7 +737,22 @@ bool EdgeDrops::bearOut() const
 void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
                        std::vector<FittedRegion>& regions, const ShownMaximum* shown)
 {
-    removeDropped(regions, judgeAtComptonEdges(spectrum, lo, hi, curve, energy, regions, shown).drops);
+    if (!shown || shown->steps == 0) {
+        removeDropped(regions, judgeAtComptonEdges(spectrum, lo, hi, curve, energy, regions, shown).drops);
+        return;
+    }
+    // Judged at each step's gain; it goes only where it fails at every one.
+    std::vector<ComponentDrop> drops;
+    const double step = (shown->gainHigh - shown->gainLow) / shown->steps;
+    for (int k = 0; k < shown->steps; ++k) {
+        const double a = shown->gainLow + k * step, b = k + 1 == shown->steps ? shown->gainHigh : a + step;
+        const ShownMaximum at{shown->position, 0.5 * (a + b), a, b};
+        const EdgeDrops d = judgeAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, at.gain, 0}, regions, &at);
+        if (d.drops.empty())
+            return;
+        drops = d.drops;
+    }
+    removeDropped(regions, std::move(drops));
 }
 
 } // namespace marnok::detail

@@ -121,7 +121,23 @@
 //    holds the scale, gives the gain and the spread it is judged with.
 //    (Without the condition on the edge, 186 keV went at 352 keV's edge;
 //    without either condition, the 87 keV X-ray taken for 238.63 keV's
-//    maximum beside a scale a fifth too low as well.) The bumps are judged apart
+//    maximum beside a scale a fifth too low as well.) Where the line's edge
+//    lies below that (a low line's: 238.63 keV's at 115 keV, 344.28 keV's
+//    at 198 keV, whose edge moves with the gain about as the gain does),
+//    the peak is judged at each of the other pairs' gains in steps that
+//    place its line's edge within kShownEdgeSpread (kAgreeSteps at most),
+//    and goes only where it fails at every step: no one gain is sure
+//    there, and a line must prove itself at one. It is so judged only
+//    where it holds at most 1 / kLowMaximumStronger of its line's net (a
+//    low line's maximum holds 1/10-1/22 of it, mostly 1/15-1/19; the
+//    background's 186.2 keV, a real line 0.8 FWHM below 351.93 keV's edge,
+//    1/5, failed the break test at a scale 4 % off) and no other peak
+//    that pairs with the line lies above it within kNearerMaximum of the
+//    curve's FWHM (a line has one maximum, the one nearer its edge:
+//    Th-232's 87.3 keV X-ray, 1.2 FWHM below 238.63 keV's maximum, paired
+//    with it too, and failed at a scale a fifth too low). These are judged last, after the bumps
+//    (backscatter_bumps.h), so that what the bumps are judged with stays
+//    as the surer judgements left it. The bumps are judged apart
 //    (backscatter_bumps.h): there every pair's gains, even one alone,
 //    gate where the strong lines' bumps may meet.
 //  - Where no two strong lines agree on a gain (most Th-232 and Eu-152
@@ -224,6 +240,7 @@ constexpr int kScaleLines = 2;
 constexpr double kScaleAgree = 0.05, kShownApart = 1.5, kShownEdgeSpread = 0.75;
 constexpr double kSteepNear = 0.25, kSteepFar = 1.0, kSteepAside = 1.5, kSteepStep = 0.5, kSteepBesidePeak = 1.5;
 constexpr int kAgreeingLines = 2, kAgreeSteps = 8;
+constexpr double kLowMaximumStronger = 8.0, kNearerMaximum = 3.0;
 constexpr double kDroppedBelowEdge = 0.1, kDroppedBelowEdgeLow = -0.4, kProportionalFromKeV = 300.0;
 // The margin a further component of a region needs.
 constexpr double kEdgeLineOverBreak = kAddDeviance;
@@ -316,6 +333,11 @@ struct ShownMaximum {
     double position;          // the peak's channel
     double gain;              // keV per channel the other peaks show
     double gainLow, gainHigh; // the gains all the peaks allow, together (or where other lines' edges agree)
+    // 0: judged once, at `gain`. Else a low line's maximum, judged at each
+    // of this many equal steps of gainLow..gainHigh (the other pairs'
+    // gains), each step its own spread, and dropped only where it fails at
+    // every one; judged after the bumps.
+    int steps = 0;
 };
 struct ShownScale {
     EnergyScale energy;               // unknown where none is shown
@@ -368,7 +390,8 @@ EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const Fwh
 // to be lines (above); lo..hi the search window. Nothing is done unless the
 // energy is known and rises over the window. For a peak that shows a scale
 // (energy: the scale the others show), only that peak is judged, at the
-// edges the others' gains place well enough.
+// edges the others' gains place well enough; for one judged in steps, at
+// each step's gain, and it goes only where it fails at every step.
 void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
                        std::vector<FittedRegion>& regions, const ShownMaximum* shown = nullptr);
 

@@ -289,8 +289,14 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         } else {
             const ShownScale shown = scaleFromMaxima(spectrum, lo, hi, curve, fitted);
             for (const ShownMaximum& m : shown.maxima)
-                dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m);
+                if (m.steps == 0)
+                    dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m);
             dropAtPiledBumps(spectrum, lo, hi, curve, shown, fitted);
+            // The low lines' maxima judged in steps, last: the bumps are
+            // judged on what the surer judgements left.
+            for (const ShownMaximum& m : shown.maxima)
+                if (m.steps > 0)
+                    dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m);
         }
     }
 

@@ -278,7 +278,11 @@
 //     with the gain the others show, at the edges that all their gains
 //     place within 0.75 FWHM (or, for a line whose edge lies above every
 //     backscatter bump, the gains of one stretch of the others' where two
-//     or more other lines' edges agree, holding the scale). Where no two lines
+//     or more other lines' edges agree, holding the scale; for a line whose
+//     edge lies below them, of at most 1 / kLowMaximumStronger of its line's
+//     net and with no peak nearer the line that pairs with it as well, each
+//     of the others' gains in steps that place its edge within 0.75 FWHM,
+//     after the bumps: it goes only where it fails at every step). Where no two lines
 //     agree, one pair (its line alone in its region) shows the scale when,
 //     at some of its gains (tried in steps that each place the other
 //     lines' edges within 0.75 FWHM, eight at most), two or more other

@@ -254,7 +254,9 @@ TEST(ComptonEdgeWithoutEnergy, MaximaBesideTheTopLinesPairGoWhereOtherEdgesNarro
 // other lines' edges would narrow them to a scale a few percent off that
 // puts the edge 0.6 FWHM above 186.2 keV, where the line fails the break
 // test; the gains are narrowed only for lines whose edge lies above every
-// backscatter bump, and the line stays.
+// backscatter bump, and a low line's maximum judged at each of the gains
+// instead holds an eighth of its line or less (186.2 keV holds a fifth of
+// 352 keV): the line stays.
 TEST(ComptonEdgeWithoutEnergy, ARealLineBesideALowLinesEdgeStaysWhereOtherEdgesNarrowTheScale)
 {
     const struct {
@@ -289,6 +291,41 @@ TEST(ComptonEdgeWithoutEnergy, ARealLineBelowAStrongOneStaysWhereOneEdgeAgrees)
         const Detector d = sodiumIodide(r.gain);
         const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, naturalBackground(), r.seed));
         EXPECT_TRUE(foundNear(d, found, r.line)) << r.gain << " keV/ch, seed " << r.seed << ": " << r.line << " keV lost";
+    }
+}
+
+// Th-232's 238.63 keV maximum (~110 keV) beside 2614.51 keV's pair: the two
+// show the scale, but over the other pair's gains the low line's edge moves
+// too far to judge the maximum at one of them. It fails the break test at
+// each of them in steps, and goes. These runs reported it before.
+TEST(ComptonEdgeWithoutEnergy, ALowLinesMaximumGoesWhereItFailsAtEveryGainTheOtherPairShows)
+{
+    const struct {
+        int channels;
+        double gain; // keV per channel
+        std::vector<uint32_t> seeds;
+    } runs[] = {{2048, 2.0, {1, 2}}, {2048, 3.0, {3, 4}}, {1024, 4.0, {14, 17}}};
+    for (const auto& r : runs) {
+        Detector d = sodiumIodide(r.gain);
+        d.channels = r.channels;
+        for (uint32_t seed : r.seeds)
+            expectMaximaGoLinesStay(d, th232(), seed, {{100, 125}}, {77.11, 87.3, 238.63, 583.19, 911.2, 968.97, 2614.51},
+                                    atGain("Th-232", r.gain));
+    }
+}
+
+// Th-232 on random scintillators (the realistic search's spectra): the
+// 87.3 keV X-ray and 238.63 keV's maximum above it both pair with 238.63
+// keV, and the X-ray's pair shows the scale with 2614.51 keV's. A line has
+// one maximum, the one nearer its edge: the X-ray is not judged as 238.63
+// keV's, and stays.
+TEST(ComptonEdgeWithoutEnergy, AnXRayBelowALowLinesMaximumStays)
+{
+    for (uint32_t seed : {488u, 552u}) {
+        std::mt19937 g(seed * 31u + 17u);
+        const Detector d = randomDetector(Kind::Scintillation, 2048, 2614.51, g);
+        const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, th232(), seed));
+        EXPECT_TRUE(foundNear(d, found, 87.3)) << "seed " << seed << ": 87.3 keV lost";
     }
 }
 

@@ -689,6 +689,15 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // falls a FWHM or two above its true one): Th-232's bumps fall from 27 to
 // 24 (2048 channels) and 24 to 22 (1024), the background's maxima at 2048
 // channels from 22 to 21 and its other false peaks from 14 to 13.
+// A low line's maximum (238.63 keV's at 110 keV, 344.28 keV's at ~195 keV)
+// beside another line's pair, whose gains spread its edge too far to judge
+// it at one, is judged at each of those gains in steps and goes where it
+// fails at every one, if it holds an eighth of its line's net or less and
+// no peak nearer the line pairs with it as well: Compton maxima fall from
+// 50 to 42 (Th-232) and 17 to 15 (Eu-152) at 2048 channels, 10 to 8
+// (Eu-152) at 1024. Judged once at the middle of the gains, or without
+// either condition, the 87.3 keV X-ray and the background's 186.2 keV line
+// went in some runs.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -699,14 +708,14 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {50, 24, 1, 2}, {3, 3, 1, 1}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {17, 0, 3, 3}, {3, 0, 3, 3}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {42, 24, 1, 2}, {3, 3, 1, 1}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {15, 0, 3, 3}, {3, 0, 3, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {20, 5, 0, 13}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 22, 4, 2}, {7, 4, 0, 2}},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {10, 0, 2, 7}, {4, 0, 2, 7}},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 2, 7}, {4, 0, 2, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {23, 0, 0, 7}, {12, 0, 0, 6}},
 };
 
