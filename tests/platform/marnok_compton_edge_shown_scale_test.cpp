@@ -185,16 +185,20 @@ TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereTheLineAboveAndItsOwnEdgeAgree
     }
 }
 
-// Real lines where only one other line's edge agrees with a pair's scale,
-// on random scintillators (the realistic search's spectra): the lead X-ray
-// at 87.3 keV taken for 238.63 keV's maximum at three quarters of the
-// scale, 583.19 keV's edge agreeing (Th-232), and 968.97 keV for 1460.82
+// Real lines taken for a maximum, on random scintillators (the realistic
+// search's spectra). Where only one other line's edge agrees with a pair's
+// scale: the lead X-ray at 87.3 keV taken for 238.63 keV's maximum at
+// three quarters of the scale, 583.19 keV's edge agreeing (Th-232), and 968.97 keV for 1460.82
 // keV's at a third of it, 2614.51 keV's agreeing (the room): above a real
 // line the continuum has no edge, so the pair's own edge does not show and
 // the line stays. Eu-152's 244.7 keV taken for 344.28 keV's maximum at
 // twice the scale, 121.78 keV's edge agreeing below it among the X-rays:
 // only a line above the pair's may be the one that agrees, and it stays.
-TEST(ComptonEdgeWithoutEnergy, ARealLineStaysWhereOnlyOneOtherEdgeAgreesWithItsPair)
+// In the last two Th-232 runs the 87.3 keV X-ray and 238.63 keV's maximum
+// above it both pair with 238.63 keV, and the X-ray's pair shows the scale
+// with 2614.51 keV's. A line has one maximum, the one nearer its edge: the
+// X-ray is not judged as 238.63 keV's low maximum, and stays.
+TEST(ComptonEdgeWithoutEnergy, ARealLineOnARandomScintillatorStaysWhereARuleTakesItForAMaximum)
 {
     const struct {
         const char* name;
@@ -207,6 +211,8 @@ TEST(ComptonEdgeWithoutEnergy, ARealLineStaysWhereOnlyOneOtherEdgeAgreesWithItsP
         {"Th-232", &th232, 2614.51, 2048, 58, 87.3},
         {"room", &naturalBackground, 2614.51, 2048, 543, 968.97},
         {"Eu-152", &eu152, 1408.01, 2048, 550, 244.7},
+        {"Th-232", &th232, 2614.51, 2048, 488, 87.3},
+        {"Th-232", &th232, 2614.51, 2048, 552, 87.3},
     };
     for (const auto& r : runs) {
         std::mt19937 g(r.seed * 31u + 17u);
@@ -311,21 +317,6 @@ TEST(ComptonEdgeWithoutEnergy, ALowLinesMaximumGoesWhereItFailsAtEveryGainTheOth
         for (uint32_t seed : r.seeds)
             expectMaximaGoLinesStay(d, th232(), seed, {{100, 125}}, {77.11, 87.3, 238.63, 583.19, 911.2, 968.97, 2614.51},
                                     atGain("Th-232", r.gain));
-    }
-}
-
-// Th-232 on random scintillators (the realistic search's spectra): the
-// 87.3 keV X-ray and 238.63 keV's maximum above it both pair with 238.63
-// keV, and the X-ray's pair shows the scale with 2614.51 keV's. A line has
-// one maximum, the one nearer its edge: the X-ray is not judged as 238.63
-// keV's, and stays.
-TEST(ComptonEdgeWithoutEnergy, AnXRayBelowALowLinesMaximumStays)
-{
-    for (uint32_t seed : {488u, 552u}) {
-        std::mt19937 g(seed * 31u + 17u);
-        const Detector d = randomDetector(Kind::Scintillation, 2048, 2614.51, g);
-        const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, th232(), seed));
-        EXPECT_TRUE(foundNear(d, found, 87.3)) << "seed " << seed << ": 87.3 keV lost";
     }
 }
 
