@@ -110,6 +110,22 @@ double edgeMove(double x, double g0, double g1)
     return std::fabs(edgeChannelAt(x, g1) - edgeChannelAt(x, g0));
 }
 
+// How many equal steps keep an edge that moves `move` channels over a span
+// of gains within kShownEdgeSpread of the FWHM w over each (1 to
+// kAgreeSteps).
+int stepsHolding(double move, double w)
+{
+    const double n = std::ceil(move / (kShownEdgeSpread * w));
+    return n < kAgreeSteps ? std::max(1, int(n)) : kAgreeSteps;
+}
+
+// The gains of step k of `steps` equal steps from..to (the last ends on to).
+std::pair<double, double> stepGains(double from, double to, int steps, int k)
+{
+    const double step = (to - from) / steps, a = from + k * step;
+    return {a, k + 1 == steps ? to : a + step};
+}
+
 // How a strong line stands in its region (compton_edges.h).
 struct LineStanding {
     bool alone = false, clean = false, blend = false;
@@ -432,9 +448,8 @@ Agreements edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve
         const double move = edgeMove(other.position, from, to);
         const double w = curve.at(edgeChannelAt(other.position, 0.5 * (from + to)));
         if (other.position != maker && w > 0)
-            steps = std::max(steps, int(std::ceil(move / (kShownEdgeSpread * w))));
+            steps = std::max(steps, stepsHolding(move, w));
     }
-    steps = std::min(steps, kAgreeSteps);
     const double step = (to - from) / steps;
     // The steps that agree, as one stretch of them or apart.
     struct Steps {
@@ -448,7 +463,7 @@ Agreements edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve
         }
     } many, one;
     for (int k = 0; k < steps; ++k) {
-        const double a = from + k * step, b = k + 1 == steps ? to : a + step;
+        const auto [a, b] = stepGains(from, to, steps, k);
         const Agreeing n = edgesAgreeingOver(spectrum, lo, hi, curve, regions, sp, lines, a, b);
         if (n.lines >= kAgreeingLines)
             many.add(k);
@@ -665,16 +680,14 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
         // line's (below every bump's place) is judged at each of the
         // others' gains in steps instead, if the peak is weak enough and no
         // other peak nearer the line may be its maximum.
-        const double x = cleanLines[sp->line].position;
-        if (edgeMove(x, low, high) > kShownEdgeSpread * curve.at(edgeChannelAt(x, m.gain))) {
+        const double x = cleanLines[sp->line].position, w = curve.at(edgeChannelAt(x, m.gain));
+        if (edgeMove(x, low, high) > kShownEdgeSpread * w) {
             if (comptonEdgeKeV(shown.energy.b * x) >= kElectronRestKeV / 2) {
                 const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, *sp, cleanLines, from, to).lines;
                 if (a.kind == Agreement::Stretch && a.from <= shown.energy.b && shown.energy.b <= a.to)
                     m = {sp->maximum, 0.5 * (a.from + a.to), a.from, a.to};
             } else if (sp->share * kLowMaximumStronger <= 1 && !nearerMaximum(spans, *sp, curve)) {
-                const double w = curve.at(edgeChannelAt(x, m.gain));
-                const double n = std::ceil(edgeMove(x, from, to) / (kShownEdgeSpread * w));
-                m = {sp->maximum, m.gain, from, to, n < kAgreeSteps ? std::max(1, int(n)) : kAgreeSteps};
+                m = {sp->maximum, m.gain, from, to, stepsHolding(edgeMove(x, from, to), w)};
             }
         }
         shown.maxima.push_back(m);
@@ -743,9 +756,8 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
     }
     // Judged at each step's gain; it goes only where it fails at every one.
     std::vector<ComponentDrop> drops;
-    const double step = (shown->gainHigh - shown->gainLow) / shown->steps;
     for (int k = 0; k < shown->steps; ++k) {
-        const double a = shown->gainLow + k * step, b = k + 1 == shown->steps ? shown->gainHigh : a + step;
+        const auto [a, b] = stepGains(shown->gainLow, shown->gainHigh, shown->steps, k);
         const ShownMaximum at{shown->position, 0.5 * (a + b), a, b};
         const EdgeDrops d = judgeAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, at.gain, 0}, regions, &at);
         if (d.drops.empty())
