@@ -665,10 +665,13 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     }
     for (const Span* sp : held) {
         double from = -1e300, to = 1e300;
+        std::vector<std::size_t> others;
         for (const Span* o : held)
             if (o->line != sp->line && o->maximum != sp->maximum) {
                 from = std::max(from, o->from);
                 to = std::min(to, o->to);
+                if (std::find(others.begin(), others.end(), o->line) == others.end())
+                    others.push_back(o->line);
             }
         if (from > to)
             continue;
@@ -676,7 +679,9 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
         // Where those gains spread its own line's edge too far to judge it
         // (a wide span among them: the topmost line's), the stretch of them
         // where other lines' edges agree places it, if that stretch holds
-        // the scale and the edge lies above every backscatter bump. A low
+        // the scale and the edge lies above every backscatter bump, or else
+        // the gains the other pairs allow together, where those are two
+        // lines' pairs or more and place it well enough. A low
         // line's (below every bump's place) is judged at each of the
         // others' gains in steps instead, if the peak is weak enough and no
         // other peak nearer the line may be its maximum.
@@ -686,6 +691,8 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
                 const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, *sp, cleanLines, from, to).lines;
                 if (a.kind == Agreement::Stretch && a.from <= shown.energy.b && shown.energy.b <= a.to)
                     m = {sp->maximum, 0.5 * (a.from + a.to), a.from, a.to};
+                else if (int(others.size()) >= kScaleLines && edgeMove(x, from, to) <= kShownEdgeSpread * w)
+                    m = {sp->maximum, m.gain, from, to};
             } else if (sp->share * kLowMaximumStronger <= 1 && !nearerMaximum(spans, *sp, curve)) {
                 m = {sp->maximum, m.gain, from, to, stepsHolding(edgeMove(x, from, to), w)};
             }

@@ -254,6 +254,31 @@ TEST(ComptonEdgeWithoutEnergy, MaximaBesideTheTopLinesPairGoWhereOtherEdgesNarro
     }
 }
 
+// The room, where the maxima of three strong lines show the scale (351.93
+// keV's or that of 583 + 609 keV fitted as one, 1460.82 keV's and 2614.51
+// keV's): over every pair's gains together, 2614.51 keV's wide
+// span among them, the maximum's own line's edge moves too far to judge
+// it, and the other lines' edges do not narrow them. The gains that the two
+// other lines' maxima allow together place it well enough. These runs
+// reported the maximum before; each line stays.
+TEST(ComptonEdgeWithoutEnergy, AMaximumGoesAtTheScaleTwoOtherLinesMaximaShow)
+{
+    const struct {
+        int channels;
+        double gain; // keV per channel
+        std::vector<uint32_t> seeds;
+    } runs[] = {{2048, 3.0, {1, 16, 87}}, {2048, 3.5, {85}}, {1024, 4.5, {41}}, {1024, 6.0, {53}}};
+    for (const auto& r : runs) {
+        Detector d = sodiumIodide(r.gain);
+        d.channels = r.channels;
+        for (uint32_t seed : r.seeds)
+            expectMaximaGoLinesStay(d, naturalBackground(), seed, {{395, 430}, {1170, 1250}},
+                                    {238.63, 295.22, 351.93, 609.31, 911.2, 968.97, 1120.29, 1460.82, 1764.49,
+                                     2614.51},
+                                    atGain("room", r.gain));
+    }
+}
+
 // The room on random scintillators (the realistic search's spectra): 352
 // keV's pair, 186.2 keV taken for its maximum, shows the scale with others
 // where 352 keV's edge moves too far over their gains to judge it. The

@@ -698,6 +698,13 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // (Eu-152) at 1024. Judged once at the middle of the gains, or without
 // either condition, the 87.3 keV X-ray and the background's 186.2 keV line
 // went in some runs.
+// Where three strong lines' maxima show the scale (the background's 351.93
+// keV or the 583 + 609 keV blend, 1460.82 keV and 2614.51 keV)
+// and every pair's gains together spread a high maximum's own line's edge
+// too far to judge it, while the other lines' edges narrow nothing, the
+// gains the two other lines' maxima allow together are its spread: the
+// background's Compton maxima fall from 20 to 17 (2048 channels) and 23 to
+// 20 (1024), all 1460.82 keV's.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -710,13 +717,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {42, 24, 1, 2}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {15, 0, 3, 3}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {20, 5, 0, 13}, {7, 4, 0, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {17, 5, 0, 13}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 22, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 2, 7}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {23, 0, 0, 7}, {12, 0, 0, 6}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {20, 0, 0, 7}, {12, 0, 0, 6}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
