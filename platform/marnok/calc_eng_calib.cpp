@@ -2,6 +2,7 @@
 // algorithm is stated in marnok.h).
 
 #include "platform/marnok/eng_calib.h"
+#include "platform/marnok/backscatter_tie_break.h"
 #include "platform/marnok/edge_tie_break.h"
 #include "platform/marnok/energy_table_file.h"
 #include "platform/marnok/gaussian.h"
@@ -418,9 +419,18 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
                          [](const Hypothesis* a, const Hypothesis* b) { return a->score > b->score; });
         const Hypothesis* first = chosen;
         const bool clearCase = close.size() <= std::size_t(kCalibTieRivals);
-        if (!close.empty() &&
-            !(clearCase && edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {first->gain, first->offset},
-                                        scalesOf(close), EdgeKind::Sharp))) {
+        // On a germanium crystal a rival whose edges lie where the line's
+        // do may still put the strong lines' backscatter bumps elsewhere
+        // (backscatter_tie_break.h).
+        const auto borneOut = [&](const Hypothesis* h, const std::vector<const Hypothesis*>& against) {
+            return std::all_of(against.begin(), against.end(), [&](const Hypothesis* r) {
+                return edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset},
+                                    {{r->gain, r->offset}}, EdgeKind::Sharp) ||
+                       (x.sharp && bumpsBearOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset},
+                                                {r->gain, r->offset}));
+            });
+        };
+        if (!close.empty() && !(clearCase && borneOut(first, close))) {
             chosen = nullptr;
             for (std::size_t i = 0; clearCase && i < close.size() && !chosen; ++i) {
                 std::vector<const Hypothesis*> against{first};

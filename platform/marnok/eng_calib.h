@@ -8,7 +8,9 @@
 // and does not bend the curve for, and where the strong lines' Compton
 // edges lie, which decide between a best and rivals the margin does not
 // tell apart, and refuse a line on two matches whose edges the continuum
-// denies, edge_tie_break.h); found: the search's peaks and width curve;
+// denies, edge_tie_break.h, and where their backscatter bumps lie, which
+// decide between a line on two matches and a rival that places the same
+// edges, backscatter_tie_break.h); found: the search's peaks and width curve;
 // energies: the table's entries (0 or less: unused). Returns as
 // CalcEngCalib does, coeffs untouched on failure.
 

@@ -220,7 +220,10 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     smearedEdge), a line resting on two matches
 //     (no known peak) is taken only when its edge is borne out against
 //     each of its rivals within kCalibTwoLineMargin that match two lines
-//     (at most kCalibTieRivals of them);
+//     (at most kCalibTieRivals of them), or, on a germanium crystal, the
+//     strong lines' backscatter bumps bear it out against that rival
+//     (backscatter_tie_break.h: a rival may place every edge where the
+//     line does and the bumps far from it);
 //     else the first of those rivals, by score, whose edge is borne out
 //     against the line and every other rival; when none is, -21. (Ba-133's
 //     81 and 356.01 keV on germanium: the line that puts 81 keV on the
@@ -229,7 +232,11 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     strongest line's edge under the line taken alone missed germanium
 //     where that line put it below channel 0, where the width curve is not
 //     known: with 81, 356.01 and 437 keV, 81 keV on the 31 keV X-ray and
-//     356.01 on 437 keV were taken, a wrong success.)
+//     356.01 on 437 keV were taken, a wrong success. The line 1.12 times
+//     steeper that puts 81 and 356.01 keV on the 31 keV X-ray and the
+//     276.4 keV peak places 356 keV's edge within a few keV of the right
+//     one, and had 7 runs of 400 refused; it puts the bumps of the
+//     276-384 keV lines near 91-107 keV against 138-149 keV.)
 //     A line the search missed lets a wrong line that puts every table
 //     line on a strong peak outscore the right one, which matches one line
 //     fewer, by the coverage alone: a line taken on three or more matches
@@ -295,7 +302,7 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // matching more lines, and no Compton edge decides between them, or it rests
 // on two matched lines, a rival within kCalibTwoLineMargin matches two as
 // well, and a sharp Compton edge bears out neither it nor a rival against the
-// others, or it rests on three or more and a sharp Compton edge bears out a
+// others (nor, on germanium, the backscatter bumps it against that rival), or it rests on three or more and a sharp Compton edge bears out a
 // line one match short whose own peaks score within kCalibTwoLineMargin of
 // its own, or it rests on two and the strong lines' smeared Compton edges
 // bear out another line matching two against it (step 4); or a line that

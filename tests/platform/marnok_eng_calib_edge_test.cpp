@@ -206,8 +206,14 @@ TEST(EngCalibSharpEdge, ThreeLinesOneMissedRefuseTheScaleThatPutsAllOnOtherPeaks
 // 0, where the width curve read there passed for a scintillator's, so its
 // two matches went unchecked and it was taken, a wrong success; the
 // detector is told by its widths inside the window, and the line must be
-// borne out. NaI 1024 seed 220, 81 and 356.01 keV: the line 50 keV higher
-// outscores the right one beyond the margin; it is refused, not taken.
+// borne out. Germanium seed 41 (0.195 keV per channel), 81 and 356.01 keV:
+// the line 1.12 times steeper that puts them on the 31 keV X-ray and the
+// 276.4 keV peak places 356 keV's edge within a few keV of the right one,
+// so no edge tells them apart and the right line was refused; that line
+// puts the strong lines' backscatter bumps near 100 keV, where the
+// continuum shows none, and the right line's show at 138-149 keV. NaI 1024
+// seed 220, 81 and 356.01 keV: the line 50 keV higher outscores the right
+// one beyond the margin; it is refused, not taken.
 struct RealisticRun {
     const char* name;
     Kind kind;
@@ -235,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealisticRun{"GermaniumFarRivalsHaveNoGermaniumsWidths", Kind::Germanium, 8192, 8, {81.0, 356.01}, true},
         RealisticRun{"GermaniumXRayScaleWithItsEdgeBelowChannel0IsJudged", Kind::Germanium, 8192, 206,
                      {81.0, 356.01, 437.0}, false},
+        RealisticRun{"GermaniumSteeperScaleWithTheSameEdgesHasItsBumpsElsewhere", Kind::Germanium, 8192, 41,
+                     {81.0, 356.01}, true},
         RealisticRun{"ScintillatorLine50keVHighIsRefused", Kind::Scintillation, 1024, 220, {81.0, 356.01}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

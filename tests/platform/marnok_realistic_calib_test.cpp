@@ -143,7 +143,11 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // the 81 keV peak, were close rivals that no edge window judged; they read
 // those peaks' widths as 5-6 keV, and where the widths show a germanium
 // crystal whatever the scale, a match needs such a crystal's width: 98
-// right. With a third line
+// right. The line 1.12 times steeper that puts them on the 31 keV X-ray
+// and the 276.4 keV peak places 356 keV's edge within a few keV of the
+// right one, so no edge told them apart; it puts the strong lines'
+// backscatter bumps near 100 keV, where the continuum shows none, and the
+// right line's bumps show at 138-149 keV: 99 right. With a third line
 // too weak for the search to find (437 keV, 0.004 of 356 keV's counts),
 // the line 53 keV
 // higher puts all three on strong peaks (the 31 keV X-ray, 302.85 and
@@ -186,7 +190,7 @@ const Case kCases[] = {
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 0.99, 0},
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.99, 0},
-    {"ge_ba133_two_lines", Kind::Germanium, 8192, &ba133, 0.98, 0, {81.0, 356.01}},
+    {"ge_ba133_two_lines", Kind::Germanium, 8192, &ba133, 0.99, 0, {81.0, 356.01}},
     {"ge_ba133_weak_line", Kind::Germanium, 8192, &ba133, 0.18, 0, {81.0, 356.01, 437.0}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 1.0, 0, {81.0, 302.85, 356.01}},
