@@ -105,6 +105,30 @@ bool provesOnBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& cur
     return true;
 }
 
+// Whether component i of region q proves to be a line on the bumps piled
+// on it where the gain is not known: the bumps' places then lie anywhere
+// within kBumpNear of the curve's FWHM of the peak, so it must prove in the
+// windows that reach that far below it, to the peak alone and that far
+// above it, whatever gain put the bumps there (a fit that failed keeps it).
+// The window reaching below is left out where it would end within
+// kBumpStartClear widths of the search window's start: there it lies on
+// the discriminator's rise, which no model here describes.
+bool provesOnPile(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                  const std::vector<FittedRegion>& regions, std::size_t q, std::size_t i)
+{
+    const double at = regions[q].fit->components[i].position;
+    const double fwhm = curve.at(at), sigma = fwhm / kFwhmPerSigma, bumpSigma = kEdgeBumpWidth * sigma;
+    for (const double aside : {-kBumpNear, 0.0, kBumpNear}) {
+        const double place = at + aside * fwhm;
+        if (aside < 0 && place - kRegionSigmas * bumpSigma < lo + kBumpStartClear * sigma)
+            continue;
+        const double margin = bumpMargin(spectrum, lo, hi, regions, q, i, place, sigma, bumpSigma);
+        if (margin < kBumpLineOverBump && margin >= 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
@@ -161,9 +185,9 @@ void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
                      edgesShownAt(spectrum, lo, hi, curve, regions, lines, c.position, kBumpSteepReach) <
                          kBumpEdgesSteepest))
                     continue;
-                if (!provesOnBumps(spectrum, lo, hi, curve, lines, regions, q, i))
+                if (!provesOnPile(spectrum, lo, hi, curve, regions, q, i))
                     drops.push_back({q, i});
-                break; // judged at the first gain that piles the bumps on it
+                break; // judged once: the verdict does not depend on the gain
             }
         }
     }

@@ -88,8 +88,19 @@
 // kSteepAside, three or four bumps took the lead X-rays at twice the gain,
 // where a line's edge falls in the valley between its true edge and its
 // line, a FWHM or two above the true edge's steeper drop.
-// The peak then must prove on every such bump, at that gain (the first
-// strong line's, in the order found, that meets these), as with the energy.
+// The peak then must prove as with the energy, but in windows its own
+// place and the curve set, not the bumps' places at that gain: the bumps
+// lie within about kBumpNear of the curve's FWHM of it, so the windows reach
+// that much further below it, no further (to the peak alone) and that
+// much further above it, and it must prove in each. The windows at the
+// bumps' places moved with the gain, and with them the margin (one bump
+// top scored 24.6 and 2 at gains 2 % apart, the background's 186 keV line
+// 149.9 and 5 at gains 4 % apart), so the verdict hung on which gain came
+// first; now every gain that meets these gives the same one. Where the window reaching
+// below would end within kBumpStartClear widths of the search window's
+// start it is left out: it lies on the discriminator's rise, where the
+// background's 186 keV line in 1024 channels fails by the model's misfit
+// there alone.
 // Germanium's weak lines make no pairs (its continuum does not drop
 // below them), and three lines' bumps do not meet within its narrow FWHM,
 // so nothing is judged there.
@@ -114,6 +125,9 @@ constexpr int kBumpsPiledAlone = 3, kBumpEdgesAlone = 3;
 // continuum anywhere within kBumpSteepReach of the curve's FWHM of them.
 constexpr int kBumpEdgesSteepest = 2;
 constexpr double kBumpSteepReach = 3.5;
+// Without the energy, the window reaching below a peak keeps this many of
+// the curve's widths from the search window's start.
+constexpr double kBumpStartClear = 3.0;
 // The margin a further component of a region needs.
 constexpr double kBumpLineOverBump = kAddDeviance;
 
@@ -127,8 +141,8 @@ void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
 // bumps meet at a gain that a pair of the shown scale's search allows
 // (compton_edges.h) and the strong lines' edges bear out, or kBumpsPiledAlone
 // at one that kBumpEdgesAlone lines' edges (or kBumpEdgesSteepest steepest
-// far to either side) bear out, and that do not prove to be lines there
-// (above).
+// far to either side) bear out, and that do not prove to be lines in the
+// windows about them (above).
 void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const ShownScale& shown,
                       std::vector<FittedRegion>& regions);
 

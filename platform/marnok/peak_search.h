@@ -301,7 +301,9 @@
 //     implies and that the gains of a pair (even one alone, its maximum not
 //     the peak) allow within 10 %, and at which a clean strong line above it
 //     has its edge where the continuum drops most steeply, is judged by the
-//     backscatter test above at that gain (backscatter_bumps.h); where no
+//     backscatter test above, in windows reaching a FWHM further below it
+//     (kept three widths clear of the window's start), none further and a
+//     FWHM further above, whatever the gain (backscatter_bumps.h); where no
 //     pair allows the gain, three or more lines' bumps must meet on it and
 //     three or more clean strong lines above it have their edge where the
 //     continuum drops most steeply, or two where it drops more steeply

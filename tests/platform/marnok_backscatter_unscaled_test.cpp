@@ -35,7 +35,9 @@ struct Case {
 // room's bumps of 352 and 609 keV meet at 161 keV there. In the last Th-232
 // runs (5.0 and 4.0 keV per channel) only two strong lines' edges show that
 // gain, each where the continuum drops more steeply than anywhere within
-// 3.5 FWHM of it, with three lines' bumps meeting on the top.
+// 3.5 FWHM of it, with three lines' bumps meeting on the top. At 2.5 keV
+// per channel the top was judged at one gain's bump places and kept; judged
+// in windows about the top itself, it goes.
 TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
 {
     const Case cases[] = {
@@ -47,6 +49,7 @@ TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
          {238.63, 583.19, 2614.51}},
         {"Th-232 at 4.0 keV per channel, two steepest edges", th232(), 4.0, 1024, {30}, 180, 195,
          {238.63, 583.19, 2614.51}},
+        {"Th-232 at 2.5 keV per channel", th232(), 2.5, 2048, {2, 8, 9, 11, 14}, 180, 195, {238.63, 583.19, 2614.51}},
         {"the room's 186.2 keV", naturalBackground(), 1.5, 2048, {4, 6, 21}, 0, 0, {186.2, 238.63, 351.93, 609.31}},
         {"the room at 3.0 keV per channel", naturalBackground(), 3.0, 2048, {29}, 150, 170,
          {186.2, 238.63, 351.93, 609.31}},
@@ -80,6 +83,23 @@ TEST(BackscatterWithoutEnergy, ALeadXRayStaysWhereTwoEdgesShowAGainTooHigh)
         const std::vector<double> found = peaktest::energiesFound(d, roomSpectrum(d, th232(), seed));
         EXPECT_TRUE(peaktest::anyWithin(found, 87.3 - 0.5 * d.fwhmKeV(87.3), 87.3 + 0.5 * d.fwhmKeV(87.3)))
             << "seed " << seed << ": 87.3 keV not found";
+    }
+}
+
+// A peak on piled bumps is judged in windows about itself, one reaching a
+// FWHM further below it; where that one would end on the discriminator's
+// rise (within a few widths of the window's start) it is left out: there
+// the background's 186.2 keV line fitted worse than a bump by the misfit
+// of the rise alone. Random 1024-channel scintillators as the realistic
+// search draws them.
+TEST(BackscatterWithoutEnergy, TheRoomsLowLineStaysWhereItsWindowWouldMeetTheRise)
+{
+    for (const uint32_t seed : {581u, 998u}) {
+        std::mt19937 g(seed * 31u + 17u);
+        const Detector d = randomDetector(Kind::Scintillation, 1024, 2614.51, g);
+        const std::vector<double> found = peaktest::energiesFound(d, roomSpectrum(d, naturalBackground(), seed));
+        EXPECT_TRUE(peaktest::anyWithin(found, 186.2 - 0.5 * d.fwhmKeV(186.2), 186.2 + 0.5 * d.fwhmKeV(186.2)))
+            << "seed " << seed << ": 186.2 keV not found";
     }
 }
 

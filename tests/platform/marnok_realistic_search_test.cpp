@@ -705,6 +705,15 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // gains the two other lines' maxima allow together are its spread: the
 // background's Compton maxima fall from 20 to 17 (2048 channels) and 23 to
 // 20 (1024), all 1460.82 keV's.
+// Without the energy a peak on piled bumps is judged in windows set by its
+// own place and the curve (reaching a FWHM further below it, none further,
+// a FWHM further above), not by the bump places of the gain that judged
+// it, whose windows made the verdict swing between gains a few percent
+// apart: Th-232's bumps fall from 24 to 18 (2048 channels) and 22 to 20
+// (1024), the background's maxima at 2048 channels from 20 to 19 and its
+// other false peaks from 13 to 12, Th-232 2048's from 2 to 1. The window
+// reaching below keeps three widths from the window's start: on the
+// discriminator's rise it took the background's 186 keV line for a top.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -715,13 +724,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {42, 24, 1, 2}, {3, 3, 1, 1}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {42, 18, 1, 1}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {15, 0, 3, 3}, {3, 0, 3, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {17, 5, 0, 13}, {7, 4, 0, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {16, 5, 0, 12}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 22, 4, 2}, {7, 4, 0, 2}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {31, 20, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 2, 7}, {4, 0, 2, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {20, 0, 0, 7}, {12, 0, 0, 6}},
 };
