@@ -357,6 +357,15 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     // (and the best, for another) is taken (edge_tie_break.h); else none.
     // Each edge is judged by the model of its kind: smeared by the
     // detector's width (a scintillator's) or sharp (a germanium crystal's).
+    // Or the smeared edges of every strong line at once, against each of
+    // them: one edge's drop may be too faint to decide where the others'
+    // are not.
+    const auto everyEdgeBearsOut = [&](const Hypothesis& h, const std::vector<const Hypothesis*>& against) {
+        return std::all_of(against.begin(), against.end(), [&](const Hypothesis* r) {
+            return edgesBearOut(spectrum, p.startChannel, p.stopChannel, found, {h.gain, h.offset},
+                                {r->gain, r->offset});
+        });
+    };
     const Hypothesis* chosen = &*bestIt;
     if (std::vector<const Hypothesis*> contenders = rivalsOf(*bestIt); !contenders.empty()) {
         std::stable_sort(contenders.begin(), contenders.end(),
@@ -372,7 +381,8 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             if (h->matches.size() >= needed && against.size() <= std::size_t(kCalibTieRivals) &&
                 (edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against)) ||
                  edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against),
-                              EdgeKind::Sharp))) {
+                              EdgeKind::Sharp) ||
+                 everyEdgeBearsOut(*h, against))) {
                 chosen = h;
                 break;
             }

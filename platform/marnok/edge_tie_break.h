@@ -100,7 +100,9 @@
 // 1-400, no right calibration was refused by it.
 //
 // Every strong line's edge at once (edgesBearOut), where a line resting on
-// two matches may have put a table line on the wrong peak: the pair of
+// two matches may have put a table line on the wrong peak, and where the
+// peaks do not tell a best from its rivals and one edge's drop alone is
+// too faint to decide (marnok.h step 4): the pair of
 // peaks a table of two lines fits is often not the only one (Ba-133's 81
 // and 302.85 keV on a scintillator: the line that puts 302.85 keV on the
 // far stronger 356 keV peak wins on the peaks; it puts 356 keV's edge near
@@ -146,7 +148,11 @@
 // out against the one that puts 302.85 keV on the 356 keV peak in 525 of
 // the 530 runs that took it (by 39-155 of deviance in those looked at);
 // over every realistic case of both detector kinds, seeds 1-400, it bore
-// out no line against a right calibration.
+// out no line against a right calibration. Where the peaks do not tell a
+// best from its rivals (every realistic case, seeds 1-400), it was asked
+// 62 times: it bore out the right line 17 times and no other line ever;
+// on the scintillator Ba-133 tables, seeds 401-1000, it took 29 right
+// lines that were refused and changed no other run.
 
 #include "platform/marnok/peak_search.h"
 

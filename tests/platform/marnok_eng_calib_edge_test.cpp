@@ -295,3 +295,18 @@ TEST(EngCalibEdgeSet, TwoLinesOnAScintillatorEdgesALittleHigherAreNoEvidence)
     ASSERT_NEAR(d.gain, 0.348, 0.001);
     expectTwoLineCalibration(d, s, true, {81.0, 356.01}, [](double e) { return 0.005 * e; });
 }
+
+// Scintillator Ba-133 as the realistic runs draw it (seed 35 at 2048
+// channels: 0.499 keV per channel, zero -15.6 keV), table 81 and 356.01 keV:
+// the line 50 keV higher, through the 31 keV X-ray and the 302.85 keV
+// blend, scores within the margin of the right one, and the drop at 356
+// keV's edge alone lowers the deviance by too little to decide, so the
+// right line was refused. All the strong lines' edges in one model bear it
+// out.
+TEST(EngCalibEdgeSet, TwoLinesOnAScintillatorEveryEdgeDecidesWhereOneIsTooFaint)
+{
+    Detector d;
+    const Spectrum s = calibrationSpectrum(ba133(), Kind::Scintillation, 2048, 35, d);
+    ASSERT_NEAR(d.gain, 0.499, 0.001);
+    expectTwoLineCalibration(d, s, true, {81.0, 356.01}, [](double e) { return 0.005 * e; });
+}

@@ -126,8 +126,9 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // that puts 81 keV on the 31 keV X-ray peak and 356 keV on 303 keV scores
 // within the margin of the right calibration; where the continuum's drop
 // at 356 keV's Compton edge bears out the right one against it, that is
-// taken (93 -> 98 % at 2048 channels, 84 -> 99 % at 1024); the refusals
-// left there are runs where the drop is not clear enough. Germanium
+// taken (93 -> 98 % at 2048 channels, 84 -> 99 % at 1024); where that
+// drop alone lowers the deviance by too little, every strong line's edge
+// in one model decides (98 -> 99 %, 99 -> 100 %). Germanium
 // Ba-133 with the same two lines is a case of its own: the line that puts
 // 81 keV on the 31 keV X-ray peak (0.85 of the gain, +40..+65 keV)
 // outscored the right one beyond the margin and was taken in 52 runs of
@@ -194,7 +195,7 @@ const Case kCases[] = {
     {"ge_ba133_weak_line", Kind::Germanium, 8192, &ba133, 0.18, 0, {81.0, 356.01, 437.0}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 1.0, 0, {81.0, 302.85, 356.01}},
-    {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.98, 0},
+    {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.99, 0},
     {"nai2048_ba133_without_356", Kind::Scintillation, 2048, &ba133, 0.06, 0, {81.0, 302.85}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.99, 0},
@@ -203,7 +204,7 @@ const Case kCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 0.99, 0},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 0.99, 0},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 0.99, 0, {81.0, 302.85, 356.01}},
-    {"nai1024_ba133_two_lines", Kind::Scintillation, 1024, &ba133, 0.99, 0},
+    {"nai1024_ba133_two_lines", Kind::Scintillation, 1024, &ba133, 1.0, 0},
     {"nai1024_ba133_without_356", Kind::Scintillation, 1024, &ba133, 0.06, 0, {81.0, 302.85}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 0.99, 0},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 0.99, 0},
