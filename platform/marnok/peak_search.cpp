@@ -264,7 +264,8 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         for (const FitComponent& e : onEdge[r])
             removeComponentAt(regions[r].fit, e);
     }
-    dropUnheld(spectrum, lo, hi, regions, companions);
+    std::vector<UnheldMember> unheld;
+    dropUnheld(spectrum, lo, hi, regions, companions, companions ? &unheld : nullptr);
     if (lo > p.startChannel) {
         dropOnRise(spectrum, lo, curve, required, regions);
         if (companions)
@@ -300,6 +301,10 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         }
     }
 
+    // A line in the valley below stronger members of its region that the
+    // counts did not hold is held on its region's fitted shape, last: the
+    // Compton edges and bumps were judged without it, as before.
+    holdInValleys(spectrum, lo, hi, regions, unheld);
     struct Kept {
         FoundPeak peak;
         int region;

@@ -308,7 +308,11 @@
 //     three or more clean strong lines above it have their edge where the
 //     continuum drops most steeply, or two where it drops more steeply
 //     than anywhere within 3.5 FWHM. The calibration's search does
-//     without.
+//     without. Last (Peak Find's search), a member the counts did not hold
+//     that is a line in the valley below stronger members of its region
+//     (above a stronger line's Compton edge, below that line: its straight
+//     sidebands run above the counts under it) is held on its region's
+//     fitted shape (unheld_peaks.h); the rules above judged without it.
 //  7. Results, ascending by channel: position and its error, net area and
 //     its error, the background under the ROI (the fitted background summed
 //     over it), FWHM = 2.3548 k s; the ROI is the position +- 1.5 FWHM

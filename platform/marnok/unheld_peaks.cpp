@@ -86,9 +86,47 @@ bool heldAsPair(const int32_t* spectrum, int lo, int hi, const std::vector<Regio
     return shaped.judged && netHolds(shaped, pair.area);
 }
 
+// The counts that the fitted components `comps` put into channels from..to.
+double countsIn(const std::vector<FitComponent>& comps, int from, int to)
+{
+    double sum = 0;
+    for (int ch = from; ch <= to; ++ch)
+        for (const FitComponent& o : comps)
+            sum += countsAt(o, ch);
+    return sum;
+}
+
+// Whether the member c (net / error `significance`) that the counts did not
+// hold, dropped from region r, is a line in the valley below stronger
+// members of its region, held on the region's fitted shape (see dropUnheld).
+bool heldInValley(const int32_t* spectrum, int lo, int hi, const std::vector<Region>& regions, std::size_t r,
+                  const FitComponent& c, double significance)
+{
+    const FitResult& f = regions[r].fit;
+    if (!f.ok || significance < kLowSideSignificance || f.k <= kRegionScaleMin + 1e-6 ||
+        f.k >= kRegionScaleMax - 1e-6)
+        return false;
+    const double fwhm = kFwhmPerSigma * c.width;
+    const int first = int(std::lround(c.position - kHeldRoi * fwhm));
+    const int last = int(std::lround(c.position + kHeldRoi * fwhm));
+    const int side = std::max(3, int(std::lround(1.5 * fwhm))); // the counts' sidebands
+    if (first - side < lo || last + side > hi)
+        return false;
+    const std::vector<FitComponent> others = othersOf(regions, r, std::size_t(-1));
+    const double below = countsIn(others, first - side, first - 1);
+    const double above = countsIn(f.components, last + 1, last + side);
+    if (!(above > kValleyAbove * c.area && above > kValleyShare * below && above < kValleyMost * c.area))
+        return false;
+    const int fitFrom = int(std::lround(f.centre - f.halfWidth)), fitTo = int(std::lround(f.centre + f.halfWidth));
+    const CountsNet shaped = countsNet(spectrum, std::max(lo, fitFrom), std::min(hi, fitTo), c, others,
+                                       c.position - kHeldRoi * fwhm, c.position + kHeldRoi * fwhm, &f);
+    return shaped.judged && netHolds(shaped, c.area);
+}
+
 } // namespace
 
-void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions, bool together)
+void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions, bool together,
+                std::vector<UnheldMember>* dropped)
 {
     for (std::size_t r = 0; r < regions.size(); ++r) {
         FitResult& f = regions[r].fit;
@@ -106,8 +144,26 @@ void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& re
                 ++i;
                 continue;
             }
+            if (dropped)
+                dropped->push_back({r, f.components[i], f.areaSigma[i], f.positionSigma[i]});
             f.removeComponent(i);
         }
+    }
+}
+
+void holdInValleys(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions,
+                   const std::vector<UnheldMember>& dropped)
+{
+    for (const UnheldMember& d : dropped) {
+        if (!heldInValley(spectrum, lo, hi, regions, d.region, d.member, d.member.area / std::max(d.areaSigma, 1e-9)))
+            continue;
+        FitResult& f = regions[d.region].fit;
+        std::size_t at = 0;
+        while (at < f.components.size() && f.components[at].position < d.member.position)
+            ++at;
+        f.components.insert(f.components.begin() + long(at), d.member);
+        f.areaSigma.insert(f.areaSigma.begin() + long(at), d.areaSigma);
+        f.positionSigma.insert(f.positionSigma.begin() + long(at), d.positionSigma);
     }
 }
 

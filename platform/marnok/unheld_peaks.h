@@ -47,6 +47,29 @@
 // judges each member alone: a blend it keeps as one peak is weighed by
 // its companion's pull (peak_blend.h), and a member held only by its
 // neighbour's counts moved its lines.
+// A weak line in the valley between a stronger line's Compton edge and
+// that line (Th-232's 463 keV above 583.19 keV's edge at 405 keV, below
+// 510.77 / 583.19 keV; the background's 511 keV below 583.19 / 609.31
+// keV) has its upper sideband on the stronger members' flanks and its
+// lower one on the Compton continuum below the edge, far above the
+// valley: the straight line through them runs above the counts under it
+// and its net from the counts alone falls short of its fit, or below
+// zero. In Peak Find's search such a member the counts did not hold is
+// held when the counts hold it on its region's fitted shape (within the
+// region's window, the region's fitted background taken away first, as
+// for the weaker member of a pair above), where it is a line in that
+// valley: net / error of kLowSideSignificance or more (a weaker one the
+// fit's own background decides), both sidebands inside the search window,
+// the other members of its region putting more than kValleyAbove of its
+// net into its upper sideband and more than kValleyShare times what every
+// other fitted peak puts into its lower one (a Compton maximum of a line
+// above lies in another region, or with peaks on both sides), and less
+// than kValleyMost of its net (there a few percent of the neighbour's
+// shape on the curve's width is the member's whole net: a backscatter
+// bump beside a strong low line). Those members are judged last, after
+// every other rule of the search (step 6's Compton edges and bumps among
+// them) has judged the rest without them, as it did before, and they
+// change no other judgement.
 
 #include "platform/marnok/search_region.h"
 
@@ -59,10 +82,29 @@ namespace marnok::detail {
 // comparable nets (neither below the share of the other's), share their
 // counts: the counts may hold them as a pair.
 constexpr double kHeldTogether = 1.2, kHeldInRow = 1.1, kHeldTogetherShare = 0.25;
+// A member in the valley below stronger members of its region: their fitted
+// counts in its upper sideband exceed its own net by kValleyAbove and those
+// of every other peak in its lower sideband by kValleyShare, and stay below
+// kValleyMost times its net.
+constexpr double kValleyAbove = 1.0, kValleyShare = 3.0, kValleyMost = 20.0;
 
+// A member dropped by dropUnheld, as it was fitted.
+struct UnheldMember {
+    std::size_t region;
+    FitComponent member;
+    double areaSigma, positionSigma;
+};
 // Drops from every region the members the counts do not hold, as above;
 // lo..hi: the search window; together: Peak Find's search, whose close
-// pairs may be held as a pair (the calibration's judges each member alone).
-void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions, bool together);
+// pairs may be held as a pair (the calibration's judges each member alone);
+// `dropped`, when given, gets each member dropped.
+void dropUnheld(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions, bool together,
+                std::vector<UnheldMember>* dropped = nullptr);
+
+// Puts back, into the regions as they now stand, the members of `dropped`
+// that are lines in the valley below stronger members of their region, as
+// above (Peak Find's search, after every other rule).
+void holdInValleys(const int32_t* spectrum, int lo, int hi, std::vector<Region>& regions,
+                   const std::vector<UnheldMember>& dropped);
 
 } // namespace marnok::detail

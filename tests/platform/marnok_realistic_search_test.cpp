@@ -390,6 +390,8 @@ EdgeRun edgeRun(Kind kind, int channels, double top, const Source& src, uint32_t
 // 383.85 keV, and judged only so the pair's counts fell below half its fit.
 // With a mate taken only within 1.1 FWHM (the weaker's curve width), 276.4 keV
 // fitted a little low was judged alone in a third of the runs: 60 and 57.
+// Before a line in the valley below stronger members was held on its
+// region's fitted shape, 91 and 87.
 struct ClosePair {
     const char* name;
     int channels;
@@ -421,6 +423,37 @@ TEST_P(ClosePairs, AreFoundAsTwo)
                 kSeeds, stronger);
     EXPECT_GE(two, c.least);
     EXPECT_GE(stronger, c.strongerLeast);
+}
+
+// A weak line in the valley between a stronger line's Compton edge and that
+// line: Th-232's 463 keV (583.19 keV's edge at 405 keV lies just below its
+// peak range, 510.77 / 583.19 keV above it) and the background's 511 keV
+// (583.19 / 609.31 keV above it, their edges below). One sideband lies on
+// the Compton continuum below the edge, the other on the neighbours' flanks,
+// and the straight line through them runs far above the counts under the
+// line: the counts alone refused it in these runs at 1024 channels. Found
+// once, within a quarter FWHM, and not split into two.
+TEST(ClosePairs, AWeakLineInTheValleyBelowStrongerOnesIsFound)
+{
+    struct Row {
+        Source (*source)();
+        double line; // keV
+        std::vector<uint32_t> seeds;
+    };
+    const Row rows[] = {{&th232, 463.0, {1, 2, 3, 4}}, {&naturalBackground, 511.0, {2, 7, 9, 11}}};
+    for (const Row& row : rows) {
+        const Source src = row.source();
+        for (uint32_t seed : row.seeds) {
+            const auto [d, s] = edgeRun(Kind::Scintillation, 1024, 2614.51, src, seed);
+            const marnok::PeakFindRecord r = searchOf(d, s, 5);
+            const double at = d.channelOf(row.line), fwhm = d.fwhmChannels(row.line);
+            int near = 0;
+            for (double p : peaktest::positions(r))
+                near += std::fabs(p - at) <= 0.5 * fwhm ? 1 : 0;
+            EXPECT_TRUE(foundAt(r, at, fwhm)) << row.line << " keV, seed " << seed;
+            EXPECT_LE(near, 1) << row.line << " keV, seed " << seed;
+        }
+    }
 }
 
 class NoEdges : public ::testing::TestWithParam<EdgeCase> {};
@@ -844,8 +877,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, LearntWidth, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ClosePair kClosePairs[] = {
-    {"nai2048_ba133_276_302", 2048, &ba133, 356.01, 276.4, 302.85, 91, 96},
-    {"nai1024_ba133_276_302", 1024, &ba133, 356.01, 276.4, 302.85, 87, 98},
+    {"nai2048_ba133_276_302", 2048, &ba133, 356.01, 276.4, 302.85, 92, 96},
+    {"nai1024_ba133_276_302", 1024, &ba133, 356.01, 276.4, 302.85, 95, 98},
     {"nai2048_th232_911_969", 2048, &th232, 2614.51, 968.97, 911.2, 89, 89},
     {"nai1024_th232_911_969", 1024, &th232, 2614.51, 968.97, 911.2, 81, 81},
     {"nai2048_background_911_969", 2048, &naturalBackground, 2614.51, 968.97, 911.2, 78, 92},
