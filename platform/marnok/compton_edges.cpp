@@ -246,13 +246,13 @@ bool edgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<Fitt
            steeperThanSides(spectrum, lo, hi, regions, x, w, reach, [](double) { return 1.0; });
 }
 
-// Whether a pair's own edge placed at x shows (edgeShownAt) just above its
-// maximum (at channel `maximum`): beside another found peak, within a FWHM
-// of it, the continuum is read with that peak's fitted shape taken away,
-// and a side there outweighs the edge only where it drops
+// Whether a pair's own edge placed at x shows (edgeShownAt, with `reach`)
+// just above its maximum (at channel `maximum`): beside another found peak,
+// within a FWHM of it, the continuum is read with that peak's fitted shape
+// taken away, and a side there outweighs the edge only where it drops
 // kSteepBesidePeak times as steeply.
 bool ownEdgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x,
-                    double w, double maximum)
+                    double w, double maximum, double reach = kSteepAside)
 {
     auto share = [&](double s) {
         for (const FittedRegion& q : regions)
@@ -263,7 +263,7 @@ bool ownEdgeShownAt(const int32_t* spectrum, int lo, int hi, const std::vector<F
         return 1.0;
     };
     return dropsAt(spectrum, lo, hi, regions, x, w) &&
-           steeperThanSides(spectrum, lo, hi, regions, x, w, kSteepAside, share);
+           steeperThanSides(spectrum, lo, hi, regions, x, w, reach, share);
 }
 
 } // namespace
@@ -390,6 +390,7 @@ bool edgeOnALine(int lo, int hi, const FwhmCurve& curve, const EnergyScale& ener
 struct CleanLine {
     double position;
     bool alone;
+    double net;
 };
 
 // How many clean strong lines other than the pair's (`lines`) have their
@@ -430,13 +431,14 @@ Agreeing edgesAgreeingOver(const int32_t* spectrum, int lo, int hi, const FwhmCu
 // kShownEdgeSpread over a step (at most kAgreeSteps). None where no step
 // agrees; the stretch of gains where they do, or Apart where the steps
 // that agree do not adjoin (ambiguous). The same over the steps where one
-// line above the pair's agrees (`one`, where fewer lines agree with it).
+// line above the pair's agrees (`one`, where fewer lines agree with it),
+// and where exactly one line agrees, above or below (`single`).
 struct Agreement {
     enum { None, Stretch, Apart } kind = None;
     double from = 0, to = 0;
 };
 struct Agreements {
-    Agreement lines, one;
+    Agreement lines, one, single;
 };
 Agreements edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                         const std::vector<FittedRegion>& regions, const Span& sp, const std::vector<CleanLine>& lines,
@@ -461,7 +463,7 @@ Agreements edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve
             first = first < 0 ? k : first;
             last = k;
         }
-    } many, one;
+    } many, one, single;
     for (int k = 0; k < steps; ++k) {
         const auto [a, b] = stepGains(from, to, steps, k);
         const Agreeing n = edgesAgreeingOver(spectrum, lo, hi, curve, regions, sp, lines, a, b);
@@ -469,6 +471,8 @@ Agreements edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve
             many.add(k);
         else if (n.above >= 1)
             one.add(k);
+        if (n.lines == 1)
+            single.add(k);
     }
     auto stretchOf = [&](const Steps& s) {
         Agreement out;
@@ -483,7 +487,25 @@ Agreements edgesAgreeIn(const int32_t* spectrum, int lo, int hi, const FwhmCurve
         out.to = s.last + 1 == steps ? to : from + (s.last + 1) * step;
         return out;
     };
-    return {stretchOf(many), stretchOf(one)};
+    return {stretchOf(many), stretchOf(one), stretchOf(single)};
+}
+
+// Whether sp's line is the spectrum's topmost strong line: the topmost
+// clean strong line, and no found peak above it holds 1 / kEdgeLineStronger
+// of its net (a stronger line there, not clean, makes the continuum above
+// its edge: Ba-133's 356 keV above 81 keV).
+bool topmostLine(const std::vector<FittedRegion>& regions, const Span& sp, const std::vector<CleanLine>& lines)
+{
+    const CleanLine& l = lines[sp.line];
+    for (const CleanLine& o : lines)
+        if (o.position > l.position)
+            return false;
+    for (const FittedRegion& q : regions)
+        if (q.fit->ok)
+            for (const FitComponent& c : q.fit->components)
+                if (c.position > l.position && c.area * kEdgeLineStronger >= l.net)
+                    return false;
+    return true;
 }
 
 // Whether another peak that pairs with sp's line lies above sp's maximum
@@ -505,21 +527,24 @@ bool nearerMaximum(const std::vector<Span>& spans, const Span& sp, const FwhmCur
 // hardly moves with the gain) a lower line's edge moves by more, and is
 // judged at the gains that place it alike. Where no pair has that many,
 // the only pair agreed by one line above its own whose own line's edge
-// shows at the stretch's middle as well (compton_edges.h). The scale is
-// the stretch's middle.
+// shows at the stretch's middle as well (compton_edges.h). Where none does,
+// the only pair of the topmost line agreed by one line's edge below it,
+// whose own edge drops more steeply than anywhere within kTopEdgeReach of
+// the curve's FWHM of it. The scale is the stretch's middle.
 ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                           const std::vector<FittedRegion>& regions, const std::vector<Span>& spans,
                           const std::vector<CleanLine>& lines)
 {
     const Span* agreed = nullptr;
     Agreement stretch;
-    std::vector<Agreement> byOne(spans.size());
+    std::vector<Agreement> byOne(spans.size()), bySingle(spans.size());
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const Span& sp = spans[i];
         if (!lines[sp.line].alone)
             continue;
         const Agreements a = edgesAgreeIn(spectrum, lo, hi, curve, regions, sp, lines, sp.from, sp.to);
         byOne[i] = a.one;
+        bySingle[i] = a.single;
         if (a.lines.kind == Agreement::None)
             continue;
         if (agreed || a.lines.kind == Agreement::Apart)
@@ -539,6 +564,25 @@ ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCur
                 return {};
             const double g = 0.5 * (a.from + a.to), own = edgeChannelAt(lines[sp.line].position, g);
             if (!ownEdgeShownAt(spectrum, lo, hi, regions, own, curve.at(own), sp.maximum))
+                continue;
+            if (agreed)
+                return {};
+            agreed = &sp;
+            stretch = a;
+        }
+    // The topmost line's pair with one line below agreeing: nothing above
+    // that line makes a continuum, so its own edge must be the steepest
+    // drop far to either side.
+    if (!agreed)
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const Span& sp = spans[i];
+            const Agreement& a = bySingle[i];
+            if (a.kind == Agreement::None || !topmostLine(regions, sp, lines))
+                continue;
+            if (a.kind == Agreement::Apart)
+                return {};
+            const double g = 0.5 * (a.from + a.to), own = edgeChannelAt(lines[sp.line].position, g);
+            if (!ownEdgeShownAt(spectrum, lo, hi, regions, own, curve.at(own), sp.maximum, kTopEdgeReach))
                 continue;
             if (agreed)
                 return {};
@@ -572,7 +616,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
         if (!s.clean || c.position <= 0)
             return;
         const double stronger = timesStronger(s.alone, s.blend);
-        cleanLines.push_back({c.position, s.alone});
+        cleanLines.push_back({c.position, s.alone, c.area});
         for (const FittedRegion& o : regions) {
             if (!o.fit->ok)
                 continue;

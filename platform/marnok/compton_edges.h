@@ -216,6 +216,29 @@
 //    maximum at twice the gain, which took 244.7 keV, and beside 244.7 keV's
 //    pair with 344.28 keV's maximum at five times the gain). Two such pairs,
 //    or one whose agreeing steps do not adjoin, are ambiguous: nothing.
+//  - Where none does either, the topmost line's pair (its line alone, the
+//    topmost clean strong line, and no found peak above it holding 1 /
+//    kEdgeLineStronger of its net) with one agreeing line below it shows
+//    the scale when its own edge, at the middle of the stretch of gains
+//    where that line agrees, drops more steeply than the continuum at
+//    every kSteepStep out to kTopEdgeReach of the curve's FWHM to either
+//    side (the counts less every found peak; a side beside another found
+//    peak weighed as above). Nothing above the topmost line makes a
+//    continuum, so its edge is the spectrum's last steep drop, well clear
+//    of any other; a lower line's edge lies among other lines' continua
+//    and bumps. 2614.51 keV's maximum (~2310-2350 keV) is so agreed by 583,
+//    911 or 1588 keV's edge alone, mostly at 1024 channels. Over seeds
+//    1-1000 of the realistic scintillators the rule shows a scale in 95
+//    runs, at 0.69-1.15 times the true gain (median 0.98), and the peak it
+//    judges is a maximum every time; the wider reach refuses one of the
+//    scales the kSteepAside test alone would show. Lower lines met the
+//    same evidence at scales 4.7-7.3 times the truth (Eu-152's 244.7 keV,
+//    121.78 keV's edge agreeing) and 0.68 times it (the room's 1460.82 keV
+//    with 1120.29 keV taken for its maximum), and a clean line beneath a
+//    stronger one that is not clean at 9.8 times it (Ba-133's 81 keV below
+//    356 keV, 53.16 keV taken for its maximum): so only the topmost line's
+//    pair shows a scale so. Two of its pairs that so agree, or one whose
+//    agreeing steps do not adjoin, are ambiguous: nothing.
 // A spectrum where one strong line, or none, shows its maximum and nothing
 // else agrees (Cs-137, Co-60, most germanium spectra) infers nothing and is
 // searched as before. A wrong scale costs no line by its pairs alone: the
@@ -249,7 +272,7 @@ constexpr int kScaleLines = 2;
 constexpr double kScaleAgree = 0.05, kShownApart = 1.5, kShownEdgeSpread = 0.75;
 constexpr double kSteepNear = 0.25, kSteepFar = 1.0, kSteepAside = 1.5, kSteepStep = 0.5, kSteepBesidePeak = 1.5;
 constexpr int kAgreeingLines = 2, kAgreeSteps = 8;
-constexpr double kLowMaximumStronger = 8.0, kNearerMaximum = 3.0;
+constexpr double kLowMaximumStronger = 8.0, kNearerMaximum = 3.0, kTopEdgeReach = 3.5;
 constexpr double kDroppedBelowEdge = 0.1, kDroppedBelowEdgeLow = -0.4, kProportionalFromKeV = 300.0;
 // The margin a further component of a region needs.
 constexpr double kEdgeLineOverBreak = kAddDeviance;

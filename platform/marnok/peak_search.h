@@ -296,7 +296,11 @@
 //     above its own does, if its own line's edge shows as well (the
 //     continuum dropping there most steeply, every found peak taken away;
 //     a side beside another found peak must drop half as steeply again),
-//     and no other pair does so. A peak on which two or more
+//     and no other pair does so. Where none does either, the topmost
+//     strong line's pair (no found peak above it holding a quarter of its
+//     net) with one such line below its own does, if its own edge drops
+//     more steeply than the continuum anywhere within 3.5 FWHM of it, and
+//     no other pair of that line does so. A peak on which two or more
 //     strong lines' bumps meet, at the gain one strong line's bump there
 //     implies and that the gains of a pair (even one alone, its maximum not
 //     the peak) allow within 10 %, and at which a clean strong line above it

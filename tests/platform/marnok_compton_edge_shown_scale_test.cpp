@@ -136,6 +136,27 @@ TEST(ComptonEdgeWithoutEnergy, TopLineMaximumGoesWhereLowerEdgesAgreeOverPartOfI
     }
 }
 
+// The topmost line's maximum (2614.51 keV's, ~2300-2350 keV) in 1024
+// channels, where only one lower line's edge agrees with its pair (583,
+// 911 or 1588 keV's). Nothing above the topmost line makes a continuum, so
+// its own edge, just above the maximum, must be the steepest drop within
+// 3.5 FWHM to either side, and then the pair shows the scale. These runs
+// reported the maximum before; each line stays.
+TEST(ComptonEdgeWithoutEnergy, TopLineMaximumGoesWhereOneLowerEdgeAndItsOwnSteepEdgeAgree)
+{
+    const struct {
+        double gain; // keV per channel
+        std::vector<uint32_t> seeds;
+    } runs[] = {{5.0, {12}}, {5.5, {1, 7}}, {6.0, {17, 18, 27, 30}}, {7.0, {19}}};
+    for (const auto& r : runs) {
+        Detector d = sodiumIodide(r.gain);
+        d.channels = 1024;
+        for (uint32_t seed : r.seeds)
+            expectMaximaGoLinesStay(d, th232(), seed, {{2280, 2400}}, {238.63, 583.19, 911.2, 968.97, 2614.51},
+                                    atGain("Th-232", r.gain));
+    }
+}
+
 // One line shows its maximum and only the topmost line's edge agrees:
 // Eu-152's 344.28 keV (~190-205 keV; 1408.01 keV's edge) and the room's
 // 1460.82 keV (~1215 keV; 2614.51 keV's). That edge hardly moves with the
