@@ -90,17 +90,17 @@
 // line, a FWHM or two above the true edge's steeper drop.
 // The peak then must prove as with the energy, but in windows its own
 // place and the curve set, not the bumps' places at that gain: the bumps
-// lie within about kBumpNear of the curve's FWHM of it, so the windows reach
-// that much further below it, no further (to the peak alone) and that
-// much further above it, and it must prove in each. The windows at the
-// bumps' places moved with the gain, and with them the margin (one bump
-// top scored 24.6 and 2 at gains 2 % apart, the background's 186 keV line
-// 149.9 and 5 at gains 4 % apart), so the verdict hung on which gain came
-// first; now every gain that meets these gives the same one. Where the window reaching
-// below would end within kBumpStartClear widths of the search window's
-// start it is left out: it lies on the discriminator's rise, where the
-// background's 186 keV line in 1024 channels fails by the model's misfit
-// there alone.
+// lie within about kBumpNear of the curve's FWHM of it, so the windows
+// reach that much further below it, no further (to the peak alone) and
+// that much further above it, and it must prove in each. The windows at
+// the bumps' places moved with the gain, and with them the margin (one
+// bump top scored 24.6 and 2 at gains 2 % apart, the background's 186 keV
+// line 149.9 and 5 at gains 4 % apart), so the verdict hung on which gain
+// came first; now every gain that meets these gives the same one. Where
+// the window reaching below would end within kBumpStartClear of the
+// curve's widths (sigma) of the search window's start it is left out: it
+// lies on the discriminator's rise, where the background's 186 keV line in
+// 1024 channels fails by the model's misfit there alone.
 // Germanium's weak lines make no pairs (its continuum does not drop
 // below them), and three lines' bumps do not meet within its narrow FWHM,
 // so nothing is judged there.
