@@ -724,18 +724,28 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
         // (a wide span among them: the topmost line's), the stretch of them
         // where other lines' edges agree places it, if that stretch holds
         // the scale and the edge lies above every backscatter bump, or else
-        // the gains the other pairs allow together, where those are two
-        // lines' pairs or more and place it well enough. A low
+        // the gains the other pairs allow together, where they place it
+        // well enough and show the scale without this peak. A low
         // line's (below every bump's place) is judged at each of the
         // others' gains in steps instead, if the peak is weak enough and no
         // other peak nearer the line may be its maximum.
         const double x = cleanLines[sp->line].position, w = curve.at(edgeChannelAt(x, m.gain));
+        // Whether the other pairs show the scale without this peak: they are
+        // two lines' or more, or one line's above its own whose own edge
+        // shows at the gain it is judged with.
+        auto shownWithout = [&] {
+            if (int(others.size()) >= kScaleLines)
+                return true;
+            const double own = edgeChannelAt(x, m.gain);
+            return others.size() == 1 && cleanLines[others[0]].position > x &&
+                   ownEdgeShownAt(spectrum, lo, hi, regions, own, curve.at(own), sp->maximum);
+        };
         if (edgeMove(x, low, high) > kShownEdgeSpread * w) {
             if (comptonEdgeKeV(shown.energy.b * x) >= kElectronRestKeV / 2) {
                 const Agreement a = edgesAgreeIn(spectrum, lo, hi, curve, regions, *sp, cleanLines, from, to).lines;
                 if (a.kind == Agreement::Stretch && a.from <= shown.energy.b && shown.energy.b <= a.to)
                     m = {sp->maximum, 0.5 * (a.from + a.to), a.from, a.to};
-                else if (int(others.size()) >= kScaleLines && edgeMove(x, from, to) <= kShownEdgeSpread * w)
+                else if (edgeMove(x, from, to) <= kShownEdgeSpread * w && shownWithout())
                     m = {sp->maximum, m.gain, from, to};
             } else if (sp->share * kLowMaximumStronger <= 1 && !nearerMaximum(spans, *sp, curve)) {
                 m = {sp->maximum, m.gain, from, to, stepsHolding(edgeMove(x, from, to), w)};

@@ -122,18 +122,20 @@
 //    (Without the condition on the edge, 186 keV went at 352 keV's edge;
 //    without either condition, the 87 keV X-ray taken for 238.63 keV's
 //    maximum beside a scale a fifth too low as well.) Where the edges give
-//    no such stretch, but the other pairs are those of two lines or more
-//    (their maxima show the scale without this peak) and the gains they
-//    all allow place the line's edge within kShownEdgeSpread, those gains
-//    are the spread it is judged with, at their middle (the room's 1460.82
-//    keV maximum beside 2614.51 keV's pair and 351.93 keV's or that of the
-//    583 + 609 keV blend: the three pairs' gains together spread its edge
-//    too far, the two others' do not; one other pair alone shows no scale
-//    without the peak, and so judged, peaks 0.6 FWHM above Eu-152's
-//    1112.08 keV went). Where the line's edge lies below every bump (a low
-//    line's: 238.63 keV's at 115 keV, 344.28 keV's at 198 keV, whose edge
-//    moves with the gain about as the gain does),
-//    the peak is judged at each of the other pairs' gains in steps that
+//    no such stretch, but the gains the other pairs all allow place the
+//    line's edge within kShownEdgeSpread and show the scale without this
+//    peak, those gains are the spread it is judged with, at their middle:
+//    where the other pairs are those of two lines or more (the room's
+//    1460.82 keV maximum beside 2614.51 keV's pair and 351.93 keV's or that
+//    of the 583 + 609 keV blend: the three pairs' gains together spread its
+//    edge too far, the two others' do not), or of one line above its own
+//    whose own edge shows at their middle (as for one line agreeing, below:
+//    1460.82 keV's beside 2614.51 keV's pair alone). One pair of a line
+//    below it is not enough: judged so, peaks 0.6 FWHM above Eu-152's
+//    1112.08 keV, beside a lower line's pair, went. Where the line's edge
+//    lies below every bump (a low line's: 238.63 keV's at 115 keV, 344.28
+//    keV's at 198 keV, whose edge moves with the gain about as the gain
+//    does), the peak is judged at each of the other pairs' gains in steps that
 //    place its line's edge within kShownEdgeSpread (kAgreeSteps at most),
 //    and goes only where it fails at every step: no one gain is sure
 //    there, and a line must prove itself at one. It is so judged only

@@ -278,9 +278,10 @@
 //     with the gain the others show, at the edges that all their gains
 //     place within 0.75 FWHM (or, for a line whose edge lies above every
 //     backscatter bump, the gains of one stretch of the others' where two
-//     or more other lines' edges agree, holding the scale, or else, where
-//     the others are two lines' pairs or more, all the others' gains
-//     together if they place its edge within 0.75 FWHM; for a line whose
+//     or more other lines' edges agree, holding the scale, or else all the
+//     others' gains together if they place its edge within 0.75 FWHM and
+//     are two lines' pairs or more, or one higher line's with the peak's
+//     own edge showing; for a line whose
 //     edge lies below them, of at most 1 / kLowMaximumStronger of its line's
 //     net and with no peak nearer the line that pairs with it as well, each
 //     of the others' gains in steps that place its edge within 0.75 FWHM,

@@ -275,20 +275,23 @@ TEST(ComptonEdgeWithoutEnergy, MaximaBesideTheTopLinesPairGoWhereOtherEdgesNarro
     }
 }
 
-// The room, where the maxima of three strong lines show the scale (351.93
-// keV's or that of 583 + 609 keV fitted as one, 1460.82 keV's and 2614.51
-// keV's): over every pair's gains together, 2614.51 keV's wide
-// span among them, the maximum's own line's edge moves too far to judge
-// it, and the other lines' edges do not narrow them. The gains that the two
-// other lines' maxima allow together place it well enough. These runs
-// reported the maximum before; each line stays.
-TEST(ComptonEdgeWithoutEnergy, AMaximumGoesAtTheScaleTwoOtherLinesMaximaShow)
+// The room, where the maxima of 1460.82 and 2614.51 keV show the scale,
+// and in the first seeds of each row 351.93 keV's or that of 583 + 609 keV
+// fitted as one as well: over every pair's gains together, 2614.51 keV's
+// wide span among them, the maximum's own line's edge moves too far to
+// judge it, and the other lines' edges do not narrow them. The gains that
+// the other pairs allow together place it well enough, and they show the
+// scale without it: two other lines' maxima agree, or (the last seeds of
+// each row) the one other pair is a higher line's and the maximum's own
+// line's edge shows where those gains put it. These runs reported the
+// maximum before; each line stays.
+TEST(ComptonEdgeWithoutEnergy, AMaximumGoesAtTheScaleTheOtherPairsShowWithoutIt)
 {
     const struct {
         int channels;
         double gain; // keV per channel
         std::vector<uint32_t> seeds;
-    } runs[] = {{2048, 3.0, {1, 16, 87}}, {2048, 3.5, {85}}, {1024, 4.5, {41}}, {1024, 6.0, {53}}};
+    } runs[] = {{2048, 3.0, {1, 16, 87, 18, 35}}, {2048, 3.5, {85, 42, 68}}, {1024, 4.5, {41, 31}}, {1024, 6.0, {53, 64}}};
     for (const auto& r : runs) {
         Detector d = sodiumIodide(r.gain);
         d.channels = r.channels;

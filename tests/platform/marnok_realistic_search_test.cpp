@@ -737,7 +737,10 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // too far to judge it, while the other lines' edges narrow nothing, the
 // gains the two other lines' maxima allow together are its spread: the
 // background's Compton maxima fall from 20 to 17 (2048 channels) and 23 to
-// 20 (1024), all 1460.82 keV's.
+// 20 (1024), all 1460.82 keV's. So do the gains of one other pair, a
+// higher line's (2614.51 keV's), where the maximum's own line's edge shows
+// at their middle: 20 to 18 at 1024 channels (one pair of a lower line
+// took Eu-152's peaks 0.6 FWHM above 1112.08 keV in a few runs of 1000).
 // Without the energy a peak on piled bumps is judged in windows set by its
 // own place and the curve (reaching a FWHM further below it, none further,
 // a FWHM further above), not by the bump places of the gain that judged
@@ -772,7 +775,7 @@ const EdgeCase kEdgeCases[] = {
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {26, 20, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 2, 7}, {4, 0, 2, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {20, 0, 0, 7}, {12, 0, 0, 6}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {18, 0, 0, 7}, {12, 0, 0, 6}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
