@@ -150,7 +150,8 @@
 // over every realistic case of both detector kinds, seeds 1-400, it bore
 // out no line against a right calibration. Where the peaks do not tell a
 // best from its rivals (every realistic case, seeds 1-400), it was asked
-// 62 times: it bore out the right line 17 times and no other line ever;
+// 829 times (81 on scintillators): it bore out the right line 17 times
+// and no other line ever;
 // on the scintillator Ba-133 tables, seeds 401-1000, it took 29 right
 // lines that were refused and changed no other run.
 
