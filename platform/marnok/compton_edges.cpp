@@ -24,12 +24,23 @@ namespace {
 // line (one that shares its region) judges only where the peaks describe
 // the window (deviance per channel kEdgeMemberFit or less).
 bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, std::size_t q,
-                std::size_t i, double edge, double sigma, double bump, double bumpSigma, bool member)
+                std::size_t i, double edge, double sigma, double bump, double bumpSigma, bool member,
+                BumpStarts starts)
 {
     const FitResult& fit = *regions[q].fit;
     const FitSpec& region = regions[q].spec;
     const FitComponent& c = fit.components[i];
     FitSpec w = windowOf(region.from, std::max<double>(region.to, edge + kRegionSigmas * sigma), lo, hi, sigma, region);
+    // A line whose backscatter place lies within a width of its edge (about
+    // 200-330 keV) puts its bump on the edge: the break carries it. The
+    // bump is fitted from its place and again from the edge; from the edge
+    // it counts only where it stays within that width of the edge (farther
+    // off it is another bump of the window, not this line's).
+    const double bumpNear = kEdgeBumpNear * kFwhmPerSigma * sigma;
+    const bool withBump = bump >= w.from && bump <= w.to && std::fabs(bump - edge) <= bumpNear;
+    const bool atPlace = starts != BumpStarts::Edge, fromEdge = withBump && starts != BumpStarts::Place;
+    if (!atPlace && !fromEdge)
+        return true; // nothing more to try
     std::size_t judged = SIZE_MAX;
     const std::vector<FitComponent> all = peaksInWindow(regions, w.from, w.to, q, i, judged);
     std::vector<FitComponent> others = all;
@@ -53,11 +64,12 @@ bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
     for (const BackgroundStep& e : w.steps)
         if (atEdge(e))
             places.push_back(e.position);
-    // A line whose backscatter place lies within a width of its edge (about
-    // 200-330 keV) puts its bump on the edge: the break carries it.
     std::vector<FitComponent> rest = others;
-    if (bump >= w.from && bump <= w.to && std::fabs(bump - edge) <= kEdgeBumpNear * kFwhmPerSigma * sigma)
+    if (withBump)
         rest.push_back({bump, 0, kEdgeBumpWidth * bumpSigma});
+    std::vector<FitComponent> edgeStart = rest;
+    if (withBump)
+        edgeStart.back().position = edge;
     double bestBreak = 1e300;
     for (const double place : places) {
         if (place < c.position + 0.25 * sigma)
@@ -68,13 +80,20 @@ bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
                 std::erase_if(b.steps, atEdge);
             b.steps.push_back({place, sigma, 0, 0});
             FitResult g;
-            if (rest.empty()) {
-                b.kMin = b.kMax = 1;
-                g = fitPeaks(spectrum, b, {});
-            } else {
-                g = fitPeaks(spectrum, b, rest);
+            if (atPlace) {
+                if (rest.empty()) {
+                    b.kMin = b.kMax = 1;
+                    g = fitPeaks(spectrum, b, {});
+                } else {
+                    g = fitPeaks(spectrum, b, rest);
+                }
+                if (g.ok && g.steps.back().height > 0)
+                    bestBreak = std::min(bestBreak, g.deviance);
             }
-            if (g.ok && g.steps.back().height > 0)
+            if (!fromEdge)
+                continue;
+            g = fitPeaks(spectrum, b, edgeStart);
+            if (g.ok && g.steps.back().height > 0 && std::fabs(g.components.back().position - edge) <= bumpNear)
                 bestBreak = std::min(bestBreak, g.deviance);
         }
     }
@@ -762,7 +781,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
 
 EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                               const EnergyScale& energy, const std::vector<FittedRegion>& regions,
-                              const ShownMaximum* shown)
+                              const ShownMaximum* shown, BumpStarts starts)
 {
     auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
     EdgeDrops out;
@@ -791,7 +810,7 @@ EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const Fwh
                     continue;
                 judged = true;
                 if (!beatsBreak(spectrum, lo, hi, regions, q, i, l.edge, w / kFwhmPerSigma, l.bump,
-                                l.bump >= 0 ? sigmaAt(l.bump) : 0.0, !l.alone)) {
+                                l.bump >= 0 ? sigmaAt(l.bump) : 0.0, !l.alone, starts)) {
                     line = false;
                     out.belowAnEdge = out.belowAnEdge || c.position <= l.edge - below * w;
                 }
@@ -809,10 +828,10 @@ bool EdgeDrops::bearOut() const
 }
 
 void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
-                       std::vector<FittedRegion>& regions, const ShownMaximum* shown)
+                       std::vector<FittedRegion>& regions, const ShownMaximum* shown, BumpStarts starts)
 {
     if (!shown || shown->steps == 0) {
-        removeDropped(regions, judgeAtComptonEdges(spectrum, lo, hi, curve, energy, regions, shown).drops);
+        removeDropped(regions, judgeAtComptonEdges(spectrum, lo, hi, curve, energy, regions, shown, starts).drops);
         return;
     }
     // Judged at each step's gain; it goes only where it fails at every one.
@@ -820,7 +839,8 @@ void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve
     for (int k = 0; k < shown->steps; ++k) {
         const auto [a, b] = stepGains(shown->gainLow, shown->gainHigh, shown->steps, k);
         const ShownMaximum at{shown->position, 0.5 * (a + b), a, b};
-        const EdgeDrops d = judgeAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, at.gain, 0}, regions, &at);
+        const EdgeDrops d =
+            judgeAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, at.gain, 0}, regions, &at, starts);
         if (d.drops.empty())
             return;
         drops = d.drops;

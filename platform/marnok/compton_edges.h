@@ -57,7 +57,20 @@
 //    FWHM of Ec (lines of about 200-330 keV: 238.63 keV's bump at 123 keV
 //    sits on its edge at 115 keV), the break model also holds the bump, a
 //    Gaussian of kEdgeBumpWidth times the curve's width at Eb, its place and
-//    area free (the region's width scale applies to it too). A line on the
+//    area free (the region's width scale applies to it too). The bump is
+//    fitted from Eb and, last (after the backscatter bumps, below), from Ec
+//    as well; a fit from Ec counts only where the bump ends within
+//    kEdgeBumpNear of the FWHM of Ec. Eb lies 8 keV above Ec for 238.63
+//    keV, but a scale with no offset (the maxima's, below) places it
+//    0.3-0.8 FWHM below Ec, and fitted from there the break settled beside
+//    the maximum's hump and kept it; from Ec the bump ends 0.1-0.4 FWHM
+//    above it and the maximum goes. A bump the fit moves farther is no
+//    longer the line's: at a record scale 0.8 times the gain, 351.93 keV's
+//    edge falls on the background's 186.2 keV line, and its bump, started
+//    there, moved 1.2-1.5 FWHM up onto 583.19 and 609.31 keV's bumps,
+//    where the break and it took the line. It is tried last because a
+//    maximum dropped before the bumps changes what the bump test reads (a
+//    bump top at 190 keV went through so). A line on the
 //    continuum's maximum stands out of it by its narrow top and both flanks,
 //    which no break follows; a maximum fitted as a Gaussian is as well a
 //    break (and bump).
@@ -73,7 +86,8 @@
 //    it or weaker.
 // A peak that does not prove it is dropped; the others of its region keep
 // their fit. Everything is judged on the regions as they stand, before any
-// is dropped. With the record's calibration, the peaks are dropped only
+// is dropped (the bump from Ec on what the bumps' test left). With the
+// record's calibration, the peaks are dropped only
 // where the spectrum bears the calibration out (scaleShowsAnEdge, and
 // EdgeDrops::bearOut: a maximum lies below its edge); else the search
 // takes it as none.
@@ -416,9 +430,13 @@ struct EdgeDrops {
     // (Th-232's 463 keV on the 583 keV line's edge at 1.6 times the gain).
     bool bearOut() const;
 };
+// Where the break model starts a line's bump on its edge (above): at its
+// place Eb, at the edge Ec, or both. Ec alone judges a peak again that
+// stood its judgement from Eb; at an edge with no bump it stays.
+enum class BumpStarts { Place, Edge, Both };
 EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                               const EnergyScale& energy, const std::vector<FittedRegion>& regions,
-                              const ShownMaximum* shown = nullptr);
+                              const ShownMaximum* shown = nullptr, BumpStarts starts = BumpStarts::Both);
 
 // Drops the peaks that sit at a strong line's Compton edge and do not prove
 // to be lines (above); lo..hi the search window. Nothing is done unless the
@@ -427,6 +445,7 @@ EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const Fwh
 // edges the others' gains place well enough; for one judged in steps, at
 // each step's gain, and it goes only where it fails at every step.
 void dropAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const EnergyScale& energy,
-                       std::vector<FittedRegion>& regions, const ShownMaximum* shown = nullptr);
+                       std::vector<FittedRegion>& regions, const ShownMaximum* shown = nullptr,
+                       BumpStarts starts = BumpStarts::Both);
 
 } // namespace marnok::detail

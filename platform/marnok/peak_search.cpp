@@ -281,23 +281,27 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
         bool byRecord = risesOver(energy, lo, hi) && scaleShowsAnEdge(spectrum, lo, hi, curve, energy, fitted);
         EdgeDrops atEdges;
         if (byRecord) {
-            atEdges = judgeAtComptonEdges(spectrum, lo, hi, curve, energy, fitted);
+            atEdges = judgeAtComptonEdges(spectrum, lo, hi, curve, energy, fitted, nullptr, BumpStarts::Place);
             byRecord = atEdges.bearOut();
         }
         if (byRecord) {
             removeDropped(fitted, std::move(atEdges.drops));
             dropAtBackscatter(spectrum, lo, hi, curve, energy, fitted);
+            // The bump started at the edge, last (below).
+            dropAtComptonEdges(spectrum, lo, hi, curve, energy, fitted, nullptr, BumpStarts::Edge);
         } else {
             const ShownScale shown = scaleFromMaxima(spectrum, lo, hi, curve, fitted);
             for (const ShownMaximum& m : shown.maxima)
                 if (m.steps == 0)
-                    dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m);
+                    dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m,
+                                       BumpStarts::Place);
             dropAtPiledBumps(spectrum, lo, hi, curve, shown, fitted);
-            // The low lines' maxima judged in steps, last: the bumps are
-            // judged on what the surer judgements left.
+            // The low lines' maxima judged in steps, and the bump started at
+            // the edge, last: the bumps are judged on what the surer
+            // judgements left.
             for (const ShownMaximum& m : shown.maxima)
-                if (m.steps > 0)
-                    dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m);
+                dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m,
+                                   m.steps > 0 ? BumpStarts::Both : BumpStarts::Edge);
         }
     }
 

@@ -256,8 +256,10 @@
 //     the others with it replaced by a break of the continuum (peak_fit.h)
 //     at Ec, or up to one sigma of the curve beside it and above the peak,
 //     smeared by the curve (with the line's backscatter bump, where it lies
-//     within kEdgeBumpNear of the edge; a break the region holds at the
-//     edge from step 5 kept beside it or moved to it). A clean member judges
+//     within kEdgeBumpNear of the edge, fitted from its place and, after the
+//     backscatter bumps are judged, from the edge as well, that fit counting
+//     where the bump ends within kEdgeBumpNear of the edge; a break the
+//     region holds at the edge from step 5 kept beside it or moved to it). A clean member judges
 //     only where the peaks' fit describes the window. Else the peak is
 //     dropped, the others keeping their fit. Then each strong line's
 //     backscatter bump (a blend's aside), Eb = E - Ec, where it lies clear

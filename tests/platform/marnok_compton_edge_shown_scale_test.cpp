@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -366,6 +367,35 @@ TEST(ComptonEdgeWithoutEnergy, ALowLinesMaximumGoesWhereItFailsAtEveryGainTheOth
         for (uint32_t seed : r.seeds)
             expectMaximaGoLinesStay(d, th232(), seed, {{100, 125}}, {77.11, 87.3, 238.63, 583.19, 911.2, 968.97, 2614.51},
                                     atGain("Th-232", r.gain));
+    }
+}
+
+// Th-232's 238.63 keV maximum (~110 keV) on random scintillators, judged at
+// 238.63 keV's edge with the scale the maxima show. That scale has no
+// offset, so the line's bump, which rides on its edge, is placed about a
+// FWHM off; fitted from its place alone, the break model settled beside the
+// hump and the maximum stayed. Fitted from the edge as well, the break and
+// bump describe the hump: the maximum goes. It is judged so after the
+// backscatter bumps: dropped before them, it let the bump top at ~190 keV
+// through in the 1024-channel seed 5. These runs reported the maximum
+// before.
+TEST(ComptonEdgeWithoutEnergy, ALowLinesMaximumGoesWhereTheBreakCarriesItsBumpFromTheEdge)
+{
+    const struct {
+        int channels;
+        uint32_t seed;
+    } runs[] = {{2048, 20}, {2048, 32}, {2048, 70}, {1024, 5}, {1024, 56}, {1024, 88}};
+    for (const auto& r : runs) {
+        std::mt19937 g(r.seed * 31u + 17u);
+        const Detector d = randomDetector(Kind::Scintillation, r.channels, 2614.51, g);
+        const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, th232(), r.seed));
+        const std::string run = std::to_string(r.channels) + " channels, seed " + std::to_string(r.seed);
+        for (double p : found) {
+            const double e = d.energyAt(p);
+            EXPECT_FALSE((e >= 100 && e <= 125) || (e >= 180 && e <= 200)) << run << ": a peak at " << e << " keV";
+        }
+        for (double e : {77.11, 87.3, 238.63, 583.19, 911.2, 2614.51})
+            EXPECT_TRUE(foundNear(d, found, e)) << run << ": " << e << " keV not found";
     }
 }
 

@@ -4,7 +4,9 @@
 // strong lines' edges onto weak real lines and drop them. Where the
 // continuum drops at none of the edges the scale places, or where every
 // peak the scale would drop sits on or above its edge (no Compton maximum
-// does), the scale is not used for them, and the lines stay.
+// does), the scale is not used for them, and the lines stay. Where it is
+// used, a line it puts on an edge must only beat the break there, whose
+// bump is the edge's own line's.
 
 #include "platform/marnok/marnok.h"
 #include "platform/marnok/peak_find_record.h"
@@ -41,6 +43,15 @@ TEST(ComptonEdgeWrongScale, WeakLinesStayWhereTheSpectrumDoesNotBearTheScaleOut)
         // 583.19 keV's edge placed on the line, where no maximum lies.
         {"NaI 2048, Th-232, 1.6 x the gain: 463 keV", Kind::Scintillation, 2048, &th232, 2614.51, 58, 1.6, 463.0},
         {"NaI 1024, Th-232, 1.6 x the gain: 463 keV", Kind::Scintillation, 1024, &th232, 2614.51, 52, 1.6, 463.0},
+        // 351.93 keV's edge placed on the line, with its bump: fitted from
+        // the edge, the bump moves 1.3-1.5 FWHM up onto 583.19 and 609.31
+        // keV's bumps, no longer the line's own, and would take the line.
+        {"NaI 2048, room background, 0.8 x the gain: 186.2 keV", Kind::Scintillation, 2048, &naturalBackground,
+         2614.51, 26, 0.8, 186.2},
+        {"NaI 2048, room background, 0.8 x the gain: 186.2 keV", Kind::Scintillation, 2048, &naturalBackground,
+         2614.51, 79, 0.8, 186.2},
+        {"NaI 1024, room background, 0.8 x the gain: 186.2 keV", Kind::Scintillation, 1024, &naturalBackground,
+         2614.51, 69, 0.8, 186.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

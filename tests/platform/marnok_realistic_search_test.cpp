@@ -757,6 +757,11 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // anywhere within 3.5 FWHM of it: Compton maxima fall from 31 to 26
 // (Th-232 at 1024 channels), 42 to 40 (Th-232 at 2048) and 16 to 14 (the
 // background at 2048).
+// The bump that rides on 238.63 keV's edge, placed by a scale with no
+// offset 0.3-0.8 FWHM below the edge instead of just above it, is fitted
+// from the edge as well (after the bumps are judged, and counted only where
+// it stays within a FWHM of the edge): Th-232's Compton maxima fall from 40
+// to 33 (2048 channels) and 26 to 23 (1024).
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -767,13 +772,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {40, 18, 1, 1}, {3, 3, 1, 1}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {33, 18, 1, 1}, {3, 3, 1, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {15, 0, 3, 3}, {3, 0, 3, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {14, 5, 0, 12}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {26, 20, 4, 2}, {7, 4, 0, 2}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {23, 20, 4, 2}, {7, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 2, 7}, {4, 0, 2, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {18, 0, 0, 7}, {12, 0, 0, 6}},
 };
