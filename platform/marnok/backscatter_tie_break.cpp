@@ -91,13 +91,6 @@ LinearFit fitShapes(const int32_t* spectrum, int a, int b, const std::vector<int
     return out;
 }
 
-bool strongLine(const SearchResult& found, std::size_t i)
-{
-    const FoundPeak& pk = found.peaks[i];
-    const double c = found.curve.at(pk.position);
-    return pk.net > 0 && pk.significance >= kEdgeLineSignificance && std::fabs(pk.fwhm - c) <= kEdgeLineWidth * c;
-}
-
 // The channel of the bump that s places for a peak at channel x, and its
 // energy; none where the line lies at or below m / 2 under s.
 std::optional<double> bumpEnergy(const LineScale& s, double x)

@@ -12,6 +12,13 @@
 
 namespace marnok::detail {
 
+bool strongLine(const SearchResult& found, std::size_t i)
+{
+    const FoundPeak& pk = found.peaks[i];
+    const double c = found.curve.at(pk.position);
+    return pk.net > 0 && pk.significance >= kEdgeLineSignificance && std::fabs(pk.fwhm - c) <= kEdgeLineWidth * c;
+}
+
 namespace {
 
 // A straight line over a..b, the model an edge's break is weighed against.
@@ -31,13 +38,6 @@ FitResult breakOn(const int32_t* spectrum, const FitSpec& line, double at, doubl
     FitSpec with = line;
     with.steps.push_back({at, sigma, 0, 0});
     return fitPeaks(spectrum, with, {});
-}
-
-bool strongLine(const SearchResult& found, std::size_t i)
-{
-    const FoundPeak& pk = found.peaks[i];
-    const double c = found.curve.at(pk.position);
-    return pk.net > 0 && pk.significance >= kEdgeLineSignificance && std::fabs(pk.fwhm - c) <= kEdgeLineWidth * c;
 }
 
 // The channel of the Compton edge that the scale places for a peak at

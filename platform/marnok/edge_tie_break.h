@@ -183,6 +183,11 @@ struct LineScale {
     double gain = 0, offset = 0;
 };
 
+// Whether found peak i is a strong line, the kind whose edge (or bump) the
+// tie-breaks judge: a positive net of kEdgeLineSignificance errors or more,
+// its FWHM within kEdgeLineWidth of the curve's (compton_edges.h).
+bool strongLine(const SearchResult& found, std::size_t i);
+
 // An edge the detector's width smears (a scintillator's) or a sharp one.
 enum class EdgeKind { Smeared, Sharp };
 
