@@ -68,39 +68,35 @@ TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
     }
 }
 
-// Where only two strong lines' edges show the gain, each must drop more
-// steeply than the continuum out to 3.5 FWHM to either side, not only
-// beside it: at a gain two or three times too high a line's edge falls in
-// the valley between its true edge and its line, just above the true
-// edge's steeper drop, and the lead X-ray at 87.3 keV was taken for the
-// bumps' top there. Random 1024-channel scintillators as the realistic
-// search draws them.
-TEST(BackscatterWithoutEnergy, ALeadXRayStaysWhereTwoEdgesShowAGainTooHigh)
+// Real lines that a piled-bump rule might take for the bumps' top stay.
+// Random 1024-channel scintillators as the realistic search draws them.
+//  - Where only two strong lines' edges show the gain, each must drop more
+//    steeply than the continuum out to 3.5 FWHM to either side, not only
+//    beside it: at a gain two or three times too high a line's edge falls
+//    in the valley between its true edge and its line, just above the true
+//    edge's steeper drop, and the lead X-ray at 87.3 keV was taken for the
+//    bumps' top there.
+//  - A peak on piled bumps is judged in windows about itself, one reaching
+//    a FWHM further below it; where that one would end on the
+//    discriminator's rise (within a few widths of the window's start) it is
+//    left out: there the background's 186.2 keV line fitted worse than a
+//    bump by the misfit of the rise alone.
+TEST(BackscatterWithoutEnergy, ARealLineStaysWhereAPiledBumpRuleMightTakeIt)
 {
-    for (const uint32_t seed : {908u, 967u}) {
-        std::mt19937 g(seed * 31u + 17u);
-        const Detector d = randomDetector(Kind::Scintillation, 1024, 2614.51, g);
-        const std::vector<double> found = peaktest::energiesFound(d, roomSpectrum(d, th232(), seed));
-        EXPECT_TRUE(peaktest::anyWithin(found, 87.3 - 0.5 * d.fwhmKeV(87.3), 87.3 + 0.5 * d.fwhmKeV(87.3)))
-            << "seed " << seed << ": 87.3 keV not found";
-    }
-}
-
-// A peak on piled bumps is judged in windows about itself, one reaching a
-// FWHM further below it; where that one would end on the discriminator's
-// rise (within a few widths of the window's start) it is left out: there
-// the background's 186.2 keV line fitted worse than a bump by the misfit
-// of the rise alone. Random 1024-channel scintillators as the realistic
-// search draws them.
-TEST(BackscatterWithoutEnergy, TheRoomsLowLineStaysWhereItsWindowWouldMeetTheRise)
-{
-    for (const uint32_t seed : {581u, 998u}) {
-        std::mt19937 g(seed * 31u + 17u);
-        const Detector d = randomDetector(Kind::Scintillation, 1024, 2614.51, g);
-        const std::vector<double> found = peaktest::energiesFound(d, roomSpectrum(d, naturalBackground(), seed));
-        EXPECT_TRUE(peaktest::anyWithin(found, 186.2 - 0.5 * d.fwhmKeV(186.2), 186.2 + 0.5 * d.fwhmKeV(186.2)))
-            << "seed " << seed << ": 186.2 keV not found";
-    }
+    const struct {
+        Source (*source)();
+        double line; // keV
+        std::vector<uint32_t> seeds;
+    } rows[] = {{&th232, 87.3, {908, 967}}, {&naturalBackground, 186.2, {581, 998}}};
+    for (const auto& row : rows)
+        for (const uint32_t seed : row.seeds) {
+            std::mt19937 g(seed * 31u + 17u);
+            const Detector d = randomDetector(Kind::Scintillation, 1024, 2614.51, g);
+            const std::vector<double> found = peaktest::energiesFound(d, roomSpectrum(d, row.source(), seed));
+            const double half = 0.5 * d.fwhmKeV(row.line);
+            EXPECT_TRUE(peaktest::anyWithin(found, row.line - half, row.line + half))
+                << "seed " << seed << ": " << row.line << " keV not found";
+        }
 }
 
 } // namespace
