@@ -113,9 +113,8 @@ bool heldInValley(const int32_t* spectrum, int lo, int hi, const std::vector<Reg
     if (first - side < lo || last + side > hi)
         return false;
     const std::vector<FitComponent> others = othersOf(regions, r, std::size_t(-1));
-    const double below = countsIn(others, first - side, first - 1);
     const double above = countsIn(f.components, last + 1, last + side);
-    if (!(above > kValleyAbove * c.area && above > kValleyShare * below && above < kValleyMost * c.area))
+    if (!(above > kValleyAbove * c.area && above < kValleyMost * c.area))
         return false;
     const int fitFrom = int(std::lround(f.centre - f.halfWidth)), fitTo = int(std::lround(f.centre + f.halfWidth));
     const CountsNet shaped = countsNet(spectrum, std::max(lo, fitFrom), std::min(hi, fitTo), c, others,

@@ -50,7 +50,7 @@
 // A weak line in the valley between a stronger line's Compton edge and
 // that line (Th-232's 463 keV above 583.19 keV's edge at 405 keV, below
 // 510.77 / 583.19 keV; the background's 511 keV below 583.19 / 609.31
-// keV) has its upper sideband on the stronger members' flanks and its
+// keV and its 295.22 keV below 351.93 keV) has its upper sideband on the stronger members' flanks and its
 // lower one on the Compton continuum below the edge, far above the
 // valley: the straight line through them runs above the counts under it
 // and its net from the counts alone falls short of its fit, or below
@@ -61,10 +61,8 @@
 // valley: net / error of kLowSideSignificance or more (a weaker one the
 // fit's own background decides), both sidebands inside the search window,
 // the other members of its region putting more than kValleyAbove of its
-// net into its upper sideband and more than kValleyShare times what every
-// other fitted peak puts into its lower one (a Compton maximum of a line
-// above lies in another region, or with peaks on both sides), and less
-// than kValleyMost of its net (there a few percent of the neighbour's
+// net into its upper sideband (a Compton maximum of a line above lies in
+// another region), and less than kValleyMost of its net (there a few percent of the neighbour's
 // shape on the curve's width is the member's whole net: a backscatter
 // bump beside a strong low line). Those members are judged last, after
 // every other rule of the search (step 6's Compton edges and bumps among
@@ -83,10 +81,9 @@ namespace marnok::detail {
 // counts: the counts may hold them as a pair.
 constexpr double kHeldTogether = 1.2, kHeldInRow = 1.1, kHeldTogetherShare = 0.25;
 // A member in the valley below stronger members of its region: their fitted
-// counts in its upper sideband exceed its own net by kValleyAbove and those
-// of every other peak in its lower sideband by kValleyShare, and stay below
-// kValleyMost times its net.
-constexpr double kValleyAbove = 1.0, kValleyShare = 3.0, kValleyMost = 20.0;
+// counts in its upper sideband exceed its own net by kValleyAbove and stay
+// below kValleyMost times its net.
+constexpr double kValleyAbove = 1.0, kValleyMost = 20.0;
 
 // A member dropped by dropUnheld, as it was fitted.
 struct UnheldMember {

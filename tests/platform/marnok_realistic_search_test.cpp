@@ -428,7 +428,9 @@ TEST_P(ClosePairs, AreFoundAsTwo)
 // A weak line in the valley between a stronger line's Compton edge and that
 // line: Th-232's 463 keV (583.19 keV's edge at 405 keV lies just below its
 // peak range, 510.77 / 583.19 keV above it) and the background's 511 keV
-// (583.19 / 609.31 keV above it, their edges below). One sideband lies on
+// (583.19 / 609.31 keV above it, their edges below), and its 295.22 keV
+// (351.93 keV above it, other lines' flanks in its lower sideband too: only
+// its own region's members above count). One sideband lies on
 // the Compton continuum below the edge, the other on the neighbours' flanks,
 // and the straight line through them runs far above the counts under the
 // line: the counts alone refused it in these runs at 1024 channels. Found
@@ -440,7 +442,8 @@ TEST(ClosePairs, AWeakLineInTheValleyBelowStrongerOnesIsFound)
         double line; // keV
         std::vector<uint32_t> seeds;
     };
-    const Row rows[] = {{&th232, 463.0, {1, 2, 3, 4}}, {&naturalBackground, 511.0, {2, 7, 9, 11}}};
+    const Row rows[] = {{&th232, 463.0, {1, 2, 3, 4}}, {&naturalBackground, 511.0, {2, 7, 9, 11}},
+                         {&naturalBackground, 295.22, {7, 11, 37, 39}}};
     for (const Row& row : rows) {
         const Source src = row.source();
         for (uint32_t seed : row.seeds) {
