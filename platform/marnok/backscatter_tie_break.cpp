@@ -4,6 +4,7 @@
 #include "platform/marnok/backscatter_tie_break.h"
 #include "platform/marnok/compton_edges.h"
 #include "platform/marnok/gaussian.h"
+#include "platform/marnok/peak_fit.h"
 
 #include <Eigen/Dense>
 
@@ -31,12 +32,6 @@ struct LinearFit {
     Eigen::VectorXd amplitude, sigma;
 };
 
-double gaussianAt(const Template& s, double x)
-{
-    const double se2 = s.sigma * s.sigma + 1.0 / 12.0, d = x - s.position;
-    return std::exp(-0.5 * d * d / se2) / std::sqrt(2 * M_PI * se2);
-}
-
 // Columns: 1, t, t^2 (t over the window), one per peak, and, where bumps
 // are given, one for their sum (each weighted by its line's share).
 LinearFit fitShapes(const int32_t* spectrum, int a, int b, const std::vector<int>& channels,
@@ -60,7 +55,7 @@ LinearFit fitShapes(const int32_t* spectrum, int a, int b, const std::vector<int
         if (!bumps.empty()) {
             double v = 0;
             for (const Template& s : bumps)
-                v += s.weight * gaussianAt(s, x);
+                v += s.weight * countsAt({s.position, 1.0, s.sigma}, x); // a unit area
             J(i, cols - 1) = v;
         }
     }

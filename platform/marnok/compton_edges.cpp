@@ -571,43 +571,36 @@ ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCur
         agreed = &sp;
         stretch = a.lines;
     }
-    // One line agreeing: the topmost line's edge hardly moves with the
-    // gain, so the pair's own edge, just above its maximum, must show too.
-    if (!agreed)
+    // The only pair among `by` (of the topmost line only, where asked)
+    // whose own edge shows at its stretch's middle, to `reach`; false where
+    // a second does or one's agreeing steps lie apart (ambiguous).
+    auto onlyPairShowingItsEdge = [&](const std::vector<Agreement>& by, bool topmostOnly, double reach) {
         for (std::size_t i = 0; i < spans.size(); ++i) {
             const Span& sp = spans[i];
-            const Agreement& a = byOne[i];
-            if (a.kind == Agreement::None)
+            const Agreement& a = by[i];
+            if (a.kind == Agreement::None || (topmostOnly && !topmostLine(regions, sp, lines)))
                 continue;
             if (a.kind == Agreement::Apart)
-                return {};
+                return false;
             const double g = 0.5 * (a.from + a.to), own = edgeChannelAt(lines[sp.line].position, g);
-            if (!ownEdgeShownAt(spectrum, lo, hi, regions, own, curve.at(own), sp.maximum))
+            if (!ownEdgeShownAt(spectrum, lo, hi, regions, own, curve.at(own), sp.maximum, reach))
                 continue;
             if (agreed)
-                return {};
+                return false;
             agreed = &sp;
             stretch = a;
         }
+        return true;
+    };
+    // One line agreeing: the topmost line's edge hardly moves with the
+    // gain, so the pair's own edge, just above its maximum, must show too.
+    if (!agreed && !onlyPairShowingItsEdge(byOne, false, kSteepAside))
+        return {};
     // The topmost line's pair with one line below agreeing: nothing above
     // that line makes a continuum, so its own edge must be the steepest
     // drop far to either side.
-    if (!agreed)
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            const Span& sp = spans[i];
-            const Agreement& a = bySingle[i];
-            if (a.kind == Agreement::None || !topmostLine(regions, sp, lines))
-                continue;
-            if (a.kind == Agreement::Apart)
-                return {};
-            const double g = 0.5 * (a.from + a.to), own = edgeChannelAt(lines[sp.line].position, g);
-            if (!ownEdgeShownAt(spectrum, lo, hi, regions, own, curve.at(own), sp.maximum, kTopEdgeReach))
-                continue;
-            if (agreed)
-                return {};
-            agreed = &sp;
-            stretch = a;
-        }
+    if (!agreed && !onlyPairShowingItsEdge(bySingle, true, kTopEdgeReach))
+        return {};
     if (!agreed)
         return {};
     ShownScale shown;

@@ -127,6 +127,16 @@ struct FitResult {
         if (components.empty())
             *this = FitResult{};
     }
+    // Puts component c back with its errors, in order of position.
+    void insertComponent(const FitComponent& c, double cAreaSigma, double cPositionSigma)
+    {
+        std::size_t at = 0;
+        while (at < components.size() && components[at].position < c.position)
+            ++at;
+        components.insert(components.begin() + long(at), c);
+        areaSigma.insert(areaSigma.begin() + long(at), cAreaSigma);
+        positionSigma.insert(positionSigma.begin() + long(at), cPositionSigma);
+    }
 };
 
 FitResult fitPeaks(const int32_t* spectrum, const FitSpec& spec, const std::vector<FitComponent>& start);

@@ -156,13 +156,7 @@ void holdInValleys(const int32_t* spectrum, int lo, int hi, std::vector<Region>&
     for (const UnheldMember& d : dropped) {
         if (!heldInValley(spectrum, lo, hi, regions, d.region, d.member, d.member.area / std::max(d.areaSigma, 1e-9)))
             continue;
-        FitResult& f = regions[d.region].fit;
-        std::size_t at = 0;
-        while (at < f.components.size() && f.components[at].position < d.member.position)
-            ++at;
-        f.components.insert(f.components.begin() + long(at), d.member);
-        f.areaSigma.insert(f.areaSigma.begin() + long(at), d.areaSigma);
-        f.positionSigma.insert(f.positionSigma.begin() + long(at), d.positionSigma);
+        regions[d.region].fit.insertComponent(d.member, d.areaSigma, d.positionSigma);
     }
 }
 
