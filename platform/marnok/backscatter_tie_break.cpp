@@ -17,7 +17,6 @@ namespace marnok::detail {
 
 namespace {
 
-constexpr double kElectronKeV = 511.0;
 constexpr int kRounds = 12;
 
 struct Template {
@@ -91,9 +90,9 @@ LinearFit fitShapes(const int32_t* spectrum, int a, int b, const std::vector<int
 std::optional<double> bumpEnergy(const LineScale& s, double x)
 {
     const double e = s.gain * x + s.offset;
-    if (!(s.gain > 0) || !(e > 0.5 * kElectronKeV))
+    if (!(s.gain > 0) || !(e > 0.5 * kElectronRestKeV))
         return std::nullopt;
-    return e / (1 + 2 * e / kElectronKeV);
+    return e - comptonEdgeKeV(e);
 }
 
 } // namespace
