@@ -397,17 +397,43 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     // within kCalibTwoLineMargin of the taken line's own, counted without
     // the coverage, is told from it by nothing but that line; where a sharp
     // Compton edge bears such a line out against the one taken
-    // (edge_tie_break.h), the peaks do not identify the table.
-    if (!known && chosen->matches.size() >= 3)
+    // (edge_tie_break.h), the peaks do not identify the table. On a
+    // germanium crystal the strong lines' backscatter bumps may: where they
+    // bear out exactly one such line against the one taken (lines that put
+    // the same table lines on the same peaks counted once), and neither the
+    // edge nor the bumps bear out the line taken against it, that line is
+    // taken instead, and judged below as every line on its matches is.
+    if (!known && chosen->matches.size() >= 3) {
+        const auto sharpEdgeBearsOut = [&](const Hypothesis& h, const Hypothesis& against) {
+            return edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h.gain, h.offset},
+                                {{against.gain, against.offset}}, EdgeKind::Sharp);
+        };
+        const auto bumpsBearOutAgainst = [&](const Hypothesis& h, const Hypothesis& against) {
+            return bumpsBearOut(spectrum, p.startChannel, p.stopChannel, found, {h.gain, h.offset},
+                                {against.gain, against.offset});
+        };
+        std::vector<const Hypothesis*> shortOnes;
         for (const Hypothesis& h : hyps) {
             if (h.matches.size() + 1 != chosen->matches.size())
                 continue;
             const double own = ownScore(h, *chosen), chosenOwn = ownScore(*chosen, h);
-            if (own > 0 && !(chosenOwn >= kCalibTwoLineMargin * own) &&
-                edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h.gain, h.offset},
-                             {{chosen->gain, chosen->offset}}, EdgeKind::Sharp))
-                return -21;
+            if (own > 0 && !(chosenOwn >= kCalibTwoLineMargin * own) && sharpEdgeBearsOut(h, *chosen) &&
+                std::none_of(shortOnes.begin(), shortOnes.end(),
+                             [&](const Hypothesis* o) { return sameMatches(*o, h); }))
+                shortOnes.push_back(&h);
         }
+        if (!shortOnes.empty()) {
+            std::vector<const Hypothesis*> borne;
+            if (x.sharp)
+                for (const Hypothesis* h : shortOnes)
+                    if (bumpsBearOutAgainst(*h, *chosen) && !sharpEdgeBearsOut(*chosen, *h) &&
+                        !bumpsBearOutAgainst(*chosen, *h))
+                        borne.push_back(h);
+            if (borne.size() != 1)
+                return -21;
+            chosen = borne.front();
+        }
+    }
     // Two matched lines fit any two peaks exactly, so the fit checks
     // nothing there. Where the detector leaves the strong lines' Compton
     // edges sharp (a germanium crystal's, sharpDetector; or where the line
@@ -428,7 +454,11 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         std::stable_sort(close.begin(), close.end(),
                          [](const Hypothesis* a, const Hypothesis* b) { return a->score > b->score; });
         const Hypothesis* first = chosen;
-        const bool clearCase = close.size() <= std::size_t(kCalibTieRivals);
+        // Each pair of table lines that a rival may put on two peaks brings
+        // rivals of its own: a table of n lines allows kCalibTieRivals for
+        // each of its n (n - 1) / 2 pairs, up to kCalibTiePairs pairs.
+        const std::size_t pairsOfLines = std::min(x.table.size() * (x.table.size() - 1) / 2, std::size_t(kCalibTiePairs));
+        const bool clearCase = close.size() <= std::size_t(kCalibTieRivals) * pairsOfLines;
         // On a germanium crystal a rival whose edges lie where the line's
         // do may still put the strong lines' backscatter bumps elsewhere
         // (backscatter_tie_break.h).

@@ -225,7 +225,9 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     smearedEdge), a line resting on two matches
 //     (no known peak) is taken only when its edge is borne out against
 //     each of its rivals within kCalibTwoLineMargin that match two lines
-//     (at most kCalibTieRivals of them), or, on a germanium crystal, the
+//     (at most kCalibTieRivals of them for each pair of table lines, up to
+//     kCalibTiePairs pairs: each pair a rival may put on two peaks brings
+//     rivals of its own), or, on a germanium crystal, the
 //     strong lines' backscatter bumps bear it out against that rival
 //     (backscatter_tie_break.h: a rival may place every edge where the
 //     line does and the bumps far from it);
@@ -252,7 +254,17 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     that bears it out against the line taken. (Ba-133's 81, 356.01 and
 //     437 keV on germanium, 437 keV too weak to be found: the line 53 keV
 //     higher puts them on the 31 keV X-ray, 302.85 and 383.85 keV, and
-//     puts 356 keV's edge 9 keV below the drop.)
+//     puts 356 keV's edge 9 keV below the drop.) On a germanium crystal
+//     (sharpDetector) the strong lines' backscatter bumps may tell them
+//     apart where the peaks do not: where the bumps too bear out exactly
+//     one such line against the line taken (lines that put the same table
+//     lines on the same peaks counted once; backscatter_tie_break.h), and
+//     neither the sharp edge nor the bumps bear out the line taken against
+//     it, that line is taken instead, and judged as every line resting on
+//     its number of matches is (below). (The line 53 keV higher puts 356
+//     keV's bump near 107 keV against 149; over seeds 1-1000 of every
+//     realistic case the bumps bore out the right line against it in 169
+//     of the runs refused before, and no other line against the one taken.)
 //     A table of two lines that leaves out the source's strongest line lets
 //     that line's peak take a lower line's energy and outscore the right
 //     pair of peaks: a line resting on two matches (no known peak) is
@@ -309,7 +321,8 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // well, and a sharp Compton edge bears out neither it nor a rival against the
 // others (nor, on germanium, the backscatter bumps it against that rival), or it rests on three or more and a sharp Compton edge bears out a
 // line one match short whose own peaks score within kCalibTwoLineMargin of
-// its own, or it rests on two and the strong lines' smeared Compton edges
+// its own (and, on germanium, the bumps bear out not exactly one such line
+// against it, or it against that line), or it rests on two and the strong lines' smeared Compton edges
 // bear out another line matching two against it (step 4); or a line that
 // puts recorded counts below zero energy outscores every other and matches
 // more lines than the best of them (step 2);
@@ -320,7 +333,7 @@ constexpr double kCalibOffsetShare = 0.04;
 constexpr double kCalibWindowShare = 0.3;
 constexpr double kCalibMargin = 1.1;
 constexpr double kCalibTwoLineMargin = 1.4;
-constexpr int kCalibTieContenders = 4, kCalibTieRivals = 8;
+constexpr int kCalibTieContenders = 4, kCalibTieRivals = 8, kCalibTiePairs = 3;
 constexpr double kCalibBelowZeroShare = 0.1;
 constexpr double kCalibPeakSignificance = 6.0;
 constexpr double kCalibWidthError = 0.05;

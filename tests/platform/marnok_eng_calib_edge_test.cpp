@@ -184,7 +184,9 @@ TEST(EngCalibSharpEdge, TwoLinesOnGermaniumATieOfThePeaksTheSharpEdgeDecides)
 // margin; a quadratic through three lines fits them exactly. The right
 // scale's peaks are as strong as the other's own, and the drop at 356 keV's
 // edge, 9 keV above where the other puts it, bears the right scale out:
-// the peaks do not identify the table, and the calibration refuses.
+// the peaks do not identify the table. The spectrum holds no backscatter
+// bumps that could bear the right scale out as well, and one edge alone
+// does not take it: the calibration refuses.
 TEST(EngCalibSharpEdge, ThreeLinesOneMissedRefuseTheScaleThatPutsAllOnOtherPeaks)
 {
     const Detector d = germanium();
@@ -211,7 +213,13 @@ TEST(EngCalibSharpEdge, ThreeLinesOneMissedRefuseTheScaleThatPutsAllOnOtherPeaks
 // 276.4 keV peak places 356 keV's edge within a few keV of the right one,
 // so no edge tells them apart and the right line was refused; that line
 // puts the strong lines' backscatter bumps near 100 keV, where the
-// continuum shows none, and the right line's show at 138-149 keV. NaI 1024
+// continuum shows none, and the right line's show at 138-149 keV. Germanium
+// seed 4 (0.138 keV per channel), 81, 356.01 and 437 keV (437 keV not
+// found): the line 50 keV higher puts all three on strong peaks and is
+// taken first; the sharp edge of 356 keV and the strong lines' bumps
+// (near 149 keV, not 107) both bear out the right line against it, which
+// is taken, judged against its 12 rivals of two matches (a table of three
+// lines has three pairs to put on peaks; it was refused). NaI 1024
 // seed 220, 81 and 356.01 keV: the line 50 keV higher outscores the right
 // one beyond the margin; it is refused, not taken.
 struct RealisticRun {
@@ -243,6 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {81.0, 356.01, 437.0}, false},
         RealisticRun{"GermaniumSteeperScaleWithTheSameEdgesHasItsBumpsElsewhere", Kind::Germanium, 8192, 41,
                      {81.0, 356.01}, true},
+        RealisticRun{"GermaniumWeakLineMissedEdgeAndBumpsTakeTheLineOneShort", Kind::Germanium, 8192, 4,
+                     {81.0, 356.01, 437.0}, true},
         RealisticRun{"ScintillatorLine50keVHighIsRefused", Kind::Scintillation, 1024, 220, {81.0, 356.01}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

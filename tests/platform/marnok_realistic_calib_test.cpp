@@ -159,7 +159,12 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // 18 right with only a germanium crystal's widths matched, and a line on
 // two matches judged by its edges on every germanium spectrum (the
 // strongest line's edge alone passed for a scintillator's where the line
-// taken put it below channel 0: a wrong success at seed 206).
+// taken put it below channel 0: a wrong success at seed 206). Where the
+// strong lines' backscatter bumps bear out the right line as well as the
+// edge (near 149 keV; the line 53 keV higher puts 356 keV's near 107), it
+// is taken instead of refused, judged against a rival allowance for each
+// of the table's three pairs of lines: 35 right (356 of 1000 seeds, 187
+// before), none wrong.
 // (The background's low lines, 186/238/295/352 keV about 2 FWHM apart, are one
 // region; at 1024 channels a width curve narrower there than the peaks split
 // 238 keV in two, the matched half 0.3 channels high: a peak with another
@@ -192,7 +197,7 @@ const Case kCases[] = {
     {"ge_std_mix", Kind::Germanium, 8192, &stdMix, 0.99, 0},
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 0.99, 0},
     {"ge_ba133_two_lines", Kind::Germanium, 8192, &ba133, 0.99, 0, {81.0, 356.01}},
-    {"ge_ba133_weak_line", Kind::Germanium, 8192, &ba133, 0.18, 0, {81.0, 356.01, 437.0}},
+    {"ge_ba133_weak_line", Kind::Germanium, 8192, &ba133, 0.35, 0, {81.0, 356.01, 437.0}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 1.0, 0, {81.0, 302.85, 356.01}},
     {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.99, 0},
