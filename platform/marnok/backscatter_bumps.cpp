@@ -105,14 +105,23 @@ bool provesOnBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& cur
     return true;
 }
 
+// Whether the window that reaches kBumpNear of the curve's FWHM below a
+// peak at `at` for a bump there ends kBumpStartClear widths or more above
+// the search window's start lo (below that it lies on the discriminator's
+// rise, which no model here describes).
+bool belowWindowClear(const FwhmCurve& curve, int lo, double at)
+{
+    const double fwhm = curve.at(at), sigma = fwhm / kFwhmPerSigma;
+    return at - kBumpNear * fwhm - kRegionSigmas * kEdgeBumpWidth * sigma >= lo + kBumpStartClear * sigma;
+}
+
 // Whether component i of region q proves to be a line on the bumps piled
 // on it where the gain is not known: the bumps' places then lie anywhere
 // within kBumpNear of the curve's FWHM of the peak, so it must prove in the
 // windows that reach that far below it, to the peak alone and that far
 // above it, whatever gain put the bumps there (a fit that failed keeps it).
-// The window reaching below is left out where it would end within
-// kBumpStartClear widths of the search window's start: there it lies on
-// the discriminator's rise, which no model here describes.
+// The window reaching below is left out where it is not clear of the
+// search window's start (belowWindowClear).
 bool provesOnPile(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                   const std::vector<FittedRegion>& regions, std::size_t q, std::size_t i)
 {
@@ -120,7 +129,7 @@ bool provesOnPile(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curv
     const double fwhm = curve.at(at), sigma = fwhm / kFwhmPerSigma, bumpSigma = kEdgeBumpWidth * sigma;
     for (const double aside : {-kBumpNear, 0.0, kBumpNear}) {
         const double place = at + aside * fwhm;
-        if (aside < 0 && place - kRegionSigmas * bumpSigma < lo + kBumpStartClear * sigma)
+        if (aside < 0 && !belowWindowClear(curve, lo, at))
             continue;
         const double margin = bumpMargin(spectrum, lo, hi, regions, q, i, place, sigma, bumpSigma);
         if (margin < kBumpLineOverBump && margin >= 0)
@@ -176,14 +185,20 @@ void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& 
                 // the strong lines' edges must drop where it puts them. With
                 // no pair, the edges alone must show the gain, and more of
                 // the lines' bumps meet on the peak: three edges, or two
-                // that are the steepest drop far to either side.
-                if (piled < (allowed ? kBumpsPiled : kBumpsPiledAlone))
+                // that are the steepest drop far to either side; or two
+                // bumps and two edges where the peak lies high enough above
+                // the window's start to be judged in every window.
+                if (piled < (allowed ? kBumpsPiled : kBumpsPiledFar))
                     continue;
                 const int edges = edgesShownAt(spectrum, lo, hi, curve, regions, lines, c.position);
-                if (edges < (allowed ? kBumpEdgesShown : kBumpEdgesSteepest) ||
-                    (!allowed && edges < kBumpEdgesAlone &&
-                     edgesShownAt(spectrum, lo, hi, curve, regions, lines, c.position, kBumpSteepReach) <
-                         kBumpEdgesSteepest))
+                if (edges < (allowed ? kBumpEdgesShown : kBumpEdgesFar))
+                    continue;
+                const bool shownAlone =
+                    allowed || (piled >= kBumpsPiledAlone &&
+                                (edges >= kBumpEdgesAlone ||
+                                 edgesShownAt(spectrum, lo, hi, curve, regions, lines, c.position,
+                                              kBumpSteepReach) >= kBumpEdgesSteepest));
+                if (!shownAlone && !belowWindowClear(curve, lo, c.position))
                     continue;
                 if (!provesOnPile(spectrum, lo, hi, curve, regions, q, i))
                     drops.push_back({q, i});

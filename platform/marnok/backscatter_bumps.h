@@ -88,6 +88,17 @@
 // kSteepAside, three or four bumps took the lead X-rays at twice the gain,
 // where a line's edge falls in the valley between its true edge and its
 // line, a FWHM or two above the true edge's steeper drop.
+// Two bumps and two edges (kBumpsPiledFar, kBumpEdgesFar) place the top as
+// well, where the peak lies high enough above the search window's start
+// that the window reaching below it (below) is judged too: Th-232's bumps'
+// top in most runs, where two of its lines' bumps judge it at the gain
+// their zero-offset places imply and the third lies just beyond a FWHM.
+// The lead X-rays such a gain takes for the top lie at two or three times
+// the gain, just above the discriminator, the 87 keV one within 3-6 of the
+// curve's widths of the window's start and Eu-152's 84.9 keV (on 121.78
+// keV's own bump) within 10-14, where the window reaching below begins no
+// more than kBumpStartClear widths above it; a bumps' top lies 7-22 widths
+// above it, and goes where it lies 14 or more.
 // The peak then must prove as with the energy, but in windows its own
 // place and the curve set, not the bumps' places at that gain: the bumps
 // lie within about kBumpNear of the curve's FWHM of it, so the windows
@@ -124,6 +135,9 @@ constexpr int kBumpsPiledAlone = 3, kBumpEdgesAlone = 3;
 // Or, with no pair, this many edges that drop more steeply than the
 // continuum anywhere within kBumpSteepReach of the curve's FWHM of them.
 constexpr int kBumpEdgesSteepest = 2;
+// Or, with no pair, this many bumps and edges where the peak lies far enough
+// above the search window's start to be judged in the window reaching below.
+constexpr int kBumpsPiledFar = 2, kBumpEdgesFar = 2;
 constexpr double kBumpSteepReach = 3.5;
 // Without the energy, the window reaching below a peak keeps this many of
 // the curve's widths from the search window's start.

@@ -37,7 +37,11 @@ struct Case {
 // gain, each where the continuum drops more steeply than anywhere within
 // 3.5 FWHM of it, with three lines' bumps meeting on the top. At 2.5 keV
 // per channel the top was judged at one gain's bump places and kept; judged
-// in windows about the top itself, it goes.
+// in windows about the top itself, it goes. In the runs at 3.2, 3.6 and 5.5
+// keV per channel only two lines' bumps meet on the top at the gain their
+// places imply and only two edges show it, none of them steepest far to
+// either side; the top lies high enough above the window's start to be
+// judged in the window reaching below it, and goes.
 TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
 {
     const Case cases[] = {
@@ -50,6 +54,10 @@ TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
         {"Th-232 at 4.0 keV per channel, two steepest edges", th232(), 4.0, 1024, {30}, 180, 195,
          {238.63, 583.19, 2614.51}},
         {"Th-232 at 2.5 keV per channel", th232(), 2.5, 2048, {2, 8, 9, 11, 14}, 180, 195, {238.63, 583.19, 2614.51}},
+        {"Th-232 at 3.2 keV per channel, two bumps", th232(), 3.2, 2048, {3, 13}, 180, 195, {238.63, 583.19, 2614.51}},
+        {"Th-232 at 3.6 keV per channel, two bumps", th232(), 3.6, 2048, {14, 31}, 180, 195, {238.63, 583.19, 2614.51}},
+        {"Th-232 at 5.5 keV per channel, two bumps", th232(), 5.5, 1024, {6, 18, 20, 25}, 180, 195,
+         {238.63, 583.19, 2614.51}},
         {"the room's 186.2 keV", naturalBackground(), 1.5, 2048, {4, 6, 21}, 0, 0, {186.2, 238.63, 351.93, 609.31}},
         {"the room at 3.0 keV per channel", naturalBackground(), 3.0, 2048, {29}, 150, 170,
          {186.2, 238.63, 351.93, 609.31}},
@@ -81,17 +89,28 @@ TEST(BackscatterWithoutEnergy, PiledBumpTopIsNoPeakLinesOnItAre)
 //    discriminator's rise (within a few widths of the window's start) it is
 //    left out: there the background's 186.2 keV line fitted worse than a
 //    bump by the misfit of the rise alone.
+//  - Where no pair allows the gain, two lines' bumps and two edges place the
+//    top only where the peak lies high enough above the window's start for
+//    the window reaching below it: at two or three times the gain they meet
+//    on the lead X-rays just above the discriminator (87.3 keV, 3-6 widths
+//    above the start at 2048 channels; Eu-152's 84.9 keV, on 121.78 keV's
+//    own bump, 10-14), which then fit worse than a bump.
 TEST(BackscatterWithoutEnergy, ARealLineStaysWhereAPiledBumpRuleMightTakeIt)
 {
     const struct {
         Source (*source)();
+        double top; // keV: the table's top line, which sets the full scale
+        int channels;
         double line; // keV
         std::vector<uint32_t> seeds;
-    } rows[] = {{&th232, 87.3, {908, 967}}, {&naturalBackground, 186.2, {581, 998}}};
+    } rows[] = {{&th232, 2614.51, 1024, 87.3, {908, 967}},
+                {&naturalBackground, 2614.51, 1024, 186.2, {581, 998}},
+                {&th232, 2614.51, 2048, 87.3, {22, 222, 318, 388}},
+                {&eu152, 1408.01, 2048, 84.9, {265}}};
     for (const auto& row : rows)
         for (const uint32_t seed : row.seeds) {
             std::mt19937 g(seed * 31u + 17u);
-            const Detector d = randomDetector(Kind::Scintillation, 1024, 2614.51, g);
+            const Detector d = randomDetector(Kind::Scintillation, row.channels, row.top, g);
             const std::vector<double> found = peaktest::energiesFound(d, roomSpectrum(d, row.source(), seed));
             const double half = 0.5 * d.fwhmKeV(row.line);
             EXPECT_TRUE(peaktest::anyWithin(found, row.line - half, row.line + half))
