@@ -21,6 +21,21 @@
 // significance but is then held at the window's new first channel is
 // left too: so is the upper flank of a line the discriminator cuts,
 // a real line reported at the window's start.)
+// A component within kRiseClear of its FWHM above the window's first
+// channel and weaker than kStepSignificance whose counts do not fall as a
+// line's must is the corner too, whatever its width: a line's counts fall
+// from its top (their mean over kRiseTop of its FWHM to either side) to its
+// upper flank (their mean from kRiseFlankNear to kRiseFlankFar of its FWHM
+// above it) by what its fitted Gaussian falls from its top to that flank's
+// middle. Where they fall by less than kRiseFall of that, staying level or
+// rising into the line above, the component is the level continuum at the
+// start that the region's background, bent down beneath that line, leaves
+// standing (Eu-152's 121.78 keV Compton continuum below the 40 keV X-rays,
+// Ba-133's 81 keV continuum below the 31 keV X-ray, Th-232's below 77 keV):
+// dropped, the other members keeping their fit. Both means leave out the
+// window's first channel, which a soft threshold leaves short; a component
+// held within half a channel of it is a cut line's upper flank and is not
+// judged.
 
 #include "platform/marnok/fwhm_curve.h"
 #include "platform/marnok/search_region.h"
@@ -31,6 +46,7 @@
 namespace marnok::detail {
 
 constexpr double kRiseClear = 1.0, kRiseWidth = 0.25;
+constexpr double kRiseTop = 0.25, kRiseFlankNear = 0.5, kRiseFlankFar = 1.0, kRiseFall = 0.25;
 
 // Drops from every region the rise's corner, as above; lo: the window's
 // start, where the counts have risen; sensitivity: the significance a peak

@@ -770,6 +770,11 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // in the window reaching below it: Th-232's bumps fall from 18 to 15 (2048
 // channels) and 20 to 18 (1024), and 2048's other false peak (a top beside
 // 238.63 keV) goes.
+// A weak member just above the window's start whose counts do not fall from
+// it as its Gaussian says, level or rising into the X-ray above, is the
+// continuum's corner: discriminator edges fall from 3 to 0 (Eu-152, 2048
+// channels), 2 to 0 (Eu-152, 1024) and 1 to 0 (Th-232, 2048), and 81 keV's
+// Compton continuum top below Ba-133's X-ray from 8 to 7 and 6 to 5.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -779,15 +784,15 @@ const EdgeCase kEdgeCases[] = {
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 2614.51, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {8, 7, 0, 0}, {2, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {33, 15, 1, 0}, {3, 3, 1, 1}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {15, 0, 3, 3}, {3, 0, 3, 3}},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {7, 7, 0, 0}, {2, 4, 0, 0}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {33, 15, 0, 0}, {3, 3, 0, 1}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {15, 0, 0, 3}, {3, 0, 0, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {14, 5, 0, 12}, {7, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {6, 5, 0, 0}, {2, 4, 0, 0}},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {5, 5, 0, 0}, {2, 4, 0, 0}},
     {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {23, 18, 4, 2}, {7, 4, 0, 2}},
-    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 2, 7}, {4, 0, 2, 7}},
+    {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 0, 7}, {4, 0, 0, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {18, 0, 0, 7}, {12, 0, 0, 6}},
 };
 

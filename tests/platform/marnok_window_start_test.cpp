@@ -117,7 +117,10 @@ Spectrum edgeCountRun(Source (*source)(), int channels, double top, uint32_t see
 // are judged the same way: Cs-137's 32 keV X-ray, and Th-232's 77 keV
 // X-ray a channel above the start of its region (which begins a channel
 // after the window's: a refit from the channel after that would cut into
-// its top).
+// its top). Where the level counts run on into the X-ray, that refit still
+// kept the Gaussian (net / error 8-15, 0.2-0.7 FWHM above the start): the
+// counts that do not fall from it as its shape says now tell (21 of 25
+// such peaks over 1000 Eu-152 runs per size were reported before).
 TEST(WindowStart, CornerOfTheRiseIsNoLineALineThereStays)
 {
     const struct {
@@ -134,11 +137,19 @@ TEST(WindowStart, CornerOfTheRiseIsNoLineALineThereStays)
         {"NaI 1024 Eu-152, corner beside the X-ray", &eu152, 1024, 1408.01, 23, 39.9, true},
         {"NaI 1024 Eu-152, corner beside the X-ray", &eu152, 1024, 1408.01, 25, 39.9, true},
         {"NaI 2048 Th-232, corner among the X-rays", &th232, 2048, 2614.51, 58, 77.11, true},
+        {"NaI 2048 Eu-152, level counts rising into the X-ray", &eu152, 2048, 1408.01, 6, 39.9, true},
+        {"NaI 2048 Eu-152, level counts rising into the X-ray", &eu152, 2048, 1408.01, 57, 39.9, true},
+        {"NaI 2048 Eu-152, level counts rising into the X-ray", &eu152, 2048, 1408.01, 58, 39.9, true},
+        {"NaI 1024 Eu-152, level counts rising into the X-ray", &eu152, 1024, 1408.01, 8, 39.9, true},
+        {"NaI 1024 Eu-152, level counts rising into the X-ray", &eu152, 1024, 1408.01, 16, 39.9, true},
+        {"NaI 2048 Th-232, level counts below the X-rays", &th232, 2048, 2614.51, 99, 77.11, true},
         {"NaI 2048 Cs-137, X-ray on the discriminator", &cs137, 2048, 1400, 39, 32.19, false},
         {"NaI 2048 Cs-137, X-ray on the discriminator", &cs137, 2048, 1400, 81, 32.19, false},
         {"NaI 1024 Cs-137, X-ray on the discriminator", &cs137, 1024, 1400, 30, 32.19, false},
         {"NaI 1024 Cs-137, X-ray on the discriminator", &cs137, 1024, 1400, 43, 32.19, false},
         {"NaI 2048 Th-232, X-ray on the discriminator", &th232, 2048, 2614.51, 200, 77.11, false},
+        {"NaI 1024 Eu-152, X-ray on the discriminator, its top a channel above the start", &eu152, 1024, 1408.01, 743,
+         45.4, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.what) + ", seed " + std::to_string(r.seed));
@@ -189,6 +200,10 @@ TEST(WindowStart, ContinuumTopBelowItsEdgeIsNoLineALineThereStays)
         {"NaI 2048 Ba-133, 1.28 FWHM above the start", &ba133, 2048, 356.01, 19, 30.97, 24.0},
         {"NaI 1024 Ba-133, 1.11 FWHM above the start", &ba133, 1024, 356.01, 84, 30.97, 24.0},
         {"NaI 1024 Ba-133, 1.07 FWHM above the start", &ba133, 1024, 356.01, 55, 30.97, 24.0},
+        {"NaI 1024 Ba-133, level counts rising into the X-ray", &ba133, 1024, 356.01, 98, 30.97, 24.0},
+        {"NaI 1024 Ba-133, level counts rising into the X-ray", &ba133, 1024, 356.01, 113, 30.97, 24.0},
+        {"NaI 2048 Ba-133, level counts rising into the X-ray", &ba133, 2048, 356.01, 85, 30.97, 24.0},
+        {"NaI 2048 Ba-133, level counts rising into the X-ray", &ba133, 2048, 356.01, 467, 30.97, 24.0},
         {"NaI 2048 Cs-137, X-rays at the start", &cs137, 2048, 1400, 813, 32.19, 0},
         {"NaI 1024 Cs-137, lead X-ray at the start", &cs137, 1024, 1400, 750, 74.97, 0},
         {"NaI 1024 Th-232, 87 keV X-ray at the start", &th232, 1024, 2614.51, 670, 87.3, 0},
