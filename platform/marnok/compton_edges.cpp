@@ -14,6 +14,12 @@ namespace marnok::detail {
 
 namespace {
 
+// A strong line's own Compton continuum below its edge at the scale judged
+// with (BackgroundStep::lineEnergy; none where lineEnergy is 0).
+struct OwnContinuum {
+    double lineEnergy = 0, zeroChannel = 0;
+};
+
 // Whether component i of region q proves to be a line at a strong line's
 // Compton edge: the peaks in the window with it against the others on a
 // break of the continuum at the edge's channel (or up to a width beside it,
@@ -22,10 +28,12 @@ namespace {
 // is the region's, widened to reach kRegionSigmas widths above the edge;
 // every peak found inside it (of any region) is in both models. A member
 // line (one that shares its region) judges only where the peaks describe
-// the window (deviance per channel kEdgeMemberFit or less).
+// the window (deviance per channel kEdgeMemberFit or less). Where the line's
+// own continuum is known, each break is tried as well with the rise below
+// it that continuum's, beneath a step of height 0 or more.
 bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, std::size_t q,
                 std::size_t i, double edge, double sigma, double bump, double bumpSigma, bool member,
-                BumpStarts starts)
+                BumpStarts starts, const OwnContinuum& own)
 {
     const FitResult& fit = *regions[q].fit;
     const FitSpec& region = regions[q].spec;
@@ -70,32 +78,44 @@ bool beatsBreak(const int32_t* spectrum, int lo, int hi, const std::vector<Fitte
     std::vector<FitComponent> edgeStart = rest;
     if (withBump)
         edgeStart.back().position = edge;
+    // The breaks tried: a straight rise below, and the line's own continuum
+    // where it is known. Either drops towards high channels: the straight
+    // one by its step, the continuum by its height while the step beneath
+    // it does not rise (the other continua run on across the edge).
+    std::vector<BackgroundStep> shapes{{0, sigma, 0, 0}};
+    if (own.lineEnergy > 0)
+        shapes.push_back({0, sigma, 0, 0, own.lineEnergy, own.zeroChannel});
+    auto drops = [](const BackgroundStep& e) {
+        return e.lineEnergy > 0 ? e.slope > 0 && e.height >= 0 : e.height > 0;
+    };
     double bestBreak = 1e300;
     for (const double place : places) {
         if (place < c.position + 0.25 * sigma)
             continue;
-        for (int moved = 0; moved <= int(held); ++moved) {
-            FitSpec b = w;
-            if (moved)
-                std::erase_if(b.steps, atEdge);
-            b.steps.push_back({place, sigma, 0, 0});
-            FitResult g;
-            if (atPlace) {
-                if (rest.empty()) {
-                    b.kMin = b.kMax = 1;
-                    g = fitPeaks(spectrum, b, {});
-                } else {
-                    g = fitPeaks(spectrum, b, rest);
+        for (int moved = 0; moved <= int(held); ++moved)
+            for (BackgroundStep shape : shapes) {
+                FitSpec b = w;
+                if (moved)
+                    std::erase_if(b.steps, atEdge);
+                shape.position = place;
+                b.steps.push_back(shape);
+                FitResult g;
+                if (atPlace) {
+                    if (rest.empty()) {
+                        b.kMin = b.kMax = 1;
+                        g = fitPeaks(spectrum, b, {});
+                    } else {
+                        g = fitPeaks(spectrum, b, rest);
+                    }
+                    if (g.ok && drops(g.steps.back()))
+                        bestBreak = std::min(bestBreak, g.deviance);
                 }
-                if (g.ok && g.steps.back().height > 0)
+                if (!fromEdge)
+                    continue;
+                g = fitPeaks(spectrum, b, edgeStart);
+                if (g.ok && drops(g.steps.back()) && std::fabs(g.components.back().position - edge) <= bumpNear)
                     bestBreak = std::min(bestBreak, g.deviance);
             }
-            if (!fromEdge)
-                continue;
-            g = fitPeaks(spectrum, b, edgeStart);
-            if (g.ok && g.steps.back().height > 0 && std::fabs(g.components.back().position - edge) <= bumpNear)
-                bestBreak = std::min(bestBreak, g.deviance);
-        }
     }
     return bestBreak - members.deviance >= kEdgeLineOverBreak;
 }
@@ -772,6 +792,24 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     return shown;
 }
 
+namespace {
+
+// A strong line's own Compton continuum at the scale `energy`: its energy
+// E / m and the channel where the scale, straight through the edge, gives
+// zero. None for a line whose edge lies below m / 2: that edge lies among
+// X-rays and bumps, where the scale's offset and the light output's
+// departure from proportion put the electron's energy off.
+OwnContinuum ownContinuum(const EnergyScale& energy, const StrongLine& l)
+{
+    const double e = energy.at(l.position), ec = comptonEdgeKeV(e);
+    const double perChannel = 2 * energy.a * l.edge + energy.b;
+    if (ec < kElectronRestKeV / 2 || !(perChannel > 0))
+        return {};
+    return {e / kElectronRestKeV, l.edge - ec / perChannel};
+}
+
+} // namespace
+
 EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
                               const EnergyScale& energy, const std::vector<FittedRegion>& regions,
                               const ShownMaximum* shown, BumpStarts starts)
@@ -803,7 +841,8 @@ EdgeDrops judgeAtComptonEdges(const int32_t* spectrum, int lo, int hi, const Fwh
                     continue;
                 judged = true;
                 if (!beatsBreak(spectrum, lo, hi, regions, q, i, l.edge, w / kFwhmPerSigma, l.bump,
-                                l.bump >= 0 ? sigmaAt(l.bump) : 0.0, !l.alone, starts)) {
+                                l.bump >= 0 ? sigmaAt(l.bump) : 0.0, !l.alone, starts,
+                                ownContinuum(energy, l))) {
                     line = false;
                     out.belowAnEdge = out.belowAnEdge || c.position <= l.edge - below * w;
                 }

@@ -74,6 +74,30 @@
 //    continuum's maximum stands out of it by its narrow top and both flanks,
 //    which no break follows; a maximum fitted as a Gaussian is as well a
 //    break (and bump).
+//  - For a line whose edge lies at m / 2 or above (E of 413 keV or more at
+//    the scale) each break is tried as well as the line's own Compton
+//    continuum (peak_fit.h): below the edge the counts rise as the
+//    Klein-Nishina distribution of the electron's energy, T proportional to
+//    the channel's energy, held at the edge above it and smeared there by
+//    the curve; its height just below the edge free and above 0, and a step
+//    of the other continua beneath it of height 0 or more (they run on
+//    across the edge, or drop there; none rises). The higher the line, the
+//    more the distribution gathers at the edge: over the upper half of the
+//    electron's energies it grows 5.4 times for 2614.51 keV, 3.7 times for
+//    1460.82 keV (2.1 for 238.63 keV), 1.5-1.7 times over the last FWHM. A
+//    straight rise left that steepening, smeared by the resolution, to a
+//    Gaussian, which beat the break by 16-37 (2614.51 keV's maximum in the
+//    room at 1024 channels, where the search held a break at the edge, the
+//    scale placing the edge within a tenth of a FWHM). A line's narrow top
+//    still stands out of the smooth rise. A low line's edge lies among
+//    X-rays and bumps, where the scale's offset and the light output's
+//    departure from proportion put T off: judged with the Klein-Nishina
+//    rise, the 87.3 keV X-ray went at 238.63 keV's edge under a record
+//    scale 0.8 times the gain. With the step free to rise, it and the
+//    continuum together made a rise steeper than the line's own: the peak
+//    0.6 FWHM above Eu-152's 1112.08 keV (1408.01 keV's maximum, while
+//    1112.08 keV is found in its blend with 1085.84 keV) went, as a real
+//    line there would.
 //  - A clean member judges only where the peaks describe the window
 //    (their deviance at most kEdgeMemberFit per channel): its region is a
 //    multiplet over a long stretch of continuum, and where the peaks' fit

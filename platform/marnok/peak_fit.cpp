@@ -546,8 +546,26 @@ double FitResult::stepShape(double x, const BackgroundStep& e)
     return 0.5 * std::erfc((x - e.position) / (std::sqrt(2.0) * std::max(e.width, 0.3)));
 }
 
+namespace {
+
+// The Klein-Nishina distribution of the electron's energy T = s E after a
+// single scatter of a photon of energy E = a m, up to a constant (0 <= s
+// below the edge 2 a / (1 + 2 a)).
+double kleinNishina(double s, double a)
+{
+    return 2 + s * s / (a * a * (1 - s) * (1 - s)) + s / (1 - s) * (s - 2 / a);
+}
+
+} // namespace
+
 double FitResult::rampShape(double x, const BackgroundStep& e)
 {
+    if (e.lineEnergy > 0 && e.position > e.zeroChannel) {
+        // A line's own Compton continuum, its height 1 just below the edge.
+        const double a = e.lineEnergy, edge = 2 * a / (1 + 2 * a);
+        const double s = std::clamp(edge * (x - e.zeroChannel) / (e.position - e.zeroChannel), 0.0, edge);
+        return kleinNishina(s, a) / kleinNishina(edge, a) * stepShape(x, e);
+    }
     const double u = (e.position - x) / std::max(e.width, 0.3);
     return u * 0.5 * std::erfc(-u / std::sqrt(2.0)) + kInvSqrt2Pi * std::exp(-0.5 * u * u);
 }

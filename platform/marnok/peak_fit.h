@@ -18,7 +18,16 @@
 //                       distribution and density): below x_e the background
 //                       is higher by h_e and rises towards x_e by r_e per
 //                       width, both free. A Compton edge is such a break: the
-//                       continuum rises to the edge and drops there.
+//                       continuum rises to the edge and drops there. A break
+//                       may instead carry a line's own Compton continuum
+//                       (BackgroundStep::lineEnergy): r_e then scales
+//                       K(s(x)) / K(s_e) P(u_e), K the Klein-Nishina
+//                       distribution of the electron's energy T = s E for a
+//                       line of energy E, s_e = 2 E / (2 E + m) its edge
+//                       (m the electron's rest energy), T proportional to
+//                       x - x0 (x0 the channel of zero energy) and held at
+//                       the edge above it: r_e is the continuum's height
+//                       just below the edge, h_e a step of the rest.
 // Fit: the Poisson likelihood is maximised by Levenberg-Marquardt on the
 // deviance D = 2 sum [m - y + y ln(y / m)] (model held at 1e-3 or more),
 // whose Gauss-Newton system weights each channel by 1 / m: the
@@ -70,6 +79,11 @@ struct BackgroundStep {
     double width = 1;    // standard deviation of its smoothing, channels
     double height = 0;   // counts per channel (fitted)
     double slope = 0;    // counts per channel and width (fitted)
+    // Where above 0: the rise below is the Compton continuum of a line of
+    // this energy in electron rest energies (E / m), the electron's energy
+    // proportional to the channel less zeroChannel (above).
+    double lineEnergy = 0;
+    double zeroChannel = 0;
 };
 
 struct FitSpec {

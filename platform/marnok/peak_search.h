@@ -259,7 +259,9 @@
 //     within kEdgeBumpNear of the edge, fitted from its place and, after the
 //     backscatter bumps are judged, from the edge as well, that fit counting
 //     where the bump ends within kEdgeBumpNear of the edge; a break the
-//     region holds at the edge from step 5 kept beside it or moved to it). A clean member judges
+//     region holds at the edge from step 5 kept beside it or moved to it;
+//     for a line of 413 keV or more, each break tried as well with the
+//     line's own Klein-Nishina continuum rising to it). A clean member judges
 //     only where the peaks' fit describes the window. Else the peak is
 //     dropped, the others keeping their fit. Then each strong line's
 //     backscatter bump (a blend's aside), Eb = E - Ec, where it lies clear

@@ -489,29 +489,47 @@ TEST_P(NoEdges, AreReportedAsPeaks)
     user.expectWithin(c.user, "after Auto Calib");
 }
 
-// Single runs of the count on the user's path (Auto Calib, then Peak Find):
-// Compton maxima that go with the energy known, and real lines beside an
-// edge that stay (each found within one FWHM).
-TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
+// Single runs of the count, on the user's path (Auto Calib, then Peak Find),
+// plain (no calibration) or with a record's calibration a fifth low (0.8
+// times the gain, the offset true): Compton maxima that go, and real lines
+// beside an edge that stay (each found within `reach` of its FWHM).
+TEST(NoEdges, MaximaGoAndLinesBesideEdgesStay)
 {
+    enum Path { Plain, User, FifthLow };
     const struct {
         const char* what;
+        Path path;
         int channels;
         Source (*source)();
         double top;
         std::vector<uint32_t> seeds;
         double clearFrom, clearTo; // keV: no peak reported here
         std::vector<double> lines;
+        double reach = 1.0;
     } rows[] = {
         // The line shares its region with 295 and 352 keV, apart from both.
-        {"background 238.63 keV's maximum", 2048, &naturalBackground, 2614.51, {7, 14, 60}, 100, 118,
+        {"background 238.63 keV's maximum", User, 2048, &naturalBackground, 2614.51, {7, 14, 60}, 100, 118,
          {77.11, 238.63, 295.22, 351.93}},
         // The search took the maximum's rise for a break of the region.
-        {"Tl-208 2614.51 keV's maximum on the region's break", 2048, &th232, 2614.51, {8, 9}, 2290, 2330,
+        {"Tl-208 2614.51 keV's maximum on the region's break", User, 2048, &th232, 2614.51, {8, 9}, 2290, 2330,
          {1588.2, 2614.51}},
-        {"186 keV beside 352 keV's edge", 1024, &naturalBackground, 2614.51, {89}, 0, 0, {186.2, 238.63, 351.93}},
-        {"Eu-152 867 keV beside the 1085/1112 keV blend's edge", 2048, &eu152, 1408.01, {249}, 0, 0,
+        {"186 keV beside 352 keV's edge", User, 1024, &naturalBackground, 2614.51, {89}, 0, 0, {186.2, 238.63, 351.93}},
+        {"Eu-152 867 keV beside the 1085/1112 keV blend's edge", User, 2048, &eu152, 1408.01, {249}, 0, 0,
          {778.9, 867.38, 964.08, 1112.08}},
+        // A straight rise below the edge left the steepening of the line's
+        // own continuum to a Gaussian, which beat the break by 16-37.
+        {"Tl-208 2614.51 keV's maximum on its own continuum", User, 2048, &th232, 2614.51, {22, 47, 80}, 2290, 2330,
+         {1588.2, 2614.51}},
+        {"Tl-208 2614.51 keV's maximum on its own continuum", Plain, 2048, &th232, 2614.51, {9, 22}, 2290, 2330,
+         {1588.2, 2614.51}},
+        {"the room's 2614.51 keV maximum on its own continuum", Plain, 1024, &naturalBackground, 2614.51,
+         {18, 23, 26, 42}, 2290, 2340, {1460.82, 1764.49, 2614.51}},
+        {"K-40 1460.82 keV's maximum on its own continuum", Plain, 1024, &naturalBackground, 2614.51, {12, 33, 60},
+         1195, 1235, {1120.29, 1460.82, 1764.49, 2614.51}},
+        // A low line's continuum rises hardly more than straight to its
+        // edge; judged with the Klein-Nishina rise, the X-ray below
+        // 238.63 keV's edge (the scale placing it on the X-ray) went.
+        {"Th-232 87.3 keV X-ray at 238.63 keV's edge", FifthLow, 2048, &th232, 2614.51, {45}, 0, 0, {87.3}, 0.5},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -520,7 +538,16 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
         for (uint32_t seed : row.seeds) {
             const auto [d, s] = edgeRun(Kind::Scintillation, row.channels, row.top, src, seed);
             marnok::PeakFindRecord r;
-            ASSERT_TRUE(searchAsTheUserDoes(d, s, src, dir, 5, r)) << row.what << ", seed " << seed;
+            if (row.path == User) {
+                ASSERT_TRUE(searchAsTheUserDoes(d, s, src, dir, 5, r)) << row.what << ", seed " << seed;
+            } else {
+                marnok::PeakFindRecord in = peaktest::recordFor(peaktest::wholeSpectrum(d.channels, 5));
+                if (row.path == FifthLow) {
+                    in.coefB = float(0.8 * d.gain);
+                    in.coefC = float(d.offset);
+                }
+                r = peaktest::find(s.counts, in);
+            }
             std::vector<double> keV;
             for (int i = 1; i <= r.peaksFound && i < marnok::kPeakEntries; ++i)
                 keV.push_back(d.energyAt(r.peakChannel[std::size_t(i)]));
@@ -529,7 +556,7 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
                     << row.what << ", seed " << seed << ": a peak at " << e << " keV";
             for (double line : row.lines)
                 EXPECT_TRUE(std::any_of(keV.begin(), keV.end(),
-                                        [&](double e) { return std::fabs(e - line) < d.fwhmKeV(line); }))
+                                        [&](double e) { return std::fabs(e - line) < row.reach * d.fwhmKeV(line); }))
                     << row.what << ", seed " << seed << ": " << line << " keV not found";
         }
     }
@@ -775,6 +802,13 @@ TEST(NoEdges, OnTheUserPathMaximaGoAndLinesBesideEdgesStay)
 // continuum's corner: discriminator edges fall from 3 to 0 (Eu-152, 2048
 // channels), 2 to 0 (Eu-152, 1024) and 1 to 0 (Th-232, 2048), and 81 keV's
 // Compton continuum top below Ba-133's X-ray from 8 to 7 and 6 to 5.
+// At the edge of a line above 413 keV (its edge above m / 2) the break is
+// tried as well with the line's own Klein-Nishina continuum below it, whose
+// steepening towards the edge a straight rise left to a Gaussian: the room's
+// Compton maxima at 1024 channels fall from 18 to 3 (2614.51 and 1460.82
+// keV's; 12 to 1 after Auto Calib), Th-232's from 33 to 31 (2048; 3 to 0
+// after Auto Calib) and 23 to 22 (1024; 7 to 5), the room's at 2048 channels
+// after Auto Calib from 7 to 6.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -785,15 +819,15 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {7, 7, 0, 0}, {2, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {33, 15, 0, 0}, {3, 3, 0, 1}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {31, 15, 0, 0}, {0, 3, 0, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {15, 0, 0, 3}, {3, 0, 0, 3}},
-    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {14, 5, 0, 12}, {7, 4, 0, 3}},
+    {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {14, 5, 0, 12}, {6, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {5, 5, 0, 0}, {2, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {23, 18, 4, 2}, {7, 4, 0, 2}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {22, 18, 4, 2}, {5, 4, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 0, 7}, {4, 0, 0, 7}},
-    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {18, 0, 0, 7}, {12, 0, 0, 6}},
+    {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {3, 0, 0, 7}, {1, 0, 0, 6}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, NoEdges, ::testing::ValuesIn(kEdgeCases),
