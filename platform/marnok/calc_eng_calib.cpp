@@ -12,6 +12,7 @@
 #include "platform/marnok/peak_find_record.h"
 #include "platform/marnok/peak_search.h"
 #include "platform/marnok/peak_top.h"
+#include "platform/marnok/width_zero.h"
 
 #include <algorithm>
 #include <array>
@@ -374,10 +375,14 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         if (contenders.size() > std::size_t(kCalibTieContenders))
             contenders.resize(std::size_t(kCalibTieContenders));
         chosen = nullptr;
-        for (const Hypothesis* h : contenders) {
+        const auto againstOf = [&](const Hypothesis* h) {
             std::vector<const Hypothesis*> against = rivalsOf(*h);
             if (h != &*bestIt && std::find(against.begin(), against.end(), &*bestIt) == against.end())
                 against.push_back(&*bestIt);
+            return against;
+        };
+        for (const Hypothesis* h : contenders) {
+            const std::vector<const Hypothesis*> against = againstOf(h);
             if (h->matches.size() >= needed && against.size() <= std::size_t(kCalibTieRivals) &&
                 (edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against)) ||
                  edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against),
@@ -385,6 +390,23 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
                  everyEdgeBearsOut(*h, against))) {
                 chosen = h;
                 break;
+            }
+        }
+        // Where no edge decides, the widths may (width_zero.h): the one
+        // contender they hold whose rivals they all deny.
+        if (const auto zero = widthZero(found); !chosen && zero && !x.sharp) {
+            const auto zeroEnergy = [&](const Hypothesis* h) { return h->gain * zero->channel + h->offset; };
+            const auto lowLines = [&](const Hypothesis* h) { return h->gain * zero->top + h->offset < kWidthZeroTopKeV; };
+            for (const Hypothesis* h : contenders) {
+                const std::vector<const Hypothesis*> against = againstOf(h);
+                if (h->matches.size() >= needed && against.size() <= std::size_t(kCalibTieRivals) &&
+                    lowLines(h) && zeroEnergy(h) <= kWidthZeroHeldKeV &&
+                    std::all_of(against.begin(), against.end(), [&](const Hypothesis* r) {
+                        return lowLines(r) && zeroEnergy(r) >= kWidthZeroDeniedKeV;
+                    })) {
+                    chosen = h;
+                    break;
+                }
             }
         }
         if (!chosen)

@@ -10,7 +10,9 @@
 // tell apart, and refuse a line on two matches whose edges the continuum
 // denies, edge_tie_break.h, and where their backscatter bumps lie, which
 // decide between a line on two matches and a rival that places the same
-// edges, backscatter_tie_break.h); found: the search's peaks and width curve;
+// edges, backscatter_tie_break.h); found: the search's peaks and width curve
+// (and where the strong lines' widths would vanish, which a scintillator's
+// do not above zero energy, width_zero.h);
 // energies: the table's entries (0 or less: unused). Returns as
 // CalcEngCalib does, coeffs untouched on failure.
 

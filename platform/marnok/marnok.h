@@ -209,7 +209,15 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     them (and the best, for a rival) places for that line, by the
 //     smeared model or by the sharp one (edge_tie_break.h), or the
 //     smeared edges of every strong line in one model bear it out against
-//     each of them (edgesBearOut, below). When none
+//     each of them (edgesBearOut, below). Where no edge decides, on a
+//     scintillator (not sharpDetector) the peaks' widths may: the strong
+//     lines' FWHM^2, a straight line in the channel, reaches zero at one
+//     channel, and no detector's width vanishes above zero energy
+//     (width_zero.h). The first of the same contenders, in the same order
+//     and on the same conditions, that puts kWidthZeroHeldKeV or less
+//     there while each of its rivals (and the best, for a rival) puts
+//     kWidthZeroDeniedKeV or more, every strong line below kWidthZeroTopKeV
+//     under each, is taken. When none
 //     is, -21. (Ba-133's 81 and 356.01 keV: the line that puts them on the
 //     31 keV X-ray and 302.85 keV scores within the margin of the right
 //     one, and puts 356 keV's edge 7-9 keV below where the continuum
@@ -217,7 +225,10 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 //     three widths of its sharp one. Where 356 keV's drop alone lowered
 //     the deviance by too little, 12 of 400 runs at 2048 channels and 9 at
 //     1024 were refused; every strong line's edge together decides 7 and 4
-//     of them.) Two matched lines fit any two peaks
+//     of them. That line puts the zero of the widths 55-65 keV up, the
+//     right one within 33 keV of zero energy: over seeds 1-1000 the widths
+//     took the right line in 20 of the 21 runs at 2048 channels and 16 of
+//     20 at 1024 that no edge decided, and no other.) Two matched lines fit any two peaks
 //     exactly, so the fit checks nothing there: where the detector leaves
 //     the strong lines' edges sharp (a germanium crystal's, as its widths
 //     show, sharpDetector; or where the line taken places the strongest
@@ -316,7 +327,7 @@ int32_t CalcControlPeakFind(const int32_t* spectrum, uint8_t* record);
 // error; -21 the peaks do not identify the table: fewer than two matches
 // (type 2 with a known peak: fewer than one besides it), or the best
 // hypothesis does not beat a rival by kCalibMargin or beats it only by
-// matching more lines, and no Compton edge decides between them, or it rests
+// matching more lines, and no Compton edge nor the scintillator's widths decide between them, or it rests
 // on two matched lines, a rival within kCalibTwoLineMargin matches two as
 // well, and a sharp Compton edge bears out neither it nor a rival against the
 // others (nor, on germanium, the backscatter bumps it against that rival), or it rests on three or more and a sharp Compton edge bears out a

@@ -69,6 +69,7 @@ struct EdgeCase {
     const char* name;
     Continuum continuum;
     bool calibrates;
+    double noiseKeV = 0; // the electronics' noise, FWHM, in quadrature with the scintillator's
 };
 
 class EngCalibEdge : public ::testing::TestWithParam<EdgeCase> {};
@@ -76,14 +77,20 @@ class EngCalibEdge : public ::testing::TestWithParam<EdgeCase> {};
 // NaI at 0.5 keV per channel with its zero at -15 keV (2048 channels): the
 // source's X-rays and lines as Gaussians on the room's background, and the
 // 356 keV line's continuum as a plateau ending in a drop, smeared by the
-// detector's width there.
+// detector's width there. With the scintillator's widths alone the peaks'
+// widths tell the scales apart too: under the other scale they would
+// vanish near 56 keV (width_zero.h), and the right one is taken whatever
+// the continuum shows. With 8 keV of noise they vanish below 40 keV under
+// both, and only the continuum can decide.
 TEST_P(EngCalibEdge, ContinuumsDropDecidesBetweenScalesThePeaksDoNot)
 {
     Detector d = sodiumIodide(0.5);
     d.offset = -15;
     Builder b(d);
+    const EdgeCase& k = GetParam();
+    const auto sigma = [&](double e) { return std::hypot(d.sigmaKeV(e), k.noiseKeV / kFwhmPerSigma); };
     for (const auto& [e, share] : {std::pair{30.97, 0.9}, {35.0, 0.22}, {81.0, 0.45}, {302.85, 0.23}, {356.01, 0.7}})
-        b.gaussian(e, d.sigmaKeV(e), share * 1e5);
+        b.gaussian(e, sigma(e), share * 1e5);
     // The other scale: 81 keV on the 31 keV X-ray, 356.01 keV on 302.85 keV;
     // where it puts the 356 keV peak's edge.
     const double x31 = d.channelOf(30.97), x303 = d.channelOf(302.85), x356 = d.channelOf(356.01);
@@ -91,9 +98,8 @@ TEST_P(EngCalibEdge, ContinuumsDropDecidesBetweenScalesThePeaksDoNot)
     const double otherEdge = d.energyAt((comptonEdge(g * x356 + c) - c) / g);
     const double edge = comptonEdge(356.01);
     ASSERT_NEAR(edge - otherEdge, 6.8, 0.3);
-    const EdgeCase& k = GetParam();
     auto plateau = [&](double at, double perKeV) {
-        b.density([&](double t) { return perKeV * normalCdf((at - t) / d.sigmaKeV(at)); }, 0, at + 60);
+        b.density([&](double t) { return perKeV * normalCdf((at - t) / sigma(at)); }, 0, at + 60);
     };
     if (k.continuum != Continuum::None)
         plateau(edge, k.continuum == Continuum::AtBothPlaces ? 130 : 260);
@@ -104,9 +110,11 @@ TEST_P(EngCalibEdge, ContinuumsDropDecidesBetweenScalesThePeaksDoNot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Continua, EngCalibEdge,
-                         ::testing::Values(EdgeCase{"DropAtTheEdgeOf356keV", Continuum::AtTheEdge, true},
-                                           EdgeCase{"NoDrop", Continuum::None, false},
-                                           EdgeCase{"DropsAtBothPlaces", Continuum::AtBothPlaces, false}),
+                         ::testing::Values(EdgeCase{"DropAtTheEdgeOf356keV", Continuum::AtTheEdge, true, 8.0},
+                                           EdgeCase{"NoDrop", Continuum::None, false, 8.0},
+                                           EdgeCase{"DropsAtBothPlaces", Continuum::AtBothPlaces, false, 8.0},
+                                           EdgeCase{"NoDropTheWidthsDecide", Continuum::None, true},
+                                           EdgeCase{"DropsAtBothPlacesTheWidthsDecide", Continuum::AtBothPlaces, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Germanium at 0.25 keV per channel, zero -5 keV (8192 channels), with

@@ -128,7 +128,10 @@ TEST_P(RealisticCalibration, RightOrRefusedNeverWrong)
 // at 356 keV's Compton edge bears out the right one against it, that is
 // taken (93 -> 98 % at 2048 channels, 84 -> 99 % at 1024); where that
 // drop alone lowers the deviance by too little, every strong line's edge
-// in one model decides (98 -> 99 %, 99 -> 100 %). Germanium
+// in one model decides (98 -> 99 %, 99 -> 100 %). Where no edge decides,
+// the peaks' widths do: under the line 50 keV higher they would vanish
+// 55-65 keV above zero energy (99 -> 100 % at 2048 channels; over seeds
+// 1-1000, 36 of the 47 runs refused at both sizes taken right). Germanium
 // Ba-133 with the same two lines is a case of its own: the line that puts
 // 81 keV on the 31 keV X-ray peak (0.85 of the gain, +40..+65 keV)
 // outscored the right one beyond the margin and was taken in 52 runs of
@@ -200,7 +203,7 @@ const Case kCases[] = {
     {"ge_ba133_weak_line", Kind::Germanium, 8192, &ba133, 0.35, 0, {81.0, 356.01, 437.0}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 0.99, 0},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 1.0, 0, {81.0, 302.85, 356.01}},
-    {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 0.99, 0},
+    {"nai2048_ba133_two_lines", Kind::Scintillation, 2048, &ba133, 1.0, 0},
     {"nai2048_ba133_without_356", Kind::Scintillation, 2048, &ba133, 0.06, 0, {81.0, 302.85}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 0.99, 0},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 0.99, 0},
