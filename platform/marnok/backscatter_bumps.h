@@ -155,8 +155,9 @@ void dropAtBackscatter(const int32_t* spectrum, int lo, int hi, const FwhmCurve&
 // bumps meet at a gain that a pair of the shown scale's search allows
 // (compton_edges.h) and the strong lines' edges bear out, or kBumpsPiledAlone
 // at one that kBumpEdgesAlone lines' edges (or kBumpEdgesSteepest steepest
-// far to either side) bear out, and that do not prove to be lines in the
-// windows about them (above).
+// far to either side) bear out, or kBumpsPiledFar at one that kBumpEdgesFar
+// lines' edges bear out where the peak lies clear of the window's start,
+// and that do not prove to be lines in the windows about them (above).
 void dropAtPiledBumps(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve, const ShownScale& shown,
                       std::vector<FittedRegion>& regions);
 

@@ -316,7 +316,10 @@
 //     pair allows the gain, three or more lines' bumps must meet on it and
 //     three or more clean strong lines above it have their edge where the
 //     continuum drops most steeply, or two where it drops more steeply
-//     than anywhere within 3.5 FWHM. The calibration's search does
+//     than anywhere within 3.5 FWHM; or two bumps and two edges dropping
+//     most steeply where the peak lies high enough above the window's start
+//     that the window reaching below it is judged too. The calibration's
+//     search does
 //     without. Last (Peak Find's search), a member the counts did not hold
 //     that is a line in the valley below stronger members of its region
 //     (above a stronger line's Compton edge, below that line: its straight
