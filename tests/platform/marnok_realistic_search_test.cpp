@@ -809,6 +809,10 @@ TEST(NoEdges, MaximaGoAndLinesBesideEdgesStay)
 // keV's; 12 to 1 after Auto Calib), Th-232's from 33 to 31 (2048; 3 to 0
 // after Auto Calib) and 23 to 22 (1024; 7 to 5), the room's at 2048 channels
 // after Auto Calib from 7 to 6.
+// Auto Calib, taking the right Ba-133 scale where the peaks' widths deny the
+// one 50 keV higher, calibrates 3 more of 100 runs at 1024 channels, and
+// Ba-133's edges after it fall from 2 to 1 there; Th-232's bumps after Auto
+// Calib at 1024 channels have stood at 3, not 4.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -824,8 +828,8 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {14, 5, 0, 12}, {6, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
-    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {5, 5, 0, 0}, {2, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {22, 18, 4, 2}, {5, 4, 0, 2}},
+    {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {5, 5, 0, 0}, {1, 4, 0, 0}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {22, 18, 4, 2}, {5, 3, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 0, 7}, {4, 0, 0, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {3, 0, 0, 7}, {1, 0, 0, 6}},
 };
