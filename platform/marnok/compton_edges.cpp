@@ -211,10 +211,11 @@ void forEachStrongLine(const std::vector<FittedRegion>& regions, const FwhmCurve
     }
 }
 
-// The continuum's level (the counts less every found peak) over from..to,
-// clipped to lo..hi, and its error; false where nothing lies there.
+// The continuum's level (the counts less every found peak but `kept`, where
+// one is named) over from..to, clipped to lo..hi, and its error; false
+// where nothing lies there.
 bool levelOver(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double from,
-               double to, double& level, double& error)
+               double to, double& level, double& error, const FitComponent* kept = nullptr)
 {
     const ChannelRange r = channelsBetween(from, to, lo, hi);
     if (r.to < r.from)
@@ -223,7 +224,7 @@ bool levelOver(const int32_t* spectrum, int lo, int hi, const std::vector<Fitted
     for (const FittedRegion& q : regions)
         if (q.fit->ok)
             peaks.push_back(q.fit->components);
-    const Sideband b = sideband(spectrum, r, TakenAway::lists(peaks, nullptr));
+    const Sideband b = sideband(spectrum, r, TakenAway::lists(peaks, kept));
     level = b.mean;
     error = std::sqrt(b.variance);
     return true;
@@ -231,24 +232,25 @@ bool levelOver(const int32_t* spectrum, int lo, int hi, const std::vector<Fitted
 
 // Whether the continuum drops at channel x (w the curve's FWHM there): its
 // level kDropNear .. kDropFar widths above x at most kMaximumDrop of that as
-// far below, by kDropErrors of their errors.
-bool dropsAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w)
+// far below, by kDropErrors of their errors (`kept` left in the counts).
+bool dropsAt(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w,
+             const FitComponent* kept = nullptr)
 {
     double below = 0, eb = 0, above = 0, ea = 0;
-    return levelOver(spectrum, lo, hi, regions, x - kDropFar * w, x - kDropNear * w, below, eb) &&
-           levelOver(spectrum, lo, hi, regions, x + kDropNear * w, x + kDropFar * w, above, ea) && below > 0 &&
+    return levelOver(spectrum, lo, hi, regions, x - kDropFar * w, x - kDropNear * w, below, eb, kept) &&
+           levelOver(spectrum, lo, hi, regions, x + kDropNear * w, x + kDropFar * w, above, ea, kept) && below > 0 &&
            above <= kMaximumDrop * below && below - above >= kDropErrors * std::hypot(eb, ea);
 }
 
 // The continuum's drop across channel x within a width (w the curve's FWHM
 // there): its level kSteepNear .. kSteepFar widths below x less that as far
-// above, and the error of that difference.
+// above, and the error of that difference (`kept` left in the counts).
 bool dropAcross(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x, double w,
-                double& drop, double& error)
+                double& drop, double& error, const FitComponent* kept = nullptr)
 {
     double below = 0, eb = 0, above = 0, ea = 0;
-    if (!levelOver(spectrum, lo, hi, regions, x - kSteepFar * w, x - kSteepNear * w, below, eb) ||
-        !levelOver(spectrum, lo, hi, regions, x + kSteepNear * w, x + kSteepFar * w, above, ea))
+    if (!levelOver(spectrum, lo, hi, regions, x - kSteepFar * w, x - kSteepNear * w, below, eb, kept) ||
+        !levelOver(spectrum, lo, hi, regions, x + kSteepNear * w, x + kSteepFar * w, above, ea, kept))
         return false;
     drop = below - above;
     error = std::hypot(eb, ea);
@@ -631,46 +633,13 @@ ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCur
     return shown;
 }
 
-} // namespace
-
-ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
-                           const std::vector<FittedRegion>& regions)
+// The scale the pairs show (scaleFromMaxima, compton_edges.h), and the peaks
+// judged by it.
+ShownScale scaleOfPairs(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                        const std::vector<FittedRegion>& regions, const std::vector<Span>& spans,
+                        const std::vector<CleanLine>& cleanLines)
 {
-    // Each pair of a clean strong line at channel x and a found peak at
-    // y < x that may be its maximum: the gains g = E / x that put the edge
-    // Ec = E / (1 + m / (2 E)) at y + d FWHM(y), d kMaximumBelowLeast ..
-    // kMaximumBelowMost. With the offset small against E, Ec / E = (y + d
-    // FWHM) / x, so E = m r / (2 (1 - r)) for that ratio r.
-    std::vector<Span> spans;
-    std::vector<CleanLine> cleanLines; // by the spans' line index
-    std::size_t line = 0;
-    forEachStrongLine(regions, curve, [&](const FitComponent& c, const LineStanding& s) {
-        if (!s.clean || c.position <= 0)
-            return;
-        const double stronger = timesStronger(s.alone, s.blend);
-        cleanLines.push_back({c.position, s.alone, c.area});
-        for (const FittedRegion& o : regions) {
-            if (!o.fit->ok)
-                continue;
-            for (const FitComponent& m : o.fit->components) {
-                const double w = curve.at(m.position);
-                if (m.position >= c.position || m.position < lo || stronger * m.area > c.area ||
-                    c.position - m.position < kMaximumApart * w)
-                    continue;
-                auto gainAt = [&](double d) {
-                    const double ratio = (m.position + d * w) / c.position;
-                    return ratio > 0 && ratio < 1 ? kElectronRestKeV * ratio / (2 * (1 - ratio)) / c.position : -1;
-                };
-                const double g0 = gainAt(kMaximumBelowLeast), g1 = gainAt(kMaximumBelowMost);
-                if (!(g0 > 0 && g1 > 0) || g1 * c.position < kPairLeastKeV)
-                    continue;
-                // A maximum ends where the continuum drops.
-                if (dropsAt(spectrum, lo, hi, regions, m.position, w))
-                    spans.push_back({g0, g1, line, m.position, m.area / c.area});
-            }
-        }
-        ++line;
-    });
+    const std::size_t line = cleanLines.size();
     // The stretches of gain where the count of lines with a span there
     // peaks (each line counted once): a sweep over the spans' ends.
     struct End {
@@ -789,6 +758,110 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     // curve's FWHM below the line is a coincidence of the pairs.
     if (edgeOnALine(lo, hi, curve, shown.energy, regions))
         return none;
+    return shown;
+}
+
+// The found component at channel x, or null.
+const FitComponent* componentAt(const std::vector<FittedRegion>& regions, double x)
+{
+    for (const FittedRegion& q : regions)
+        if (q.fit->ok)
+            for (const FitComponent& c : q.fit->components)
+                if (c.position == x)
+                    return &c;
+    return nullptr;
+}
+
+// Whether the continuum, `kept` left in it, drops at x (w the curve's FWHM
+// there) by kDropErrors of its error within a width, and more steeply than
+// at every kSteepStep from kSteepAside widths above x up to where the level
+// above reaches kDropFar of the curve's FWHM below channel `line`.
+bool steepestBelowLine(const int32_t* spectrum, int lo, int hi, const std::vector<FittedRegion>& regions, double x,
+                       double w, double line, double lineWidth, const FitComponent* kept)
+{
+    double at = 0, e = 0, side = 0, es = 0;
+    if (!dropsAt(spectrum, lo, hi, regions, x, w, kept) || !dropAcross(spectrum, lo, hi, regions, x, w, at, e, kept) ||
+        at < kDropErrors * e)
+        return false;
+    for (double s = x + kSteepAside * w; s + kSteepFar * w <= line - kDropFar * lineWidth; s += kSteepStep * w)
+        if (dropAcross(spectrum, lo, hi, regions, s, w, side, es, kept) && side >= at)
+            return false;
+    return true;
+}
+
+// The low lines' maxima that their own pair judges (compton_edges.h): a pair
+// of a line standing alone and a peak of at most 1 / kLowMaximumStronger of
+// it, fitted at the curve's width; at the middle of the pair's gains the
+// line's edge lies below every bump, its bump within kEdgeBumpNear of the
+// edge's FWHM, and the continuum, the peak left in it, drops at that edge
+// more steeply than anywhere above it up to the line. Each is judged in
+// steps over the pair's gains.
+std::vector<ShownMaximum> maximaOfOwnPairs(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                                           const std::vector<FittedRegion>& regions, const std::vector<Span>& spans,
+                                           const std::vector<CleanLine>& cleanLines)
+{
+    std::vector<ShownMaximum> out;
+    for (const Span& sp : spans) {
+        const CleanLine& l = cleanLines[sp.line];
+        const FitComponent* peak = componentAt(regions, sp.maximum);
+        if (!peak || !l.alone || sp.share * kLowMaximumStronger > 1 ||
+            std::fabs(peak->width / (curve.at(sp.maximum) / kFwhmPerSigma) - 1) > kEdgeLineWidth)
+            continue;
+        const double g = 0.5 * (sp.from + sp.to), e = g * l.position, ec = comptonEdgeKeV(e);
+        const double edge = ec / g, w = curve.at(edge);
+        if (ec >= kElectronRestKeV / 2 || std::fabs((e - ec) / g - edge) > kEdgeBumpNear * w ||
+            !steepestBelowLine(spectrum, lo, hi, regions, edge, w, l.position, curve.at(l.position), peak))
+            continue;
+        out.push_back({sp.maximum, g, sp.from, sp.to, stepsHolding(edgeMove(l.position, sp.from, sp.to), w)});
+    }
+    return out;
+}
+
+} // namespace
+
+ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCurve& curve,
+                           const std::vector<FittedRegion>& regions)
+{
+    // Each pair of a clean strong line at channel x and a found peak at
+    // y < x that may be its maximum: the gains g = E / x that put the edge
+    // Ec = E / (1 + m / (2 E)) at y + d FWHM(y), d kMaximumBelowLeast ..
+    // kMaximumBelowMost. With the offset small against E, Ec / E = (y + d
+    // FWHM) / x, so E = m r / (2 (1 - r)) for that ratio r.
+    std::vector<Span> spans;
+    std::vector<CleanLine> cleanLines; // by the spans' line index
+    std::size_t line = 0;
+    forEachStrongLine(regions, curve, [&](const FitComponent& c, const LineStanding& s) {
+        if (!s.clean || c.position <= 0)
+            return;
+        const double stronger = timesStronger(s.alone, s.blend);
+        cleanLines.push_back({c.position, s.alone, c.area});
+        for (const FittedRegion& o : regions) {
+            if (!o.fit->ok)
+                continue;
+            for (const FitComponent& m : o.fit->components) {
+                const double w = curve.at(m.position);
+                if (m.position >= c.position || m.position < lo || stronger * m.area > c.area ||
+                    c.position - m.position < kMaximumApart * w)
+                    continue;
+                auto gainAt = [&](double d) {
+                    const double ratio = (m.position + d * w) / c.position;
+                    return ratio > 0 && ratio < 1 ? kElectronRestKeV * ratio / (2 * (1 - ratio)) / c.position : -1;
+                };
+                const double g0 = gainAt(kMaximumBelowLeast), g1 = gainAt(kMaximumBelowMost);
+                if (!(g0 > 0 && g1 > 0) || g1 * c.position < kPairLeastKeV)
+                    continue;
+                // A maximum ends where the continuum drops.
+                if (dropsAt(spectrum, lo, hi, regions, m.position, w))
+                    spans.push_back({g0, g1, line, m.position, m.area / c.area});
+            }
+        }
+        ++line;
+    });
+    ShownScale shown = scaleOfPairs(spectrum, lo, hi, curve, regions, spans, cleanLines);
+    for (const ShownMaximum& m : maximaOfOwnPairs(spectrum, lo, hi, curve, regions, spans, cleanLines))
+        if (std::none_of(shown.maxima.begin(), shown.maxima.end(),
+                         [&](const ShownMaximum& o) { return o.position == m.position; }))
+            shown.byOwnPair.push_back(m);
     return shown;
 }
 

@@ -279,6 +279,38 @@
 //    356 keV, 53.16 keV taken for its maximum): so only the topmost line's
 //    pair shows a scale so. Two of its pairs that so agree, or one whose
 //    agreeing steps do not adjoin, are ambiguous: nothing.
+//  - A low line's maximum that no shown scale judges (no scale is shown:
+//    238.63 keV's pair agreed by 2614.51 keV's edge alone, its own edge
+//    beside the X-rays not the steepest drop within kSteepAside; or the
+//    scale shown is another peak's of the same line: the 87.3 keV X-ray's
+//    pair with 2614.51 keV's) is judged by its own pair's gains, in steps
+//    as above (each placing the edge within kShownEdgeSpread), and goes
+//    only where it fails at every step, when the pair itself shows that
+//    the peak is that line's maximum:
+//      the line stands alone; the peak holds at most 1 /
+//      kLowMaximumStronger of it and is fitted within kEdgeLineWidth of the
+//      curve's width (a low line's maximum in a scintillator is as broad as
+//      a line there; twice as broad, Ba-133's 160.6 keV with 302.85 keV's
+//      edge and 356.01 keV's bump under it, is a pile); at the middle
+//      of the pair's gains the line's edge lies below every bump (below m
+//      / 2) and its backscatter place within kEdgeBumpNear of the edge's
+//      FWHM (a line of about 200-330 keV, whose bump rides its edge and
+//      makes the hump: a peak by Ba-133's 223.2 keV paired with 356.01 keV
+//      and Eu-152's 411.1 keV paired with 778.9 keV, at scales a pair
+//      alone implied, had the bump a FWHM or more off); and the continuum,
+//      the peak left in it (it is the hump before the edge), drops at
+//      that edge (as for a pair, and by kDropErrors of its error within a
+//      width, kSteepNear .. kSteepFar) more steeply than at every
+//      kSteepStep from kSteepAside widths above it up to kDropFar of the
+//      line's FWHM below the line: between a low line's edge and the line
+//      lies its flat Compton valley, while a scale that puts the edge
+//      below the true one leaves the true edge above it (Ba-133's 160.6
+//      keV paired with 356.01 keV at 0.6 times the gain).
+//    Over seeds 1-1000 of the realistic scintillators this judged Th-232's
+//    maximum gone in 123 more runs at 2048 channels and 19 at 1024, Ba-133
+//    81 keV's (~17 keV) in 4 and Eu-152 344.28 keV's in 2, and no real
+//    line. Judged last, after every other maximum: what the surer
+//    judgements dropped stays dropped.
 // A spectrum where one strong line, or none, shows its maximum and nothing
 // else agrees (Cs-137, Co-60, most germanium spectra) infers nothing and is
 // searched as before. A wrong scale costs no line by its pairs alone: the
@@ -422,6 +454,9 @@ struct ShownScale {
         double maximum;
     };
     std::vector<Pair> pairs;
+    // The low lines' maxima that no scale judged and their own pair does
+    // (compton_edges.h), each in steps over that pair's gains; judged last.
+    std::vector<ShownMaximum> byOwnPair;
 };
 // How many of the clean strong lines above channel `above` (`lines`, with
 // their edges at the gain being tried) have their Compton edge where the

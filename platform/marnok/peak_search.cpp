@@ -298,10 +298,13 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
             dropAtPiledBumps(spectrum, lo, hi, curve, shown, fitted);
             // The low lines' maxima judged in steps, and the bump started at
             // the edge, last: the bumps are judged on what the surer
-            // judgements left.
+            // judgements left; then the low lines' maxima that only their
+            // own pair judges.
             for (const ShownMaximum& m : shown.maxima)
                 dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m,
                                    m.steps > 0 ? BumpStarts::Both : BumpStarts::Edge);
+            for (const ShownMaximum& m : shown.byOwnPair)
+                dropAtComptonEdges(spectrum, lo, hi, curve, EnergyScale{0, m.gain, 0}, fitted, &m, BumpStarts::Both);
         }
     }
 

@@ -305,7 +305,13 @@
 //     strong line's pair (no found peak above it holding a quarter of its
 //     net) with one such line below its own does, if its own edge drops
 //     more steeply than the continuum anywhere within 3.5 FWHM of it, and
-//     no other pair of that line does so. A peak on which two or more
+//     no other pair of that line does so. After all these and the piled
+//     bumps below, a low line's maximum that no scale judged is judged at
+//     its own pair's gains, in steps, where the pair itself shows a low
+//     line's maximum (compton_edges.h: its line alone, the peak weak, of
+//     the curve's width and nearest the edge, the line's bump on its edge,
+//     the edge the continuum's steepest drop between it and the line).
+//     A peak on which two or more
 //     strong lines' bumps meet, at the gain one strong line's bump there
 //     implies and that the gains of a pair (even one alone, its maximum not
 //     the peak) allow within 10 %, and at which a clean strong line above it

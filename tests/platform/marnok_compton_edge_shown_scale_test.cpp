@@ -399,4 +399,67 @@ TEST(ComptonEdgeWithoutEnergy, ALowLinesMaximumGoesWhereTheBreakCarriesItsBumpFr
     }
 }
 
+// Th-232's 238.63 keV maximum (~110 keV) on random scintillators where no
+// scale judges it: 238.63 keV's pair is agreed by one edge (2614.51 keV's)
+// and its own edge, beside the X-rays, is not the steepest drop within 1.5
+// FWHM (seeds 5, 26, 45, 64), or the 87.3 keV X-ray's pair shows the scale
+// and the maximum, nearer the edge, is judged by none (seed 8). Its own
+// pair judges it: the line stands alone, the peak holds a fifteenth of it
+// at the detector's width, the bump rides the edge the pair's gains place,
+// and between that edge and the line the continuum drops nowhere as
+// steeply. It fails at every step of the pair's gains and goes. These runs
+// reported it before; the X-rays and lines stay.
+TEST(ComptonEdgeWithoutEnergy, ALowLinesMaximumGoesWhereItsOwnPairJudgesIt)
+{
+    const struct {
+        int channels;
+        uint32_t seed;
+    } runs[] = {{2048, 5}, {2048, 8}, {2048, 26}, {2048, 45}, {1024, 64}};
+    for (const auto& r : runs) {
+        std::mt19937 g(r.seed * 31u + 17u);
+        const Detector d = randomDetector(Kind::Scintillation, r.channels, 2614.51, g);
+        expectMaximaGoLinesStay(d, th232(), r.seed, {{100, 125}}, {77.11, 87.3, 238.63, 583.19, 2614.51},
+                                std::to_string(r.channels) + " channels");
+    }
+}
+
+// Real lines (or the peaks the count names by them, within a FWHM) that a
+// stronger line's pair took for its low maximum at a scale the pair alone
+// implies, on random scintillators, and that its own judgement lost.
+// Ba-133's 160.6 keV paired with 356.01 keV at about 0.6 times the gain,
+// which puts the edge at the line: above it lies 356.01 keV's real edge,
+// steeper (seeds 88 and 225). There with 302.85 keV's edge and 356.01
+// keV's bump under it, fitted twice the detector's width (seed 568): a
+// pile, not one line's maximum. A peak by Ba-133's 223.2 keV and Eu-152's
+// 411.1 keV (paired with 778.9 keV), where the pair's scale puts the
+// line's bump a FWHM or more from its edge: no low line's hump (seeds 52,
+// 630).
+TEST(ComptonEdgeWithoutEnergy, ARealLineStaysWhereOnlyItsOwnPairTakesItForALowMaximum)
+{
+    const struct {
+        const char* name;
+        Source (*source)();
+        double top; // keV, the source's topmost line
+        int channels;
+        uint32_t seed;
+        double line; // keV
+    } runs[] = {
+        {"Ba-133", &ba133, 356.01, 2048, 88, 160.6},
+        {"Ba-133", &ba133, 356.01, 1024, 225, 160.6},
+        {"Ba-133", &ba133, 356.01, 2048, 568, 160.6},
+        {"Ba-133", &ba133, 356.01, 2048, 52, 223.2},
+        {"Eu-152", &eu152, 1408.01, 1024, 630, 411.1},
+    };
+    for (const auto& r : runs) {
+        std::mt19937 g(r.seed * 31u + 17u);
+        const Detector d = randomDetector(Kind::Scintillation, r.channels, r.top, g);
+        const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, r.source(), r.seed));
+        bool near = false;
+        for (double p : found)
+            near = near || std::fabs(d.energyAt(p) - r.line) < d.fwhmKeV(r.line);
+        EXPECT_TRUE(near) << r.name << ", " << r.channels << " channels, seed " << r.seed << ": " << r.line
+                          << " keV lost";
+    }
+}
+
 } // namespace

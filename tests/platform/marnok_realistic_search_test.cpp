@@ -813,6 +813,11 @@ TEST(NoEdges, MaximaGoAndLinesBesideEdgesStay)
 // one 50 keV higher, calibrates 3 more of 100 runs at 1024 channels, and
 // Ba-133's edges after it fall from 2 to 1 there; Th-232's bumps after Auto
 // Calib at 1024 channels have stood at 3, not 4.
+// Where no scale the pairs show judges 238.63 keV's maximum, its own pair
+// does, in steps over the pair's gains, when the pair shows a low line's
+// maximum (the peak of the curve's width, the line's bump on the edge, the
+// continuum's steepest drop up to the line at that edge): 31 to 18 (2048
+// channels) and 22 to 21 (1024).
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -823,13 +828,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {7, 7, 0, 0}, {2, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {31, 15, 0, 0}, {0, 3, 0, 1}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {18, 15, 0, 0}, {0, 3, 0, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {15, 0, 0, 3}, {3, 0, 0, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {14, 5, 0, 12}, {6, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {5, 5, 0, 0}, {1, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {22, 18, 4, 2}, {5, 3, 0, 2}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {21, 18, 4, 2}, {5, 3, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 0, 7}, {4, 0, 0, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {3, 0, 0, 7}, {1, 0, 0, 6}},
 };
