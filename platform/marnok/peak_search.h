@@ -308,9 +308,9 @@
 //     no other pair of that line does so. After all these and the piled
 //     bumps below, a low line's maximum that no scale judged is judged at
 //     its own pair's gains, in steps, where the pair itself shows a low
-//     line's maximum (compton_edges.h: its line alone, the peak weak, of
-//     the curve's width and nearest the edge, the line's bump on its edge,
-//     the edge the continuum's steepest drop between it and the line).
+//     line's maximum (compton_edges.h: its line alone, the peak weak and
+//     of the curve's width, the line's bump on its edge, the edge the
+//     continuum's steepest drop between it and the line).
 //     A peak on which two or more
 //     strong lines' bumps meet, at the gain one strong line's bump there
 //     implies and that the gains of a pair (even one alone, its maximum not
