@@ -245,10 +245,12 @@ SearchResult searchPeaks(const int32_t* spectrum, const PeakFindParams& p, bool 
                            ? lo + int(std::ceil(kHiddenReach * sigmaAt(lo)))
                            : lo;
     const int bandHi = hi1 > hi && spectrum[hi1] > 0 ? hi - int(std::ceil(kHiddenReach * sigmaAt(hi))) : hi;
+    // A sideband on a line that no region's fit took up shows no step.
+    const std::vector<double> untaken = untakenLines(regions, sigmaAt);
     std::vector<std::vector<FitComponent>> onEdge(regions.size());
     for (std::size_t r = 0; r < regions.size(); ++r)
         if (regions[r].fit.ok && regions[r].unbroken.ok) {
-            onEdge[r] = stepOffenders(spectrum, bandLo, bandHi, regions[r], regions);
+            onEdge[r] = stepOffenders(spectrum, bandLo, bandHi, regions[r], regions, untaken);
             if (onEdge[r].empty() && (restOfEdge(spectrum, bandLo, bandHi, regions[r], regions) ||
                                       (companions && comptonMaximum(spectrum, lo, hi, regions[r], regions, sigmaAt))))
                 onEdge[r] = regions[r].fit.components;

@@ -140,7 +140,14 @@
 //     step 0), these sidebands (and those of a break's weak member, below)
 //     keep kHiddenReach widths from that edge: a line a channel or two
 //     inside it is no candidate (none touches the edge), no fit takes it
-//     up, and a sideband on it steps. The step must
+//     up, and a sideband on it steps. A sideband on a line that no
+//     region's fit took up lies on a line's counts too: where every member a region kept lies on a
+//     line another region holds (a hidden companion on a stronger
+//     neighbour took its own lines' counts: Th-232's 727.33 keV region
+//     holding 583.19 keV once more), its candidates that no member of any
+//     region lies within half a FWHM of are lines in no fit, and a region
+//     whose sideband holds one is not judged a step (its lower sideband on
+//     727 / 795 keV dropped 911.2 / 968.97 keV). The step must
 //     explain its strongest member too: the region is
 //     dropped when it has one member, when its strongest member is not
 //     kStandsOut times higher than every other (a Compton edge's rise fitted

@@ -1,6 +1,7 @@
 // The edge tests on the peak search's fitted regions (region_edges.h).
 
 #include "platform/marnok/region_edges.h"
+#include "platform/marnok/gaussian.h"
 #include "platform/marnok/peak_search.h"
 #include "platform/marnok/sideband.h"
 
@@ -42,23 +43,48 @@ bool sidebandsStep(const int32_t* spectrum, int lo, int hi, const Region& r, con
 
 // The counts beside a region, its fitted peaks' neighbours taken away: an
 // edge leaves much more on one side than on the other.
-bool stepsAcross(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all)
+bool stepsAcross(const int32_t* spectrum, int lo, int hi, const Region& r, const std::vector<Region>& all,
+                 const std::vector<double>& untaken)
 {
     // As fitted before any member was told to be an edge.
     const FitResult& f = r.unbroken;
     double height = 0;
     for (const FitComponent& c : f.components)
         height = std::max(height, heightOf(c));
-    return sidebandsStep(spectrum, lo, hi, r, all, f.components.front(), f.components.back(), height, nullptr);
+    const FitComponent &first = f.components.front(), &last = f.components.back();
+    // A sideband on a line that no fit took up holds that line's counts.
+    const ChannelRange below = channelsBetween(first.position - kSidebandFar * first.width,
+                                               first.position - kSidebandNear * first.width, lo, hi);
+    const ChannelRange above = channelsBetween(last.position + kSidebandNear * last.width,
+                                               last.position + kSidebandFar * last.width, lo, hi);
+    for (double x : untaken)
+        if ((x >= below.from && x <= below.to) || (x >= above.from && x <= above.to))
+            return false;
+    return sidebandsStep(spectrum, lo, hi, r, all, first, last, height, nullptr);
+}
+
+// Whether x lies within half the curve's FWHM of a member of a region of
+// `all` other than `except` (as fitted before any member was told to be an
+// edge).
+bool nearMember(const std::vector<Region>& all, const Region* except, double x,
+                const std::function<double(double)>& sigmaAt)
+{
+    const double reach = 0.5 * kFwhmPerSigma * sigmaAt(x);
+    for (const Region& q : all)
+        if (&q != except && q.unbroken.ok)
+            for (const FitComponent& m : q.unbroken.components)
+                if (std::fabs(m.position - x) < reach)
+                    return true;
+    return false;
 }
 
 } // namespace
 
 std::vector<FitComponent> stepOffenders(const int32_t* spectrum, int lo, int hi, const Region& r,
-                                        const std::vector<Region>& all)
+                                        const std::vector<Region>& all, const std::vector<double>& untaken)
 {
     const std::vector<FitComponent>& cs = r.unbroken.components;
-    if (!stepsAcross(spectrum, lo, hi, r, all))
+    if (!stepsAcross(spectrum, lo, hi, r, all, untaken))
         return {};
     if (cs.size() < 2)
         return cs;
@@ -78,6 +104,24 @@ std::vector<FitComponent> stepOffenders(const int32_t* spectrum, int lo, int hi,
     for (std::size_t i : {std::size_t(0), cs.size() - 1})
         if (i != strongest && steps(i))
             out.push_back(cs[i]);
+    return out;
+}
+
+std::vector<double> untakenLines(const std::vector<Region>& all, const std::function<double(double)>& sigmaAt)
+{
+    std::vector<double> out;
+    for (const Region& r : all) {
+        if (!r.unbroken.ok)
+            continue;
+        bool movedOff = true;
+        for (const FitComponent& m : r.unbroken.components)
+            movedOff = movedOff && nearMember(all, &r, m.position, sigmaAt);
+        if (!movedOff)
+            continue;
+        for (double x : r.starts)
+            if (!nearMember(all, nullptr, x, sigmaAt))
+                out.push_back(x);
+    }
     return out;
 }
 

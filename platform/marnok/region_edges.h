@@ -20,9 +20,24 @@ namespace marnok::detail {
 // height); else the outer members whose own sidebands step. A sideband
 // that lies on counts no fit took up (X-rays beside the region, the
 // discriminator's rise) steps beside the weak member on that side, not
-// beside a photopeak grouped with it.
+// beside a photopeak grouped with it. A sideband that holds one of
+// `untaken` (untakenLines) lies on a line's counts, not on the continuum:
+// the region is not judged a step.
 std::vector<FitComponent> stepOffenders(const int32_t* spectrum, int lo, int hi, const Region& r,
-                                        const std::vector<Region>& all);
+                                        const std::vector<Region>& all, const std::vector<double>& untaken);
+
+// The lines that no region's fit took up (channels): the candidates of a
+// region that moved off its own lines, no member of any region (as fitted,
+// before any was told to be an edge) within half the curve's FWHM of them.
+// A region moved off its lines when every member it kept lies within half
+// the curve's FWHM of a member of another region: a hidden companion put on
+// a stronger neighbour that another region holds took its own lines'
+// counts, and its members were dropped (Th-232's 727.33 keV beside 583.19
+// keV on a scintillator: the region holds 583.19 keV once more, and the
+// 727 / 795 keV lines are in no fit). A region dropped whole as a bump or
+// an edge took its candidates for no lines, and one that kept a member of
+// its own judged its other candidates: neither gives any.
+std::vector<double> untakenLines(const std::vector<Region>& all, const std::function<double(double)>& sigmaAt);
 
 // Whether region r is a break of the continuum with a single weak member
 // (net / error below kStepSignificance) left standing where the continuum

@@ -109,6 +109,7 @@ Region fitRegion(const int32_t* spectrum, int lo, int hi, const std::vector<doub
     auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
     const double s0 = sigmaAt(positions.front()), s1 = sigmaAt(positions.back());
     Region out;
+    out.starts = starts;
     FitSpec spec = regionAround(positions.front() - kRegionSigmas * s0, positions.back() + kRegionSigmas * s1, lo, hi,
                                 0.5 * (s0 + s1));
     spec.kMin = kRegionScaleMin;

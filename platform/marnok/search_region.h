@@ -4,6 +4,8 @@
 
 #include "platform/marnok/peak_fit.h"
 
+#include <vector>
+
 namespace marnok::detail {
 
 struct Region {
@@ -11,6 +13,7 @@ struct Region {
     FitSpec spec;        // the window fitted, with any break of its background
     FitResult unbroken;  // before a member was told to be an edge
     double replaced = 0; // where the member stood that the region's break replaced
+    std::vector<double> starts; // the candidates that started its components (channels)
 };
 
 } // namespace marnok::detail

@@ -392,6 +392,11 @@ EdgeRun edgeRun(Kind kind, int channels, double top, const Source& src, uint32_t
 // fitted a little low was judged alone in a third of the runs: 60 and 57.
 // Before a line in the valley below stronger members was held on its
 // region's fitted shape, 91 and 87.
+// Th-232's 911.2 / 968.97 keV were fitted as two and then dropped as a step
+// in 19 runs (1024 channels) and 11 (2048): the lower sideband lay on 727 /
+// 795 keV, in no fit where the 727 keV region had put its companion on
+// 583.19 keV and kept only that. A sideband on a line no fit took up shows
+// no step: 81 -> 98 and 89 -> 100.
 struct ClosePair {
     const char* name;
     int channels;
@@ -818,6 +823,11 @@ TEST(NoEdges, MaximaGoAndLinesBesideEdgesStay)
 // maximum (the peak of the curve's width, the line's bump on the edge, the
 // continuum's steepest drop up to the line at that edge): 31 to 18 (2048
 // channels) and 22 to 21 (1024).
+// Where Th-232's 911.2 / 968.97 keV went as a step (their lower sideband on
+// 727 / 795 keV, lines in no fit), their backscatter bumps at ~190 keV were
+// judged by no line: with a sideband on a line no fit took up showing no
+// step, bumps fall from 15 to 12 (2048 channels) and 18 to 17 (1024), and
+// calibrated from 3 to 1 (1024).
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -828,13 +838,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {7, 7, 0, 0}, {2, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {18, 15, 0, 0}, {0, 3, 0, 1}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {18, 12, 0, 0}, {0, 3, 0, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {15, 0, 0, 3}, {3, 0, 0, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {14, 5, 0, 12}, {6, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {5, 5, 0, 0}, {1, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {21, 18, 4, 2}, {5, 3, 0, 2}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {21, 17, 4, 2}, {5, 1, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 0, 7}, {4, 0, 0, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {3, 0, 0, 7}, {1, 0, 0, 6}},
 };
@@ -950,8 +960,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, LearntWidth, ::testing::ValuesIn(kEdgeCases),
 const ClosePair kClosePairs[] = {
     {"nai2048_ba133_276_302", 2048, &ba133, 356.01, 276.4, 302.85, 92, 96},
     {"nai1024_ba133_276_302", 1024, &ba133, 356.01, 276.4, 302.85, 95, 98},
-    {"nai2048_th232_911_969", 2048, &th232, 2614.51, 968.97, 911.2, 89, 89},
-    {"nai1024_th232_911_969", 1024, &th232, 2614.51, 968.97, 911.2, 81, 81},
+    {"nai2048_th232_911_969", 2048, &th232, 2614.51, 968.97, 911.2, 100, 100},
+    {"nai1024_th232_911_969", 1024, &th232, 2614.51, 968.97, 911.2, 98, 98},
     {"nai2048_background_911_969", 2048, &naturalBackground, 2614.51, 968.97, 911.2, 78, 92},
     {"nai1024_background_911_969", 1024, &naturalBackground, 2614.51, 968.97, 911.2, 69, 80},
 };
