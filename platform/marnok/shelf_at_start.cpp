@@ -14,9 +14,9 @@ namespace marnok::detail {
 namespace {
 
 // Whether member i of region r is a continuum's top: some break kShelfAbove
-// to kStepAbove widths above it describes the region better by
-// kShelfDeviance than the member does.
-bool shelfTop(const int32_t* spectrum, const FwhmCurve& curve, const Region& r, std::size_t i)
+// to kStepAbove widths above it describes the region better by `margin`
+// than the member does.
+bool shelfTop(const int32_t* spectrum, const FwhmCurve& curve, const Region& r, std::size_t i, double margin)
 {
     auto sigmaAt = [&](double x) { return curve.at(x) / kFwhmPerSigma; };
     std::vector<FitComponent> members, others;
@@ -32,10 +32,25 @@ bool shelfTop(const int32_t* spectrum, const FwhmCurve& curve, const Region& r, 
     for (double at = kShelfAbove; at <= kStepAbove + 1e-9; at += 0.5) {
         FitSpec spec = r.spec;
         const FitResult g = fitBreakAt(spectrum, spec, x + at * s, s, others);
-        if (g.ok && g.steps.back().height > 0 && g.deviance < withIt.deviance - kShelfDeviance)
+        if (g.ok && g.steps.back().height > 0 && g.deviance < withIt.deviance - margin)
             return true;
     }
     return false;
+}
+
+// Whether member i is the lowest of its fit and a stronger member lies above
+// it: only the continuum lies between it and the window's start, and the
+// line above bends the background down beneath it.
+bool belowAStrongerMember(const FitResult& f, std::size_t i)
+{
+    const FitComponent& c = f.components[i];
+    bool stronger = false;
+    for (const FitComponent& o : f.components) {
+        if (o.position < c.position)
+            return false;
+        stronger = stronger || (o.position > c.position && o.area > c.area);
+    }
+    return stronger;
 }
 
 } // namespace
@@ -49,7 +64,7 @@ void dropShelvesAtStart(const int32_t* spectrum, int lo, const FwhmCurve& curve,
             // of a line the discriminator cuts.
             const FitComponent& c = f.components[i];
             if (f.significance(i) < kStepSignificance && c.position > r.spec.from + 0.5 && judgedFromAbove(lo, c) &&
-                shelfTop(spectrum, curve, r, i)) {
+                shelfTop(spectrum, curve, r, i, belowAStrongerMember(f, i) ? kShelfBelowLineDeviance : kShelfDeviance)) {
                 f.removeComponent(i);
                 continue;
             }

@@ -33,8 +33,17 @@
 // and the member are two models of like freedom, neither within the other,
 // and in 12000 realistic scintillator spectra four lines the discriminator
 // cuts, fitted over a few channels at the start, lost to such a break by
-// 17-27 (81 keV's tops lose by 17-120). A member held at its window's
-// first channel is a cut line's upper flank and is not judged.
+// 17-27 (81 keV's tops lose by 17-120). A member that is the lowest of
+// its region, with a stronger member above it, needs only
+// kShelfBelowLineDeviance (the margin a further component needs): nothing
+// but the continuum lies between it and the window's start, and the line
+// above (the X-rays) bends the region's background down beneath it, which
+// is what made a line of the top; 81 keV's tops beneath the X-rays lost
+// by 17-31 as well, and went only in part. The lines the break beat by
+// that much lie otherwise: the lead X-ray alone in a short window at the
+// start (Cs-137's 74.97 keV, by 17), the upper of two (Eu-152's 84.9 keV
+// above 74.97 keV, by 23). A member held at its window's first channel is
+// a cut line's upper flank and is not judged.
 
 #include "platform/marnok/fwhm_curve.h"
 #include "platform/marnok/peak_search.h"
@@ -46,6 +55,7 @@
 namespace marnok::detail {
 
 constexpr double kShelfAbove = 2.0, kShelfFit = 8.0, kShelfDeviance = 2 * kStepDeviance;
+constexpr double kShelfBelowLineDeviance = kStepDeviance;
 
 // Drops from every region such a continuum's top; lo: the window's start,
 // where the counts have risen.

@@ -177,7 +177,12 @@ TEST(WindowStart, CornerOfTheRiseIsNoLineALineThereStays)
 // judgement must leave: X-rays the discriminator cuts (Cs-137's 32 keV, the
 // lead X-rays, Th-232's 87 keV, Eu-152's 40 / 45 keV, whose fit at the curve's
 // width misses their window by far), each reported within a FWHM, as are
-// Ba-133's 81, 276.4, 302.85 and 356.01 keV.
+// Ba-133's 81, 276.4, 302.85 and 356.01 keV. Beneath the X-rays (the
+// region's lowest member, below a stronger one) the top needs a smaller
+// margin of the break (seeds 66 and 628 kept it before); the lead X-ray
+// alone at the start (Cs-137) and the upper of two lead X-rays at the start
+// (Eu-152's 84.9 keV above 74.97 keV), which the break beats by as much,
+// stay.
 TEST(WindowStart, ContinuumTopBelowItsEdgeIsNoLineALineThereStays)
 {
     auto withinFwhm = [](const std::vector<double>& positions, const Detector& d, double keV) {
@@ -204,6 +209,8 @@ TEST(WindowStart, ContinuumTopBelowItsEdgeIsNoLineALineThereStays)
         {"NaI 1024 Ba-133, level counts rising into the X-ray", &ba133, 1024, 356.01, 113, 30.97, 24.0},
         {"NaI 2048 Ba-133, level counts rising into the X-ray", &ba133, 2048, 356.01, 85, 30.97, 24.0},
         {"NaI 2048 Ba-133, level counts rising into the X-ray", &ba133, 2048, 356.01, 467, 30.97, 24.0},
+        {"NaI 2048 Ba-133, beneath the X-rays, 0.8 FWHM above the start", &ba133, 2048, 356.01, 66, 30.97, 24.0},
+        {"NaI 1024 Ba-133, beneath the X-rays", &ba133, 1024, 356.01, 628, 30.97, 24.0},
         {"NaI 2048 Cs-137, X-rays at the start", &cs137, 2048, 1400, 813, 32.19, 0},
         {"NaI 1024 Cs-137, lead X-ray at the start", &cs137, 1024, 1400, 750, 74.97, 0},
         {"NaI 1024 Th-232, 87 keV X-ray at the start", &th232, 1024, 2614.51, 670, 87.3, 0},
@@ -219,6 +226,16 @@ TEST(WindowStart, ContinuumTopBelowItsEdgeIsNoLineALineThereStays)
         for (double p : found)
             EXPECT_FALSE(d.energyAt(p) < r.clearTo) << "a peak at " << d.energyAt(p) << " keV (channel " << p
                                                     << "), the discriminator at " << d.discriminator;
+    }
+    // Both lead X-ray peaks at the start stay, the K-alpha (74.97 keV) and
+    // the K-beta above it (84.9 / 87.3 keV): two peaks below 121.78 keV.
+    for (uint32_t seed : {269u, 820u}) {
+        Detector d;
+        const Spectrum s = edgeCountRun(&eu152, 1024, 1408.01, seed, d);
+        int below = 0;
+        for (double p : peaktest::positions(peaktest::find(s.counts, peaktest::wholeSpectrum(1024))))
+            below += d.energyAt(p) < 105.0;
+        EXPECT_EQ(below, 2) << "seed " << seed;
     }
     // Every other Ba-133 line of the window is still found there.
     for (uint32_t seed : {86u, 39u, 19u}) {
