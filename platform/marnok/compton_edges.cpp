@@ -683,16 +683,16 @@ ShownScale scaleOfPairs(const int32_t* spectrum, int lo, int hi, const FwhmCurve
     ShownScale none;
     for (const Span& sp : spans)
         none.pairs.push_back({sp.from, sp.to, sp.maximum});
-    if (best < kScaleLines) {
-        if (best != 1)
-            return none;
+    auto byOneLine = [&] {
         ShownScale one = shownByOneLine(spectrum, lo, hi, curve, regions, spans, cleanLines);
-        one.pairs = std::move(none.pairs);
+        one.pairs = none.pairs;
         return one;
-    }
+    };
+    if (best < kScaleLines)
+        return best == 1 ? byOneLine() : none;
     for (const auto& t : tops)
         if (t.first > tops.front().second * (1 + kScaleAgree))
-            return none;
+            return byOneLine();
     ShownScale shown = none;
     shown.energy.b = 0.5 * (tops.front().first + tops.back().second);
     std::vector<const Span*> held;
@@ -757,7 +757,7 @@ ShownScale scaleOfPairs(const int32_t* spectrum, int lo, int hi, const FwhmCurve
     // A scale that puts a strong line's edge within kShownApart of the
     // curve's FWHM below the line is a coincidence of the pairs.
     if (edgeOnALine(lo, hi, curve, shown.energy, regions))
-        return none;
+        return byOneLine();
     return shown;
 }
 

@@ -138,7 +138,14 @@
 //    refused where another gain more than kScaleAgree apart is allowed by
 //    as many lines (ambiguous), and where it would put a strong line's edge
 //    within kShownApart of the curve's FWHM below the line (a coincidence:
-//    the maxima that showed it lie farther).
+//    the maxima that showed it lie farther). Refused so, it shows nothing,
+//    and the pairs are read as where no two lines agree (below): one pair
+//    with other lines' edges may still show the scale. In Eu-152 the low
+//    lines make such coincidences, 121.78 keV with the lead X-ray below it
+//    taken for its maximum and 244.7 keV with 344.28 keV's, agreeing at 4-10
+//    times the gain (where the top lines' edges fall on the lines), while
+//    344.28 keV's own pair, with the edges above it, shows the scale
+//    (1.3-2.3 keV per channel, within about a tenth of the true gain).
 //  - Each peak of the pairs that allow it is then judged (as above) with
 //    the gain the other pairs show (the middle of what they all allow): a
 //    real line taken for a maximum would pull the scale towards itself. It

@@ -245,6 +245,26 @@ TEST(ComptonEdgeWithoutEnergy, ARealLineOnARandomScintillatorStaysWhereARuleTake
     }
 }
 
+// Eu-152 on random scintillators (the realistic search's spectra): the low
+// lines' pairs (121.78 keV with the lead X-ray below it, 244.7 keV with
+// 344.28 keV's maximum) agree on a scale 4-10 times the gain, refused as a
+// coincidence; 344.28 keV's own pair with the edges above it still shows
+// the scale, and its maximum (~190 keV) goes. These runs reported it
+// before; each line stays.
+TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereACoincidenceOfTwoPairsIsRefused)
+{
+    const struct {
+        int channels;
+        uint32_t seed;
+    } runs[] = {{2048, 8}, {2048, 86}, {2048, 165}, {1024, 136}, {1024, 148}};
+    for (const auto& r : runs) {
+        std::mt19937 g(r.seed * 31u + 17u);
+        const Detector d = randomDetector(Kind::Scintillation, r.channels, 1408.01, g);
+        expectMaximaGoLinesStay(d, eu152(), r.seed, {{180, 210}}, {121.78, 244.7, 344.28, 778.9, 1408.01},
+                                "Eu-152, " + std::to_string(r.channels) + " channels");
+    }
+}
+
 // The room's 583.19 and 609.31 keV, fitted as one peak at ~601 keV broader
 // than a line, and 1460.82 keV show their maxima (~407 and ~1215 keV), which
 // agree on the scale: both go. These runs reported the first before.
