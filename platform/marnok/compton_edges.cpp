@@ -578,12 +578,20 @@ ShownScale shownByOneLine(const int32_t* spectrum, int lo, int hi, const FwhmCur
 {
     const Span* agreed = nullptr;
     Agreement stretch;
+    // A stretch whose middle puts a strong line's edge on the line is a
+    // coincidence: it agrees on nothing.
+    auto unlessOnALine = [&](Agreement a) {
+        if (a.kind == Agreement::Stretch && edgeOnALine(lo, hi, curve, EnergyScale{0, 0.5 * (a.from + a.to), 0}, regions))
+            a.kind = Agreement::None;
+        return a;
+    };
     std::vector<Agreement> byOne(spans.size()), bySingle(spans.size());
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const Span& sp = spans[i];
         if (!lines[sp.line].alone)
             continue;
-        const Agreements a = edgesAgreeIn(spectrum, lo, hi, curve, regions, sp, lines, sp.from, sp.to);
+        Agreements a = edgesAgreeIn(spectrum, lo, hi, curve, regions, sp, lines, sp.from, sp.to);
+        a = {unlessOnALine(a.lines), unlessOnALine(a.one), unlessOnALine(a.single)};
         byOne[i] = a.one;
         bySingle[i] = a.single;
         if (a.lines.kind == Agreement::None)

@@ -228,7 +228,14 @@
 //    (the room's 2614.51 keV maximum, agreed by 609 and 1460.82 keV below
 //    it, beside 1120.29 keV taken for 1460.82 keV's at 0.64 times the
 //    gain; Eu-152's X-rays and 121.78 keV beneath 244.7 keV's pair at 5
-//    times the gain, beside 344.28 keV's right one). Lines below the pair's
+//    times the gain, beside 344.28 keV's right one). A pair whose stretch
+//    would put a strong line's edge within kShownApart below the line (at
+//    the stretch's middle; the coincidence the pairs of two lines are
+//    refused for, above) agrees on nothing, here and in the rules below:
+//    that same pair of 244.7 keV, where it put the top lines' edges on
+//    them, made 344.28 keV's own pair ambiguous or left its scale refused
+//    (over seeds 1-1000 of the realistic Eu-152 at 2048 channels, 7 of its
+//    maxima more go, and no line). Lines below the pair's
 //    count as well as lines above: 2614.51 keV's maximum, the topmost line,
 //    is shown by 609 and 1460.82 keV. The one pair that agrees shows the
 //    scale; its maximum is judged as above, with the

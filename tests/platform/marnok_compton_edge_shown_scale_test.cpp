@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -245,24 +246,37 @@ TEST(ComptonEdgeWithoutEnergy, ARealLineOnARandomScintillatorStaysWhereARuleTake
     }
 }
 
-// Eu-152 on random scintillators (the realistic search's spectra): the low
-// lines' pairs (121.78 keV with the lead X-ray below it, 244.7 keV with
-// 344.28 keV's maximum) agree on a scale 4-10 times the gain, refused as a
-// coincidence; 344.28 keV's own pair with the edges above it still shows
-// the scale, and its maximum (~190 keV) goes. These runs reported it
-// before; each line stays.
+// Plain Peak Find on Eu-152 on a random scintillator (the realistic
+// search's spectra) of `channels`, for seed: no peak at 344.28 keV's
+// maximum (~190 keV), and the strong lines found.
+void expectEu152MaximumGoes(int channels, uint32_t seed)
+{
+    std::mt19937 g(seed * 31u + 17u);
+    const Detector d = randomDetector(Kind::Scintillation, channels, 1408.01, g);
+    expectMaximaGoLinesStay(d, eu152(), seed, {{180, 210}}, {121.78, 244.7, 344.28, 778.9, 1408.01},
+                            "Eu-152, " + std::to_string(channels) + " channels");
+}
+
+// The low lines' pairs (121.78 keV with the lead X-ray below it, 244.7 keV
+// with 344.28 keV's maximum) agree on a scale 4-10 times the gain, refused
+// as a coincidence; 344.28 keV's own pair with the edges above it still
+// shows the scale, and its maximum goes. These runs reported it before;
+// each line stays.
 TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereACoincidenceOfTwoPairsIsRefused)
 {
-    const struct {
-        int channels;
-        uint32_t seed;
-    } runs[] = {{2048, 8}, {2048, 86}, {2048, 165}, {1024, 136}, {1024, 148}};
-    for (const auto& r : runs) {
-        std::mt19937 g(r.seed * 31u + 17u);
-        const Detector d = randomDetector(Kind::Scintillation, r.channels, 1408.01, g);
-        expectMaximaGoLinesStay(d, eu152(), r.seed, {{180, 210}}, {121.78, 244.7, 344.28, 778.9, 1408.01},
-                                "Eu-152, " + std::to_string(r.channels) + " channels");
-    }
+    for (const auto& [channels, seed] : {std::pair{2048, 8u}, {2048, 86u}, {2048, 165u}, {1024, 136u}, {1024, 148u}})
+        expectEu152MaximumGoes(channels, seed);
+}
+
+// 244.7 keV's pair with 344.28 keV's maximum at about five times the gain,
+// where two other lines' edges agree, puts the top lines' edges on them: it
+// agrees on nothing, and 344.28 keV's own pair, with the edges above it,
+// shows the scale (before, the two pairs were ambiguous, or the first one's
+// scale was refused). These runs reported the maximum before.
+TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesBesideAPairThatPutsEdgesOnTheLines)
+{
+    for (uint32_t seed : {69u, 195u, 613u})
+        expectEu152MaximumGoes(2048, seed);
 }
 
 // The room's 583.19 and 609.31 keV, fitted as one peak at ~601 keV broader

@@ -828,6 +828,14 @@ TEST(NoEdges, MaximaGoAndLinesBesideEdgesStay)
 // judged by no line: with a sideband on a line no fit took up showing no
 // step, bumps fall from 15 to 12 (2048 channels) and 18 to 17 (1024), and
 // calibrated from 3 to 1 (1024).
+// Ba-133's 81 keV continuum top at the window's start, the lowest member of
+// its region beneath the X-rays, goes where a break beats it by the margin a
+// further component needs: Compton edges fall from 7 to 5 at 2048 channels
+// (2 to 1 calibrated). A scale that two lines' pairs show but that is
+// refused as a coincidence (Eu-152's low lines at 4-10 times the gain), and
+// a single pair's agreement that puts a line's edge on it, no longer keep a
+// pair with other lines' edges from showing the scale: Eu-152's Compton
+// maxima at 2048 channels fall from 15 to 12.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -837,9 +845,9 @@ const EdgeCase kEdgeCases[] = {
     {"ge_background", Kind::Germanium, 8192, &naturalBackground, 2614.51, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
-    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {7, 7, 0, 0}, {2, 4, 0, 0}},
+    {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {5, 7, 0, 0}, {1, 4, 0, 0}},
     {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {18, 12, 0, 0}, {0, 3, 0, 1}},
-    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {15, 0, 0, 3}, {3, 0, 0, 3}},
+    {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {12, 0, 0, 3}, {3, 0, 0, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {14, 5, 0, 12}, {6, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
