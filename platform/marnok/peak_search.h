@@ -297,12 +297,14 @@
 //     net and with no peak nearer the line that pairs with it as well, each
 //     of the others' gains in steps that place its edge within 0.75 FWHM,
 //     after the bumps: it goes only where it fails at every step). Where no two lines
-//     agree, one pair (its line alone in its region) shows the scale when,
+//     agree (or the gain they allow is refused, as ambiguous or for an edge
+//     on a line), one pair (its line alone in its region) shows the scale when,
 //     at some of its gains (tried in steps that each place the other
 //     lines' edges within 0.75 FWHM, eight at most), two or more other
 //     strong lines have their edge where the continuum drops, more steeply
 //     there than beside
-//     it (clear of the pair's line and its maximum); only if one pair does
+//     it (clear of the pair's line and its maximum; not at gains that put a
+//     strong line's edge within 1.5 FWHM of the line); only if one pair does
 //     so, over one stretch of its gains, is its maximum judged, with the
 //     middle of that stretch. Where none does, one pair with one such line
 //     above its own does, if its own line's edge shows as well (the
