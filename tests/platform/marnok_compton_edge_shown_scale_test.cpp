@@ -31,11 +31,12 @@ std::vector<double> plainPeakFind(const Detector& d, const Spectrum& s)
     return peaktest::positions(peaktest::find(s.counts, peaktest::recordFor(q)));
 }
 
-// Whether a peak lies within half a FWHM of the line at e keV.
-bool foundNear(const Detector& d, const std::vector<double>& found, double e)
+// Whether a peak lies within `reach` of the FWHM (half by default) of the
+// line at e keV.
+bool foundNear(const Detector& d, const std::vector<double>& found, double e, double reach = 0.5)
 {
     for (double p : found)
-        if (std::fabs(d.energyAt(p) - e) <= 0.5 * d.fwhmKeV(e))
+        if (std::fabs(d.energyAt(p) - e) <= reach * d.fwhmKeV(e))
             return true;
     return false;
 }
@@ -221,6 +222,17 @@ TEST(ComptonEdgeWithoutEnergy, OneMaximumGoesWhereTheLineAboveAndItsOwnEdgeAgree
 // above it both pair with 238.63 keV, and the X-ray's pair shows the scale
 // with 2614.51 keV's. A line has one maximum, the one nearer its edge: the
 // X-ray is not judged as 238.63 keV's low maximum, and stays.
+// Last, real lines (or the peaks the count names by them, within a FWHM)
+// that a stronger line's pair took for its low maximum at a scale the pair
+// alone implies, and that its own judgement lost.
+// Ba-133's 160.6 keV paired with 356.01 keV at about 0.6 times the gain,
+// which puts the edge at the line: above it lies 356.01 keV's real edge,
+// steeper (seeds 88 and 225). There with 302.85 keV's edge and 356.01
+// keV's bump under it, fitted twice the detector's width (seed 568): a
+// pile, not one line's maximum. A peak by Ba-133's 223.2 keV and Eu-152's
+// 411.1 keV (paired with 778.9 keV), where the pair's scale puts the
+// line's bump a FWHM or more from its edge: no low line's hump (seeds 52,
+// 630).
 TEST(ComptonEdgeWithoutEnergy, ARealLineOnARandomScintillatorStaysWhereARuleTakesItForAMaximum)
 {
     const struct {
@@ -229,19 +241,25 @@ TEST(ComptonEdgeWithoutEnergy, ARealLineOnARandomScintillatorStaysWhereARuleTake
         double top; // keV, the source's topmost line
         int channels;
         uint32_t seed;
-        double line; // keV
+        double line;        // keV
+        double reach = 0.5; // of its FWHM, where a peak must lie
     } runs[] = {
         {"Th-232", &th232, 2614.51, 2048, 58, 87.3},
         {"room", &naturalBackground, 2614.51, 2048, 543, 968.97},
         {"Eu-152", &eu152, 1408.01, 2048, 550, 244.7},
         {"Th-232", &th232, 2614.51, 2048, 488, 87.3},
         {"Th-232", &th232, 2614.51, 2048, 552, 87.3},
+        {"Ba-133", &ba133, 356.01, 2048, 88, 160.6, 1.0},
+        {"Ba-133", &ba133, 356.01, 1024, 225, 160.6, 1.0},
+        {"Ba-133", &ba133, 356.01, 2048, 568, 160.6, 1.0},
+        {"Ba-133", &ba133, 356.01, 2048, 52, 223.2, 1.0},
+        {"Eu-152", &eu152, 1408.01, 1024, 630, 411.1, 1.0},
     };
     for (const auto& r : runs) {
         std::mt19937 g(r.seed * 31u + 17u);
         const Detector d = randomDetector(Kind::Scintillation, r.channels, r.top, g);
         const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, r.source(), r.seed));
-        EXPECT_TRUE(foundNear(d, found, r.line))
+        EXPECT_TRUE(foundNear(d, found, r.line, r.reach))
             << r.name << ", " << r.channels << " channels, seed " << r.seed << ": " << r.line << " keV lost";
     }
 }
@@ -454,45 +472,6 @@ TEST(ComptonEdgeWithoutEnergy, ALowLinesMaximumGoesWhereItsOwnPairJudgesIt)
         const Detector d = randomDetector(Kind::Scintillation, r.channels, 2614.51, g);
         expectMaximaGoLinesStay(d, th232(), r.seed, {{100, 125}}, {77.11, 87.3, 238.63, 583.19, 2614.51},
                                 std::to_string(r.channels) + " channels");
-    }
-}
-
-// Real lines (or the peaks the count names by them, within a FWHM) that a
-// stronger line's pair took for its low maximum at a scale the pair alone
-// implies, on random scintillators, and that its own judgement lost.
-// Ba-133's 160.6 keV paired with 356.01 keV at about 0.6 times the gain,
-// which puts the edge at the line: above it lies 356.01 keV's real edge,
-// steeper (seeds 88 and 225). There with 302.85 keV's edge and 356.01
-// keV's bump under it, fitted twice the detector's width (seed 568): a
-// pile, not one line's maximum. A peak by Ba-133's 223.2 keV and Eu-152's
-// 411.1 keV (paired with 778.9 keV), where the pair's scale puts the
-// line's bump a FWHM or more from its edge: no low line's hump (seeds 52,
-// 630).
-TEST(ComptonEdgeWithoutEnergy, ARealLineStaysWhereOnlyItsOwnPairTakesItForALowMaximum)
-{
-    const struct {
-        const char* name;
-        Source (*source)();
-        double top; // keV, the source's topmost line
-        int channels;
-        uint32_t seed;
-        double line; // keV
-    } runs[] = {
-        {"Ba-133", &ba133, 356.01, 2048, 88, 160.6},
-        {"Ba-133", &ba133, 356.01, 1024, 225, 160.6},
-        {"Ba-133", &ba133, 356.01, 2048, 568, 160.6},
-        {"Ba-133", &ba133, 356.01, 2048, 52, 223.2},
-        {"Eu-152", &eu152, 1408.01, 1024, 630, 411.1},
-    };
-    for (const auto& r : runs) {
-        std::mt19937 g(r.seed * 31u + 17u);
-        const Detector d = randomDetector(Kind::Scintillation, r.channels, r.top, g);
-        const std::vector<double> found = plainPeakFind(d, roomSpectrum(d, r.source(), r.seed));
-        bool near = false;
-        for (double p : found)
-            near = near || std::fabs(d.energyAt(p) - r.line) < d.fwhmKeV(r.line);
-        EXPECT_TRUE(near) << r.name << ", " << r.channels << " channels, seed " << r.seed << ": " << r.line
-                          << " keV lost";
     }
 }
 
