@@ -837,6 +837,7 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
     // FWHM) / x, so E = m r / (2 (1 - r)) for that ratio r.
     std::vector<Span> spans;
     std::vector<CleanLine> cleanLines; // by the spans' line index
+    std::vector<Span> undropped;       // pairs whose peak shows no drop
     std::size_t line = 0;
     forEachStrongLine(regions, curve, [&](const FitComponent& c, const LineStanding& s) {
         if (!s.clean || c.position <= 0)
@@ -858,15 +859,21 @@ ShownScale scaleFromMaxima(const int32_t* spectrum, int lo, int hi, const FwhmCu
                 const double g0 = gainAt(kMaximumBelowLeast), g1 = gainAt(kMaximumBelowMost);
                 if (!(g0 > 0 && g1 > 0) || g1 * c.position < kPairLeastKeV)
                     continue;
-                // A maximum ends where the continuum drops.
+                // A maximum ends where the continuum drops. Read with the
+                // peak taken away, a low line's hump may show no drop of its
+                // own: its own pair still judges it by the edge (below).
                 if (dropsAt(spectrum, lo, hi, regions, m.position, w))
                     spans.push_back({g0, g1, line, m.position, m.area / c.area});
+                else
+                    undropped.push_back({g0, g1, line, m.position, m.area / c.area});
             }
         }
         ++line;
     });
     ShownScale shown = scaleOfPairs(spectrum, lo, hi, curve, regions, spans, cleanLines);
-    for (const ShownMaximum& m : maximaOfOwnPairs(spectrum, lo, hi, curve, regions, spans, cleanLines))
+    std::vector<Span> everyPair = spans;
+    everyPair.insert(everyPair.end(), undropped.begin(), undropped.end());
+    for (const ShownMaximum& m : maximaOfOwnPairs(spectrum, lo, hi, curve, regions, everyPair, cleanLines))
         if (std::none_of(shown.maxima.begin(), shown.maxima.end(),
                          [&](const ShownMaximum& o) { return o.position == m.position; }))
             shown.byOwnPair.push_back(m);

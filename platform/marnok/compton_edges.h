@@ -300,7 +300,10 @@
 //    pair with 2614.51 keV's) is judged by its own pair's gains, in steps
 //    as above (each placing the edge within kShownEdgeSpread), and goes
 //    only where it fails at every step, when the pair itself shows that
-//    the peak is that line's maximum:
+//    the peak is that line's maximum (a pair whose peak shows no drop of
+//    its own counts here too: read with the peak taken away, a low line's
+//    hump leaves the continuum level where it stood, and the drop at the
+//    edge the pair places, the peak left in, judges it instead):
 //      the line stands alone; the peak holds at most 1 /
 //      kLowMaximumStronger of it and is fitted within kEdgeLineWidth of the
 //      curve's width (a low line's maximum in a scintillator is as broad as
@@ -321,9 +324,9 @@
 //      below the true one leaves the true edge above it (Ba-133's 160.6
 //      keV paired with 356.01 keV at 0.6 times the gain).
 //    Over seeds 1-1000 of the realistic scintillators this judged Th-232's
-//    maximum gone in 123 more runs at 2048 channels and 19 at 1024, Ba-133
-//    81 keV's (~17 keV) in 4 and Eu-152 344.28 keV's in 2, and no real
-//    line. Judged last, after every other maximum: what the surer
+//    maximum gone in 126 more runs at 2048 channels and 24 at 1024, Ba-133
+//    81 keV's (~17 keV) in 6 and Eu-152 344.28 keV's in 2, and no real
+//    line (the pairs of no drop: 3, 5 and 2 of them). Judged last, after every other maximum: what the surer
 //    judgements dropped stays dropped.
 // A spectrum where one strong line, or none, shows its maximum and nothing
 // else agrees (Cs-137, Co-60, most germanium spectra) infers nothing and is

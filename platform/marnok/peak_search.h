@@ -319,7 +319,8 @@
 //     its own pair's gains, in steps, where the pair itself shows a low
 //     line's maximum (compton_edges.h: its line alone, the peak weak and
 //     of the curve's width, the line's bump on its edge, the edge the
-//     continuum's steepest drop between it and the line).
+//     continuum's steepest drop between it and the line, the peak left in;
+//     here the peak need not show a drop of its own).
 //     A peak on which two or more
 //     strong lines' bumps meet, at the gain one strong line's bump there
 //     implies and that the gains of a pair (even one alone, its maximum not

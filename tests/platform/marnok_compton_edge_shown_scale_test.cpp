@@ -455,23 +455,28 @@ TEST(ComptonEdgeWithoutEnergy, ALowLinesMaximumGoesWhereTheBreakCarriesItsBumpFr
 // scale judges it: 238.63 keV's pair is agreed by one edge (2614.51 keV's)
 // and its own edge, beside the X-rays, is not the steepest drop within 1.5
 // FWHM (seeds 5, 26, 45, 64), or the 87.3 keV X-ray's pair shows the scale
-// and the maximum, nearer the edge, is judged by none (seed 8). Its own
-// pair judges it: the line stands alone, the peak holds a fifteenth of it
-// at the detector's width, the bump rides the edge the pair's gains place,
-// and between that edge and the line the continuum drops nowhere as
-// steeply. It fails at every step of the pair's gains and goes. These runs
-// reported it before; the X-rays and lines stay.
+// and the maximum, nearer the edge, is judged by none (seed 8), or the
+// maximum shows no drop of its own (read with the peak taken away, the hump
+// is gone) and makes no pair that shows a scale (2048 seed 6, 1024 seed 4).
+// Its own pair judges it: the line stands alone, the peak holds a
+// fifteenth of it at the detector's width, the bump rides the edge the
+// pair's gains place, and between that edge and the line the continuum
+// drops nowhere as steeply. It fails at every step of the pair's gains and
+// goes. These runs reported it before; the X-rays (where found) and lines
+// stay.
 TEST(ComptonEdgeWithoutEnergy, ALowLinesMaximumGoesWhereItsOwnPairJudgesIt)
 {
+    const std::vector<double> withXRays{77.11, 87.3, 238.63, 583.19, 2614.51}, lines{238.63, 583.19, 2614.51};
     const struct {
         int channels;
         uint32_t seed;
-    } runs[] = {{2048, 5}, {2048, 8}, {2048, 26}, {2048, 45}, {1024, 64}};
+        const std::vector<double>& stay; // keV
+    } runs[] = {{2048, 5, withXRays},  {2048, 8, withXRays},  {2048, 26, withXRays}, {2048, 45, withXRays},
+                {1024, 64, withXRays}, {2048, 6, withXRays}, {1024, 4, lines}};
     for (const auto& r : runs) {
         std::mt19937 g(r.seed * 31u + 17u);
         const Detector d = randomDetector(Kind::Scintillation, r.channels, 2614.51, g);
-        expectMaximaGoLinesStay(d, th232(), r.seed, {{100, 125}}, {77.11, 87.3, 238.63, 583.19, 2614.51},
-                                std::to_string(r.channels) + " channels");
+        expectMaximaGoLinesStay(d, th232(), r.seed, {{100, 125}}, r.stay, std::to_string(r.channels) + " channels");
     }
 }
 

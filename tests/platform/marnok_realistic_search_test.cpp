@@ -836,6 +836,10 @@ TEST(NoEdges, MaximaGoAndLinesBesideEdgesStay)
 // a single pair's agreement that puts a line's edge on it, no longer keep a
 // pair with other lines' edges from showing the scale: Eu-152's Compton
 // maxima at 2048 channels fall from 15 to 12.
+// Where 238.63 keV's maximum shows no drop of its own (read with it taken
+// away), its own pair still judges it: 18 to 17 (2048 channels) and 21 to
+// 20 (1024), and a discriminator edge at 1024 channels (the maximum at the
+// window's start) from 4 to 3.
 const EdgeCase kEdgeCases[] = {
     {"ge_cs137", Kind::Germanium, 8192, &cs137, 1400, {0, 0, 0, 0}, {0, 0, 0, 0}},
     {"ge_co60", Kind::Germanium, 8192, &co60, 1400, {0, 2, 0, 1}, {0, 2, 0, 1}},
@@ -846,13 +850,13 @@ const EdgeCase kEdgeCases[] = {
     {"nai2048_cs137", Kind::Scintillation, 2048, &cs137, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai2048_co60", Kind::Scintillation, 2048, &co60, 1400, {1, 0, 0, 1}, {1, 0, 0, 1}},
     {"nai2048_ba133", Kind::Scintillation, 2048, &ba133, 356.01, {5, 7, 0, 0}, {1, 4, 0, 0}},
-    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {18, 12, 0, 0}, {0, 3, 0, 1}},
+    {"nai2048_th232", Kind::Scintillation, 2048, &th232, 2614.51, {17, 12, 0, 0}, {0, 3, 0, 1}},
     {"nai2048_eu152", Kind::Scintillation, 2048, &eu152, 1408.01, {12, 0, 0, 3}, {3, 0, 0, 3}},
     {"nai2048_background", Kind::Scintillation, 2048, &naturalBackground, 2614.51, {14, 5, 0, 12}, {6, 4, 0, 3}},
     {"nai1024_cs137", Kind::Scintillation, 1024, &cs137, 1400, {0, 2, 0, 0}, {0, 2, 0, 0}},
     {"nai1024_co60", Kind::Scintillation, 1024, &co60, 1400, {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"nai1024_ba133", Kind::Scintillation, 1024, &ba133, 356.01, {5, 5, 0, 0}, {1, 4, 0, 0}},
-    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {21, 17, 4, 2}, {5, 1, 0, 2}},
+    {"nai1024_th232", Kind::Scintillation, 1024, &th232, 2614.51, {20, 17, 3, 2}, {5, 1, 0, 2}},
     {"nai1024_eu152", Kind::Scintillation, 1024, &eu152, 1408.01, {8, 0, 0, 7}, {4, 0, 0, 7}},
     {"nai1024_background", Kind::Scintillation, 1024, &naturalBackground, 2614.51, {3, 0, 0, 7}, {1, 0, 0, 6}},
 };
