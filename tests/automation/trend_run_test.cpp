@@ -8,6 +8,8 @@
 #include "core/spc_file.h"
 #include "platform/marnok/marnok.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
@@ -331,10 +333,16 @@ TEST_F(TrendTest, ThreadedRunWithImmediateWaitEndsAndCloses)
     openTrend('0');
     prompts.answerMessage(mca::MsgAnswer::Ok);
     trend->tbtnRUN->click();
-    for (int i = 0; i < 20000 && (trend->StepArmed() || trend->Running); ++i) {
+    // The threads run on real time: on a loaded machine they hand their
+    // steps over late, so the run's end is awaited for up to half a minute
+    // of real time, not for a number of rounds.
+    QElapsedTimer real;
+    real.start();
+    while ((trend->StepArmed() || trend->Running) && !real.hasExpired(30000)) {
         clock.advance(50);
         QCoreApplication::processEvents();
     }
+    ASSERT_FALSE(prompts.messages().empty()) << "the run did not end";
     EXPECT_EQ(prompts.messages().back().text, QStringLiteral("End of ROIMCS Measure"));
     EXPECT_EQ(tempLines().size(), 13);
     EXPECT_TRUE(trend->close());
