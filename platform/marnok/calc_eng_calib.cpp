@@ -232,17 +232,22 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
     // A straight line E = g ch + C is a hypothesis when it rises, its offset
     // is small against the span and it puts the table's lines inside the
     // search window.
-    auto plausible = [&](double g, double c) {
+    auto plausible = [&](double g, double c, double offsetShare) {
         if (!(g > 0) || !std::isfinite(g) || !std::isfinite(c))
             return false;
-        if (std::fabs(c) > kCalibOffsetShare * g * count)
+        if (std::fabs(c) > offsetShare * g * count)
             return false;
         const double first = (x.table.front() - c) / g, last = (x.table.back() - c) / g;
         return first >= lo && last <= hi;
     };
     std::vector<Hypothesis> hyps;
+    // Lines whose offset lies just beyond the limit (up to kCalibNearOffset
+    // times it): never taken, but a rival among them makes the line taken
+    // unsure (below).
+    std::vector<Hypothesis> nearLimit;
     auto consider = [&](double g, double c) {
-        if (!plausible(g, c))
+        const bool admitted = plausible(g, c, kCalibOffsetShare);
+        if (!admitted && !plausible(g, c, kCalibOffsetShare * kCalibNearOffset))
             return;
         Hypothesis h;
         h.gain = g;
@@ -250,7 +255,7 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         h.matches = assign(x, {0.0, g, c});
         h.score = scoreOf(x, h.matches);
         if (!h.matches.empty())
-            hyps.push_back(std::move(h));
+            (admitted ? hyps : nearLimit).push_back(std::move(h));
     };
     std::vector<std::size_t> order;
     for (std::size_t n = 0; n < x.peaks.size(); ++n)
@@ -290,6 +295,7 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         hyps.begin(), hyps.end(), [&](const Hypothesis& h) { return nothingBelowZero(h.gain, h.offset); });
     const std::vector<Hypothesis> below(std::make_move_iterator(impossible), std::make_move_iterator(hyps.end()));
     hyps.erase(impossible, hyps.end());
+    std::erase_if(nearLimit, [&](const Hypothesis& h) { return !nothingBelowZero(h.gain, h.offset); });
     auto bestIt = std::max_element(hyps.begin(), hyps.end(),
                                    [](const Hypothesis& a, const Hypothesis& b) { return a.score < b.score; });
     if (bestIt == hyps.end() || bestIt->matches.size() < needed)
@@ -326,9 +332,9 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
         return own;
     };
     // The rivals that the peaks do not tell from `best`.
-    auto rivalsOf = [&](const Hypothesis& best, double margin = kCalibMargin) {
+    auto rivalsAmong = [&](const Hypothesis& best, const std::vector<Hypothesis>& among, double margin) {
         std::vector<const Hypothesis*> out;
-        for (const Hypothesis& h : hyps) {
+        for (const Hypothesis& h : among) {
             const double own = ownScore(h, best);
             if (own <= 0)
                 continue;
@@ -345,6 +351,21 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
                 out.push_back(&h);
         }
         return out;
+    };
+    // A line just beyond the offset limit is never taken, but where the
+    // peaks do not tell the best from it, it stands as a rival: the best is
+    // then no sure answer unless the continuum or the widths bear it out
+    // against that line too. (Only on a scintillator: see marnok.h.)
+    auto rivalsOf = [&](const Hypothesis& best, double margin = kCalibMargin) {
+        std::vector<const Hypothesis*> out = rivalsAmong(best, hyps, margin);
+        if (margin == kCalibMargin && !x.sharp) {
+            const std::vector<const Hypothesis*> more = rivalsAmong(best, nearLimit, margin);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+        return out;
+    };
+    const auto isNear = [&](const Hypothesis* h) {
+        return std::any_of(nearLimit.begin(), nearLimit.end(), [&](const Hypothesis& n) { return &n == h; });
     };
     auto scalesOf = [](const std::vector<const Hypothesis*>& hs) {
         std::vector<LineScale> out;
@@ -382,6 +403,8 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             return against;
         };
         for (const Hypothesis* h : contenders) {
+            if (isNear(h))
+                continue;
             const std::vector<const Hypothesis*> against = againstOf(h);
             if (h->matches.size() >= needed && against.size() <= std::size_t(kCalibTieRivals) &&
                 (edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against)) ||
@@ -398,6 +421,8 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
             const auto zeroEnergy = [&](const Hypothesis* h) { return h->gain * zero->channel + h->offset; };
             const auto lowLines = [&](const Hypothesis* h) { return h->gain * zero->top + h->offset < kWidthZeroTopKeV; };
             for (const Hypothesis* h : contenders) {
+                if (isNear(h))
+                    continue;
                 const std::vector<const Hypothesis*> against = againstOf(h);
                 if (h->matches.size() >= needed && against.size() <= std::size_t(kCalibTieRivals) &&
                     lowLines(h) && zeroEnergy(h) <= kWidthZeroHeldKeV &&

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,56 +41,65 @@ struct Tally {
     int runs = 0, eligible = 0, good = 0, refused = 0, inaccurate = 0, wrong = 0;
 };
 
+enum class Outcome { Ineligible, Right, Refused, Inaccurate, Wrong };
+
+// One run: the seed's spectrum calibrated against the table a user would
+// take for the detector, judged at every table line.
+Outcome runSeed(const Case& c, const QTemporaryDir& dir, uint32_t seed)
+{
+    Source src = c.source();
+    if (!c.table.empty())
+        src.table = src.scintTable = c.table;
+    Detector d;
+    const Spectrum s = calibrationSpectrum(src, c.kind, c.channels, seed, d);
+    const marnok::PeakFindParams params = peaktest::calibrationParams(c.channels);
+    // The table a user would take for the detector (user_energy_table.h).
+    const std::vector<double> lines = userTable(src, d);
+    if (lines.size() < 2)
+        return Outcome::Ineligible;
+    const std::string path = writeEnergyTable(dir, lines);
+    marnok::PeakFindParamBytes block{};
+    marnok::encodePeakFindParams(params, block.data());
+    float k[3] = {0, 0, 0};
+    const int32_t result = CalcEngCalib(s.counts.data(), block.data(), path.c_str(), k);
+    if (result < 0) {
+        if (std::getenv("CALIB_SHOW"))
+            std::printf("  %s seed %u: refused (%d)\n", c.name, seed, int(result));
+        return Outcome::Refused;
+    }
+    bool accurate = true, withinWindow = true;
+    for (double e : lines) {
+        const double ch = d.channelOf(e);
+        const double fit = (double(k[0]) * ch + k[1]) * ch + k[2];
+        const double tolerance = c.kind == Kind::Germanium ? 0.3 : 0.005 * e;
+        const double window = std::max(2.0, kCalibWindowShare * d.fwhmKeV(e));
+        accurate = accurate && std::fabs(fit - e) <= tolerance;
+        withinWindow = withinWindow && std::fabs(fit - e) <= window;
+        if (!withinWindow)
+            std::printf("[ wrong    ] %s seed %u: success, but %.2f keV at %.2f\n", c.name, seed, e, fit);
+    }
+    if (!accurate && std::getenv("CALIB_SHOW"))
+        for (double e : lines) {
+            const double ch = d.channelOf(e);
+            std::printf("  %s seed %u: %.2f keV at %.2f\n", c.name, seed, e, (double(k[0]) * ch + k[1]) * ch + k[2]);
+        }
+    return accurate ? Outcome::Right : withinWindow ? Outcome::Inaccurate : Outcome::Wrong;
+}
+
 Tally run(const Case& c)
 {
     QTemporaryDir dir;
     Tally t;
-    Source src = c.source();
-    if (!c.table.empty())
-        src.table = src.scintTable = c.table;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        Detector d;
-        const Spectrum s = calibrationSpectrum(src, c.kind, c.channels, seed, d);
-        const marnok::PeakFindParams params = peaktest::calibrationParams(c.channels);
-        // The table a user would take for the detector (user_energy_table.h).
-        const std::vector<double> lines = userTable(src, d);
         ++t.runs;
-        if (lines.size() < 2)
-            continue;
+        switch (runSeed(c, dir, seed)) {
+        case Outcome::Ineligible: continue;
+        case Outcome::Right: ++t.good; break;
+        case Outcome::Refused: ++t.refused; break;
+        case Outcome::Inaccurate: ++t.inaccurate; break;
+        case Outcome::Wrong: ++t.wrong; break;
+        }
         ++t.eligible;
-        const std::string path = writeEnergyTable(dir, lines);
-        marnok::PeakFindParamBytes block{};
-        marnok::encodePeakFindParams(params, block.data());
-        float k[3] = {0, 0, 0};
-        const int32_t result = CalcEngCalib(s.counts.data(), block.data(), path.c_str(), k);
-        if (result < 0) {
-            if (std::getenv("CALIB_SHOW"))
-                std::printf("  %s seed %u: refused (%d)\n", c.name, seed, int(result));
-            ++t.refused;
-            continue;
-        }
-        bool accurate = true, withinWindow = true;
-        for (double e : lines) {
-            const double ch = d.channelOf(e);
-            const double fit = (double(k[0]) * ch + k[1]) * ch + k[2];
-            const double tolerance = c.kind == Kind::Germanium ? 0.3 : 0.005 * e;
-            const double window = std::max(2.0, kCalibWindowShare * d.fwhmKeV(e));
-            accurate = accurate && std::fabs(fit - e) <= tolerance;
-            withinWindow = withinWindow && std::fabs(fit - e) <= window;
-            if (!withinWindow)
-                std::printf("[ wrong    ] %s seed %u: success, but %.2f keV at %.2f\n", c.name, seed, e, fit);
-        }
-        if (!accurate && std::getenv("CALIB_SHOW"))
-            for (double e : lines) {
-                const double ch = d.channelOf(e);
-                std::printf("  %s seed %u: %.2f keV at %.2f\n", c.name, seed, e, (double(k[0]) * ch + k[1]) * ch + k[2]);
-            }
-        if (accurate)
-            ++t.good;
-        else if (withinWindow)
-            ++t.inaccurate;
-        else
-            ++t.wrong;
     }
     return t;
 }
@@ -223,5 +233,26 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sources, RealisticCalibration, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Seeds beyond the rate runs where the right line's offset lies just beyond
+// the limit (1.00-1.012 times it): the line 1.25 times steeper, which puts
+// 356.01 keV on the 302.85 keV blend, was taken uncontested, a wrong
+// success. The line beyond the limit now stands as its rival, never taken:
+// refused (or right, never wrong).
+TEST(RealisticCalibrationSeeds, OffsetJustBeyondTheLimitLeavesTheBestUnsure)
+{
+    const struct {
+        const char* name;
+        uint32_t seed;
+    } kRuns[] = {{"nai2048_ba133_two_lines", 621}, {"nai1024_ba133_two_lines", 630}};
+    QTemporaryDir dir;
+    for (const auto& r : kRuns) {
+        const auto c = std::find_if(std::begin(kCases), std::end(kCases),
+                                    [&](const Case& k) { return std::string(k.name) == r.name; });
+        ASSERT_NE(c, std::end(kCases)) << r.name;
+        const Outcome o = runSeed(*c, dir, r.seed);
+        EXPECT_TRUE(o == Outcome::Refused || o == Outcome::Right) << r.name << " seed " << r.seed << ": " << int(o);
+    }
+}
 
 } // namespace
