@@ -402,36 +402,40 @@ int32_t detail::calibrateFromPeaks(const int32_t* spectrum, const PeakFindParams
                 against.push_back(&*bestIt);
             return against;
         };
-        for (const Hypothesis* h : contenders) {
-            if (isNear(h))
-                continue;
-            const std::vector<const Hypothesis*> against = againstOf(h);
-            if (h->matches.size() >= needed && against.size() <= std::size_t(kCalibTieRivals) &&
-                (edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against)) ||
-                 edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against),
-                              EdgeKind::Sharp) ||
-                 everyEdgeBearsOut(*h, against))) {
-                chosen = h;
-                break;
-            }
-        }
-        // Where no edge decides, the widths may (width_zero.h): the one
-        // contender they hold whose rivals they all deny.
-        if (const auto zero = widthZero(found); !chosen && zero && !x.sharp) {
-            const auto zeroEnergy = [&](const Hypothesis* h) { return h->gain * zero->channel + h->offset; };
-            const auto lowLines = [&](const Hypothesis* h) { return h->gain * zero->top + h->offset < kWidthZeroTopKeV; };
+        // The first contender, never a line beyond the offset limit, that
+        // few enough rivals stand against and that `bearsOut` holds against
+        // them.
+        const auto firstContender = [&](const auto& bearsOut) -> const Hypothesis* {
             for (const Hypothesis* h : contenders) {
                 if (isNear(h))
                     continue;
                 const std::vector<const Hypothesis*> against = againstOf(h);
                 if (h->matches.size() >= needed && against.size() <= std::size_t(kCalibTieRivals) &&
-                    lowLines(h) && zeroEnergy(h) <= kWidthZeroHeldKeV &&
-                    std::all_of(against.begin(), against.end(), [&](const Hypothesis* r) {
-                        return lowLines(r) && zeroEnergy(r) >= kWidthZeroDeniedKeV;
-                    })) {
-                    chosen = h;
-                    break;
-                }
+                    bearsOut(h, against))
+                    return h;
+            }
+            return nullptr;
+        };
+        chosen = firstContender([&](const Hypothesis* h, const std::vector<const Hypothesis*>& against) {
+            return edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against)) ||
+                   edgeBearsOut(spectrum, p.startChannel, p.stopChannel, found, {h->gain, h->offset}, scalesOf(against),
+                                EdgeKind::Sharp) ||
+                   everyEdgeBearsOut(*h, against);
+        });
+        // Where no edge decides, the widths may (width_zero.h): the one
+        // contender they hold whose rivals they all deny.
+        if (!chosen && !x.sharp) {
+            if (const auto zero = widthZero(found)) {
+                const auto zeroEnergy = [&](const Hypothesis* h) { return h->gain * zero->channel + h->offset; };
+                const auto lowLines = [&](const Hypothesis* h) {
+                    return h->gain * zero->top + h->offset < kWidthZeroTopKeV;
+                };
+                chosen = firstContender([&](const Hypothesis* h, const std::vector<const Hypothesis*>& against) {
+                    return lowLines(h) && zeroEnergy(h) <= kWidthZeroHeldKeV &&
+                           std::all_of(against.begin(), against.end(), [&](const Hypothesis* r) {
+                               return lowLines(r) && zeroEnergy(r) >= kWidthZeroDeniedKeV;
+                           });
+                });
             }
         }
         if (!chosen)
