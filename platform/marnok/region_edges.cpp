@@ -13,6 +13,18 @@ namespace marnok::detail {
 
 namespace {
 
+// The channels kSidebandNear..kSidebandFar widths below `first` and above
+// `last`: the region's two sidebands.
+struct SidebandChannels {
+    ChannelRange below, above;
+};
+SidebandChannels sidebandChannels(const FitComponent& first, const FitComponent& last, int lo, int hi)
+{
+    const double b = first.position, bw = first.width, a = last.position, aw = last.width;
+    return {channelsBetween(b - kSidebandFar * bw, b - kSidebandNear * bw, lo, hi),
+            channelsBetween(a + kSidebandNear * aw, a + kSidebandFar * aw, lo, hi)};
+}
+
 // The mean counts kSidebandNear..kSidebandFar widths below `first` and above
 // `last`, the other regions' peaks taken away, and also the other members of
 // region r when `member` names one: whether they differ by more than
@@ -29,9 +41,9 @@ bool sidebandsStep(const int32_t* spectrum, int lo, int hi, const Region& r, con
     if (member)
         lists.emplace_back(r.unbroken.components);
     const TakenAway others = TakenAway::lists(lists, member);
-    const double b = first.position, bw = first.width, a = last.position, aw = last.width;
-    const Sideband below = sideband(spectrum, channelsBetween(b - kSidebandFar * bw, b - kSidebandNear * bw, lo, hi), others);
-    const Sideband above = sideband(spectrum, channelsBetween(a + kSidebandNear * aw, a + kSidebandFar * aw, lo, hi), others);
+    const SidebandChannels sides = sidebandChannels(first, last, lo, hi);
+    const Sideband below = sideband(spectrum, sides.below, others);
+    const Sideband above = sideband(spectrum, sides.above, others);
     const int nl = below.n, nr = above.n;
     if (nl < 2 || nr < 2)
         return false;
@@ -53,12 +65,9 @@ bool stepsAcross(const int32_t* spectrum, int lo, int hi, const Region& r, const
         height = std::max(height, heightOf(c));
     const FitComponent &first = f.components.front(), &last = f.components.back();
     // A sideband on a line that no fit took up holds that line's counts.
-    const ChannelRange below = channelsBetween(first.position - kSidebandFar * first.width,
-                                               first.position - kSidebandNear * first.width, lo, hi);
-    const ChannelRange above = channelsBetween(last.position + kSidebandNear * last.width,
-                                               last.position + kSidebandFar * last.width, lo, hi);
+    const SidebandChannels sides = sidebandChannels(first, last, lo, hi);
     for (double x : untaken)
-        if ((x >= below.from && x <= below.to) || (x >= above.from && x <= above.to))
+        if ((x >= sides.below.from && x <= sides.below.to) || (x >= sides.above.from && x <= sides.above.to))
             return false;
     return sidebandsStep(spectrum, lo, hi, r, all, first, last, height, nullptr);
 }
